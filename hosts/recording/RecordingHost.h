@@ -1,0 +1,139 @@
+// The recording host: a CUModDecl and a CModUser that write every operation the library
+// calls as one line of a trace, and answer from values a test (or harmonode-sim) sets.
+//
+// A trace line is the operation's name followed by its arguments, separated by single
+// spaces; the object receiving the call is not printed (see TraceFormat.h for the values).
+// Only calls made by the library are lines: the host's answers and the host's own calls
+// into the library are not.
+#ifndef HARMONODE_HOSTS_RECORDING_RECORDINGHOST_H
+#define HARMONODE_HOSTS_RECORDING_RECORDINGHOST_H
+
+#include "host/VantorixUser.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+// The lines of one trace, optionally mirrored to a file as they are written so that the
+// file is complete even when a run stops early.
+class Trace {
+public:
+    void add(std::string line);
+    const std::vector<std::string>& lines() const { return lines_; }
+    void clear() { lines_.clear(); }
+    // Mirrors every later line to this file (LF line ends); null stops mirroring.
+    void mirror_to(std::FILE* file) { mirror_ = file; }
+
+private:
+    std::vector<std::string> lines_;
+    std::FILE* mirror_ = nullptr;
+};
+
+// Names that installed callbacks are printed with: the exported function a pointer is.
+using CallbackNames = std::vector<std::pair<const void*, std::string>>;
+
+class RecordingDecl final : public CUModDecl {
+public:
+    explicit RecordingDecl(Trace& trace) : trace_(trace) {}
+
+    std::int32_t SetDefName(const char* szName) override;
+    std::int32_t SetModelType(eUModType eType) override;
+    std::int32_t SetSimPref(std::uint32_t nPref) override;
+
+    std::optional<std::string> def_name;
+    std::optional<std::int32_t> model_type;
+    std::optional<std::uint32_t> sim_pref;
+
+private:
+    Trace& trace_;
+};
+
+// What the library installed on an instance.
+struct InstalledCallbacks {
+    UMODFCT prepare = nullptr;
+    UMODFCT initialize = nullptr;
+    UMODFCT simulate = nullptr;
+    UMODFCT close = nullptr;
+    UMODFCT validate = nullptr;
+    UMODSERFCT serialize = nullptr;
+};
+
+class RecordingInstance final : public CModUser {
+public:
+    explicit RecordingInstance(Trace& trace) : trace_(trace) {}
+    RecordingInstance(const RecordingInstance&) = delete;
+    RecordingInstance& operator=(const RecordingInstance&) = delete;
+
+    // --- what the host answers -------------------------------------------------------
+    std::optional<std::string> def_name = std::string("Harmonode");  // nullopt: null
+    eAnlsType analysis_type = ANLS_TYPE_0;
+    std::map<std::string, std::optional<std::string>> parameters;  // absent or nullopt: null
+    double time = 0.0;
+    double state[3] = {0.0, 0.0, 0.0};
+    double derivative[3] = {0.0, 0.0, 0.0};
+    bool gives_memory = true;
+    std::optional<std::uint32_t> reported_size;  // what GetUserData reports instead of the real size
+    std::optional<std::string> host_path;        // nullopt: getPATH returns 0
+    std::set<std::string> rejected;              // set/add operations answered with 0
+    CallbackNames callback_names;
+
+    // --- what the library did --------------------------------------------------------
+    InstalledCallbacks installed;
+    std::vector<std::string> messages;  // Report2Sim texts
+    std::vector<std::pair<std::int32_t, std::int32_t>> symbolic_entries;
+    std::vector<std::tuple<std::int32_t, std::int32_t, double>> real_entries;
+    std::map<std::int32_t, double> right_sides;
+    std::map<std::string, double> outputs;
+    std::vector<std::string> declared;  // names of pins, parameters and outputs in order
+    void* user_data = nullptr;
+    std::uint32_t user_data_size = 0;
+
+    std::int32_t AddNode__c(const char* szName, const char* szNature) override;
+    const char* GetDefName() override;
+    eAnlsType GetAnalysisType() override;
+    std::int32_t AddAvailableAnalysisType(eAnlsType eType, const char* szText) override;
+    std::int32_t SetUMODPrepFct(UMODFCT pFct) override;
+    std::int32_t SetUMODInitFct(UMODFCT pFct) override;
+    std::int32_t SetUMODSimFct(UMODFCT pFct) override;
+    std::int32_t SetUMODCloseFct(UMODFCT pFct) override;
+    std::int32_t SetUMODValidFct(UMODFCT pFct) override;
+    std::int32_t SetUMODSerializerFct(UMODSERFCT pFct) override;
+    std::int32_t AddNode_nc(const char* szName, const char* szDefault, std::int32_t nKind,
+                            std::int32_t nFlags) override;
+    std::int32_t AddNode_nc(const char* szName, double dDefault, std::int32_t nKind,
+                            std::int32_t nFlags) override;
+    std::int32_t SetDataTypeNode_nc(const char* szName, eDataType eType) override;
+    std::int32_t SetUnitNameNode_nc(const char* szName, const char* szUnit,
+                                    const char* szQuantity) override;
+    void* AllocateUserDataMemory(std::uint32_t nSize) override;
+    std::int32_t SetUserData(void* pData, std::uint32_t nSize) override;
+    void* GetUserData(std::uint32_t* pnSize) override;
+    const char* GetValNode_ncFile(const char* szName) override;
+    const char* GetNode_ncParam(const char* szName) override;
+    std::int32_t SetSymbolicGSEntry(std::int32_t nRow, std::int32_t nColumn) override;
+    std::int32_t SetRealGSEntry(std::int32_t nRow, std::int32_t nColumn, double dValue) override;
+    std::int32_t SetRealRSEntry(std::int32_t nRow, double dValue) override;
+    double GetSVVal(std::int32_t nIndex) override;
+    double GetDSVVal(std::int32_t nIndex) override;
+    std::int32_t SetValNode_nc(const char* szName, double dValue) override;
+    double GetSimulationTime() override;
+    std::int32_t ReportMessage(std::int32_t nKind, const char* szText) override;
+    std::int32_t GetHostPath(std::int32_t nKind, char* szBuffer, std::int32_t nSize) override;
+
+private:
+    std::string callback_name(const void* address) const;
+    std::int32_t answer(const char* operation) const;
+    const char* parameter(const char* name) const;
+
+    Trace& trace_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;  // user-data memory the host owns
+};
+
+#endif

@@ -1,0 +1,40 @@
+#include "hosts/recording/TraceFormat.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace trace {
+
+std::string quoted(const char* text)
+{
+    if (text == nullptr) return "null";
+    std::string out = "\"";
+    for (const char* p = text; *p != '\0'; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += static_cast<char>(byte);
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string number(double value)
+{
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string pointer(const void* address) { return address == nullptr ? "null" : "ptr"; }
+
+}  // namespace trace
