@@ -1,0 +1,36 @@
+// Loading a model library at run time (dlopen / LoadLibrary), the way a host does.
+#ifndef HARMONODE_HOSTS_COMMON_DYNAMICLIBRARY_H
+#define HARMONODE_HOSTS_COMMON_DYNAMICLIBRARY_H
+
+#include <string>
+
+class DynamicLibrary {
+public:
+    DynamicLibrary() = default;
+    ~DynamicLibrary();
+    DynamicLibrary(const DynamicLibrary&) = delete;
+    DynamicLibrary& operator=(const DynamicLibrary&) = delete;
+
+    // Loads the library at path; false with error() set when it cannot be loaded.
+    bool open(const std::string& path);
+    // The address of an exported symbol, or null (error() says why).
+    void* symbol(const char* name);
+    // The exported name at exactly this address in this library, or "" when none is.
+    // Used to print installed callbacks by name in traces.
+    std::string exported_name_of(const void* address) const;
+    // Unloads the library (also done by the destructor).
+    void close();
+
+    bool is_open() const { return handle_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+private:
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+// The file name of the model library built beside the running program
+// (libharmonode.so or harmonode.dll in the program's own directory).
+std::string library_beside_program();
+
+#endif
