@@ -23,21 +23,21 @@ void Trace::add(std::string line)
 
 std::int32_t RecordingDecl::SetDefName(const char* szName)
 {
-    trace_.add("SetDefName " + quoted(szName));
+    if (trace_.on()) trace_.add("SetDefName " + quoted(szName));
     def_name = szName ? std::optional<std::string>(szName) : std::nullopt;
     return 1;
 }
 
 std::int32_t RecordingDecl::SetModelType(eUModType eType)
 {
-    trace_.add("SetModelType " + std::to_string(static_cast<std::int32_t>(eType)));
+    if (trace_.on()) trace_.add("SetModelType " + std::to_string(static_cast<std::int32_t>(eType)));
     model_type = static_cast<std::int32_t>(eType);
     return 1;
 }
 
 std::int32_t RecordingDecl::SetSimPref(std::uint32_t nPref)
 {
-    trace_.add("SetSimPref " + std::to_string(nPref));
+    if (trace_.on()) trace_.add("SetSimPref " + std::to_string(nPref));
     sim_pref = nPref;
     return 1;
 }
@@ -68,19 +68,19 @@ const char* RecordingInstance::parameter(const char* name) const
 
 const char* RecordingInstance::GetDefName()
 {
-    trace_.add("GetDefName");
+    if (trace_.on()) trace_.add("GetDefName");
     return def_name ? def_name->c_str() : nullptr;
 }
 
 eAnlsType RecordingInstance::GetAnalysisType()
 {
-    trace_.add("GetAnalysisType");
+    if (trace_.on()) trace_.add("GetAnalysisType");
     return analysis_type;
 }
 
 std::int32_t RecordingInstance::AddAvailableAnalysisType(eAnlsType eType, const char* szText)
 {
-    trace_.add("AddAvailableAnalysisType " + std::to_string(static_cast<std::int32_t>(eType)) +
+    if (trace_.on()) trace_.add("AddAvailableAnalysisType " + std::to_string(static_cast<std::int32_t>(eType)) +
                " " + quoted(szText));
     return answer("AddAvailableAnalysisType");
 }
@@ -88,7 +88,7 @@ std::int32_t RecordingInstance::AddAvailableAnalysisType(eAnlsType eType, const 
 #define HX_INSTALLER(Operation, field)                                       \
     std::int32_t RecordingInstance::Operation(decltype(installed.field) pFct) \
     {                                                                        \
-        trace_.add(#Operation " " + callback_name(reinterpret_cast<const void*>(pFct))); \
+        if (trace_.on()) trace_.add(#Operation " " + callback_name(reinterpret_cast<const void*>(pFct))); \
         installed.field = pFct;                                              \
         return answer(#Operation);                                           \
     }
@@ -102,7 +102,7 @@ HX_INSTALLER(SetUMODSerializerFct, serialize)
 
 std::int32_t RecordingInstance::AddNode__c(const char* szName, const char* szNature)
 {
-    trace_.add("AddNode__c " + quoted(szName) + " " + quoted(szNature));
+    if (trace_.on()) trace_.add("AddNode__c " + quoted(szName) + " " + quoted(szNature));
     declared.push_back(szName ? szName : "");
     return answer("AddNode__c");
 }
@@ -110,7 +110,7 @@ std::int32_t RecordingInstance::AddNode__c(const char* szName, const char* szNat
 std::int32_t RecordingInstance::AddNode_nc(const char* szName, const char* szDefault,
                                            std::int32_t nKind, std::int32_t nFlags)
 {
-    trace_.add("AddNode_nc " + quoted(szName) + " " + quoted(szDefault) + " " +
+    if (trace_.on()) trace_.add("AddNode_nc " + quoted(szName) + " " + quoted(szDefault) + " " +
                std::to_string(nKind) + " " + std::to_string(nFlags));
     declared.push_back(szName ? szName : "");
     return answer("AddNode_nc");
@@ -119,7 +119,7 @@ std::int32_t RecordingInstance::AddNode_nc(const char* szName, const char* szDef
 std::int32_t RecordingInstance::AddNode_nc(const char* szName, double dDefault,
                                            std::int32_t nKind, std::int32_t nFlags)
 {
-    trace_.add("AddNode_nc " + quoted(szName) + " " + number(dDefault) + " " +
+    if (trace_.on()) trace_.add("AddNode_nc " + quoted(szName) + " " + number(dDefault) + " " +
                std::to_string(nKind) + " " + std::to_string(nFlags));
     declared.push_back(szName ? szName : "");
     return answer("AddNode_nc");
@@ -127,7 +127,7 @@ std::int32_t RecordingInstance::AddNode_nc(const char* szName, double dDefault,
 
 std::int32_t RecordingInstance::SetDataTypeNode_nc(const char* szName, eDataType eType)
 {
-    trace_.add("SetDataTypeNode_nc " + quoted(szName) + " " +
+    if (trace_.on()) trace_.add("SetDataTypeNode_nc " + quoted(szName) + " " +
                std::to_string(static_cast<std::int32_t>(eType)));
     return answer("SetDataTypeNode_nc");
 }
@@ -135,14 +135,14 @@ std::int32_t RecordingInstance::SetDataTypeNode_nc(const char* szName, eDataType
 std::int32_t RecordingInstance::SetUnitNameNode_nc(const char* szName, const char* szUnit,
                                                    const char* szQuantity)
 {
-    trace_.add("SetUnitNameNode_nc " + quoted(szName) + " " + quoted(szUnit) + " " +
+    if (trace_.on()) trace_.add("SetUnitNameNode_nc " + quoted(szName) + " " + quoted(szUnit) + " " +
                quoted(szQuantity));
     return answer("SetUnitNameNode_nc");
 }
 
 void* RecordingInstance::AllocateUserDataMemory(std::uint32_t nSize)
 {
-    trace_.add("AllocateUserDataMemory " + std::to_string(nSize));
+    if (trace_.on()) trace_.add("AllocateUserDataMemory " + std::to_string(nSize));
     if (!gives_memory) return nullptr;
     // Filled with a pattern, not zeros: the library must initialise what it relies on.
     auto block = std::make_unique<std::uint8_t[]>(nSize == 0 ? 1 : nSize);
@@ -153,7 +153,7 @@ void* RecordingInstance::AllocateUserDataMemory(std::uint32_t nSize)
 
 std::int32_t RecordingInstance::SetUserData(void* pData, std::uint32_t nSize)
 {
-    trace_.add("SetUserData " + pointer(pData) + " " + std::to_string(nSize));
+    if (trace_.on()) trace_.add("SetUserData " + pointer(pData) + " " + std::to_string(nSize));
     user_data = pData;
     user_data_size = nSize;
     return answer("SetUserData");
@@ -161,26 +161,26 @@ std::int32_t RecordingInstance::SetUserData(void* pData, std::uint32_t nSize)
 
 void* RecordingInstance::GetUserData(std::uint32_t* pnSize)
 {
-    trace_.add("GetUserData " + pointer(pnSize));
+    if (trace_.on()) trace_.add("GetUserData " + pointer(pnSize));
     if (pnSize != nullptr) *pnSize = reported_size ? *reported_size : user_data_size;
     return user_data;
 }
 
 const char* RecordingInstance::GetValNode_ncFile(const char* szName)
 {
-    trace_.add("GetValNode_ncFile " + quoted(szName));
+    if (trace_.on()) trace_.add("GetValNode_ncFile " + quoted(szName));
     return parameter(szName);
 }
 
 const char* RecordingInstance::GetNode_ncParam(const char* szName)
 {
-    trace_.add("GetNode_ncParam " + quoted(szName));
+    if (trace_.on()) trace_.add("GetNode_ncParam " + quoted(szName));
     return parameter(szName);
 }
 
 std::int32_t RecordingInstance::SetSymbolicGSEntry(std::int32_t nRow, std::int32_t nColumn)
 {
-    trace_.add("SetSymbolicGSEntry " + std::to_string(nRow) + " " + std::to_string(nColumn));
+    if (trace_.on()) trace_.add("SetSymbolicGSEntry " + std::to_string(nRow) + " " + std::to_string(nColumn));
     symbolic_entries.emplace_back(nRow, nColumn);
     return answer("SetSymbolicGSEntry");
 }
@@ -188,7 +188,7 @@ std::int32_t RecordingInstance::SetSymbolicGSEntry(std::int32_t nRow, std::int32
 std::int32_t RecordingInstance::SetRealGSEntry(std::int32_t nRow, std::int32_t nColumn,
                                                double dValue)
 {
-    trace_.add("SetRealGSEntry " + std::to_string(nRow) + " " + std::to_string(nColumn) + " " +
+    if (trace_.on()) trace_.add("SetRealGSEntry " + std::to_string(nRow) + " " + std::to_string(nColumn) + " " +
                number(dValue));
     real_entries.emplace_back(nRow, nColumn, dValue);
     return answer("SetRealGSEntry");
@@ -196,46 +196,46 @@ std::int32_t RecordingInstance::SetRealGSEntry(std::int32_t nRow, std::int32_t n
 
 std::int32_t RecordingInstance::SetRealRSEntry(std::int32_t nRow, double dValue)
 {
-    trace_.add("SetRealRSEntry " + std::to_string(nRow) + " " + number(dValue));
+    if (trace_.on()) trace_.add("SetRealRSEntry " + std::to_string(nRow) + " " + number(dValue));
     right_sides[nRow] = dValue;
     return answer("SetRealRSEntry");
 }
 
 double RecordingInstance::GetSVVal(std::int32_t nIndex)
 {
-    trace_.add("GetSVVal " + std::to_string(nIndex));
+    if (trace_.on()) trace_.add("GetSVVal " + std::to_string(nIndex));
     return nIndex >= 0 && nIndex < 3 ? state[nIndex] : 0.0;
 }
 
 double RecordingInstance::GetDSVVal(std::int32_t nIndex)
 {
-    trace_.add("GetDSVVal " + std::to_string(nIndex));
+    if (trace_.on()) trace_.add("GetDSVVal " + std::to_string(nIndex));
     return nIndex >= 0 && nIndex < 3 ? derivative[nIndex] : 0.0;
 }
 
 std::int32_t RecordingInstance::SetValNode_nc(const char* szName, double dValue)
 {
-    trace_.add("SetValNode_nc " + quoted(szName) + " " + number(dValue));
+    if (trace_.on()) trace_.add("SetValNode_nc " + quoted(szName) + " " + number(dValue));
     if (szName != nullptr) outputs[szName] = dValue;
     return answer("SetValNode_nc");
 }
 
 double RecordingInstance::GetSimulationTime()
 {
-    trace_.add("getISIM_BASE");
+    if (trace_.on()) trace_.add("getISIM_BASE");
     return time;
 }
 
 std::int32_t RecordingInstance::ReportMessage(std::int32_t nKind, const char* szText)
 {
-    trace_.add("Report2Sim " + std::to_string(nKind) + " " + quoted(szText));
+    if (trace_.on()) trace_.add("Report2Sim " + std::to_string(nKind) + " " + quoted(szText));
     messages.push_back(szText ? szText : "");
     return answer("Report2Sim");
 }
 
 std::int32_t RecordingInstance::GetHostPath(std::int32_t nKind, char* szBuffer, std::int32_t nSize)
 {
-    trace_.add("getPATH " + std::to_string(nKind) + " " + pointer(szBuffer) + " " +
+    if (trace_.on()) trace_.add("getPATH " + std::to_string(nKind) + " " + pointer(szBuffer) + " " +
                std::to_string(nSize));
     if (!host_path || szBuffer == nullptr || nSize <= 0) return 0;
     // A host writes at most nSize bytes, terminating zero included.

@@ -30,8 +30,13 @@ public:
     void clear() { lines_.clear(); }
     // Mirrors every later line to this file (LF line ends); null stops mirroring.
     void mirror_to(std::FILE* file) { mirror_ = file; }
+    // A trace that is off formats nothing and keeps nothing (hosts that need the answers
+    // of the recording host but no trace, such as benchmarks).
+    void set_on(bool on) { on_ = on; }
+    bool on() const { return on_; }
 
 private:
+    bool on_ = true;
     std::vector<std::string> lines_;
     std::FILE* mirror_ = nullptr;
 };
