@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +54,24 @@ public:
 private:
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_nPosition = 0;
+};
+
+// A stream over a C file the host opened (for writing when storing, for reading when
+// loading). The host keeps ownership of the file.
+class CStdioArchiveStream : public CArchiveStream {
+public:
+    explicit CStdioArchiveStream(std::FILE* pFile) : m_pFile(pFile) {}
+    std::size_t Write(const void* pData, std::size_t nBytes) override
+    {
+        return std::fwrite(pData, 1, nBytes, m_pFile);
+    }
+    std::size_t Read(void* pData, std::size_t nBytes) override
+    {
+        return std::fread(pData, 1, nBytes, m_pFile);
+    }
+
+private:
+    std::FILE* m_pFile;
 };
 
 class CArchive {

@@ -158,6 +158,27 @@ TEST(ArchiveRecord, RefusedWriteRaisesTheArchiveWriteError)
     }
 }
 
+TEST(ArchiveRecord, TravelsThroughAFileStream)
+{
+    auto table = make_table({{50.0, 1.0, 0.5}, {150.0, 0.25, -0.5}});
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        CStdioArchiveStream stream(file);
+        CArchive archive(stream, CArchive::store);
+        table->Serialize(archive);
+    }
+    std::rewind(file);
+    CMDXData loaded;
+    {
+        CStdioArchiveStream stream(file);
+        CArchive archive(stream, CArchive::load);
+        loaded.Serialize(archive);
+    }
+    std::fclose(file);
+    EXPECT_EQ(store(loaded), store(*table));
+}
+
 TEST(ArchiveValues, AreLittleEndianWhateverTheMachine)
 {
     CMemoryArchiveStream stream;
