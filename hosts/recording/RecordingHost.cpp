@@ -50,6 +50,10 @@ std::string RecordingInstance::callback_name(const void* address) const
     for (const auto& [known, name] : callback_names) {
         if (known == address) return name;
     }
+    if (name_callback) {
+        std::string name = name_callback(address);
+        if (!name.empty()) return name;
+    }
     return "ptr";
 }
 

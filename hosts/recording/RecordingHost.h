@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +89,9 @@ public:
     std::optional<std::string> host_path;        // nullopt: getPATH returns 0
     std::set<std::string> rejected;              // set/add operations answered with 0
     CallbackNames callback_names;
+    // Asked for the names of callbacks that callback_names does not list ("" if unknown),
+    // so that a host which loaded the library can print them by their exported names.
+    std::function<std::string(const void*)> name_callback;
 
     // --- what the library did --------------------------------------------------------
     InstalledCallbacks installed;
