@@ -1,0 +1,105 @@
+#include "plugin/Initialisation.h"
+
+#include "mdx/MDXLoader.h"
+#include "plugin/InstanceRecord.h"
+#include "plugin/ModelTexts.h"
+#include "plugin/SourceVariables.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+struct CMatrixEntry {
+    std::int32_t m_nRow;
+    std::int32_t m_nColumn;
+    double m_dValue;
+};
+
+// The branch current enters the current balances of N1 (+1) and N2 (-1). A voltage
+// source's own row holds the voltage between the pins; a current source's holds the
+// branch current alone.
+constexpr CMatrixEntry kVoltageSourceEntries[] = {{kVariableN1, kVariableBranch, +1.0},
+                                                  {kVariableN2, kVariableBranch, -1.0},
+                                                  {kVariableBranch, kVariableN1, +1.0},
+                                                  {kVariableBranch, kVariableN2, -1.0}};
+constexpr CMatrixEntry kCurrentSourceEntries[] = {{kVariableN1, kVariableBranch, +1.0},
+                                                  {kVariableN2, kVariableBranch, -1.0},
+                                                  {kVariableBranch, kVariableBranch, +1.0}};
+
+template <std::size_t N>
+void DeclareEntries(CModUser* pInstance, const CMatrixEntry (&entries)[N])
+{
+    // All positions first, then their values in the same order.
+    for (const CMatrixEntry& entry : entries)
+        pInstance->SetSymbolicGSEntry(entry.m_nRow, entry.m_nColumn);
+    for (const CMatrixEntry& entry : entries) {
+        pInstance->SetRealGSEntry(entry.m_nRow, entry.m_nColumn, entry.m_dValue);
+    }
+}
+
+const char* TextOrEmpty(const char* szText)
+{
+    return szText != nullptr ? szText : "";
+}
+
+// The length of a text, counted up to nLimit at most.
+std::size_t BoundedLength(const char* szText, std::size_t nLimit)
+{
+    std::size_t nLength = 0;
+    while (nLength < nLimit && szText[nLength] != '\0') ++nLength;
+    return nLength;
+}
+
+// The whole texts compared after both are lower-cased (ASCII letters only, as the C
+// runtime's lower-casing does in the standard locale); no blank is trimmed.
+bool EqualIgnoringCase(const char* szText, const char* szKind)
+{
+    for (;; ++szText, ++szKind) {
+        const char chText =
+            *szText >= 'A' && *szText <= 'Z' ? static_cast<char>(*szText - 'A' + 'a') : *szText;
+        const char chKind =
+            *szKind >= 'A' && *szKind <= 'Z' ? static_cast<char>(*szKind - 'A' + 'a') : *szKind;
+        if (chText != chKind) return false;
+        if (chText == '\0') return true;
+    }
+}
+}  // namespace
+
+std::int32_t InitializeInstance(CModUser* pInstance)
+{
+    if (pInstance == nullptr) return 0;
+    void* pBlock = pInstance->AllocateUserDataMemory(kInstanceRecordSize);
+    pInstance->SetUserData(pBlock, kInstanceRecordSize);
+    if (pBlock == nullptr) return 0;
+
+    InstanceRecord* pRecord = new (pBlock) InstanceRecord;
+    std::memset(pRecord->m_szFileName, 0, sizeof pRecord->m_szFileName);
+    pRecord->m_pMDXData = nullptr;
+    pRecord->m_bVoltageSource = 1;
+
+    const char* szFile = TextOrEmpty(pInstance->GetValNode_ncFile(kParameterFile));
+    const char* szKind = TextOrEmpty(pInstance->GetNode_ncParam(kParameterKind));
+    const std::size_t nFileLength = BoundedLength(szFile, kFileNameSize);
+    const bool bVoltage = EqualIgnoringCase(szKind, kKindVoltage);
+    const bool bCurrent = EqualIgnoringCase(szKind, kKindCurrent);
+    if (nFileLength == 0 || nFileLength >= kFileNameSize || !(bVoltage || bCurrent)) {
+        Report2Sim(pInstance, 0, kMessageInvalidCall);
+        return 0;
+    }
+    if (bCurrent) pRecord->m_bVoltageSource = 0;
+    std::memcpy(pRecord->m_szFileName, szFile, nFileLength + 1);
+
+    const std::int32_t nLoaded =
+        LoadMDXFile(pInstance, pRecord->m_szFileName, &pRecord->m_pMDXData);
+    // The loader stores its table in the record as soon as it exists, also when it fails
+    // later; note that this record is the table's place.
+    AttachTable(*pRecord, pRecord->m_pMDXData);
+    if (nLoaded == 0) return 0;
+
+    if (pRecord->m_bVoltageSource != 0) {
+        DeclareEntries(pInstance, kVoltageSourceEntries);
+    } else {
+        DeclareEntries(pInstance, kCurrentSourceEntries);
+    }
+    return 1;
+}

@@ -1,0 +1,331 @@
+// Save and restore of an instance's table through the host's archive.
+#include "platform/Allocation.h"
+#include "platform/Archive.h"
+#include "plugin/Exports.h"
+#include "tests/plugin/PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+std::uint64_t bits(double value)
+{
+    std::uint64_t out;
+    std::memcpy(&out, &value, sizeof out);
+    return out;
+}
+
+double from_bits(std::uint64_t pattern)
+{
+    double out;
+    std::memcpy(&out, &pattern, sizeof out);
+    return out;
+}
+
+// Every field of two tables, bit for bit.
+void expect_same_table(const CMDXData& actual, const CMDXData& expected)
+{
+    ASSERT_EQ(actual.m_nCount, expected.m_nCount);
+    EXPECT_EQ(bits(actual.m_dAccepted), bits(expected.m_dAccepted));
+    EXPECT_EQ(bits(actual.m_dValue), bits(expected.m_dValue));
+    for (std::uint32_t i = 0; i < expected.m_nCount; ++i) {
+        EXPECT_EQ(bits(actual.m_pdFrequency[i]), bits(expected.m_pdFrequency[i])) << "row " << i;
+        EXPECT_EQ(bits(actual.m_pdAmplitude[i]), bits(expected.m_pdAmplitude[i])) << "row " << i;
+        EXPECT_EQ(bits(actual.m_pdPhase[i]), bits(expected.m_pdPhase[i])) << "row " << i;
+    }
+}
+
+std::vector<std::uint8_t> store(PluginHost& host)
+{
+    CMemoryArchiveStream stream;
+    CArchive archive(stream, CArchive::store);
+    EXPECT_EQ(Serialize_Harmonode(archive, &host.instance), 1);
+    return stream.Bytes();
+}
+
+std::int32_t load(PluginHost& host, std::vector<std::uint8_t> bytes)
+{
+    CMemoryArchiveStream stream(std::move(bytes));
+    CArchive archive(stream, CArchive::load);
+    return Serialize_Harmonode(archive, &host.instance);
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::vector<Row> rows;
+    double accepted;
+    double value;
+};
+
+class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTripTest, ReproducesEveryFieldBitForBit)
+{
+    const RoundTripCase& c = GetParam();
+    PluginHost saving;
+    InstanceRecord& saved = saving.give_record(c.rows);
+    saved.m_pMDXData->m_dAccepted = c.accepted;
+    saved.m_pMDXData->m_dValue = c.value;
+    const std::vector<std::uint8_t> bytes = store(saving);
+    EXPECT_EQ(bytes.size(), 20 + 24 * c.rows.size());
+    EXPECT_EQ(saving.take_trace(), Lines{"GetUserData ptr"});
+
+    PluginHost loading;
+    InstanceRecord& restored = loading.give_record({}, 0);
+    ReleaseTable(restored);
+    loading.instance.parameters["CH"] = "c:\\data\\wave.mdx";
+    loading.instance.parameters["TYPE"] = "V_Src";
+    EXPECT_EQ(load(loading, bytes), 1);
+    EXPECT_EQ(loading.take_trace(), (Lines{"GetUserData ptr", "GetValNode_ncFile \"CH\""}));
+    ASSERT_NE(restored.m_pMDXData, nullptr);
+    expect_same_table(*restored.m_pMDXData, *saved.m_pMDXData);
+    EXPECT_STREQ(restored.m_szFileName, "c:\\data\\wave.mdx");
+    EXPECT_EQ(restored.m_bVoltageSource, 0) << "the source kind is not restored";
+    EXPECT_TRUE(loading.instance.messages.empty());
+}
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(StateArchive, RoundTripTest,
+                         ::testing::Values(RoundTripCase{"Empty", {}, 1.25, -3.5},
+                                           RoundTripCase{"OneRow", {{50.0, 1.0, 0.0}}, 0.0, 0.0},
+                                           RoundTripCase{"Unusual",
+                                                         {{-0.0, kInf, -kInf},
+                                                          {from_bits(0x7FF8000000000123u),
+                                                           from_bits(0xFFF0000000000001u), 5e-324},
+                                                          {1e300, -1e-300, 3.0}},
+                                                         from_bits(0x7FF4000000000000u),
+                                                         -0.0}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
+TEST(StateArchive, RestoredTableRunsAndClosesLikeALoadedOne)
+{
+    PluginHost saving;
+    saving.give_record({{0.0, 2.0, 0.0}});
+    const std::vector<std::uint8_t> bytes = store(saving);
+
+    PluginHost loading;
+    ReleaseTable(loading.give_record({}));
+    ASSERT_EQ(load(loading, bytes), 1);
+    EXPECT_EQ(Simulate_Harmonode(&loading.instance), 1);
+    EXPECT_EQ(loading.instance.right_sides.at(2), -2.0);
+    EXPECT_EQ(Close_Harmonode(&loading.instance), 1);
+    EXPECT_EQ(loading.record.m_pMDXData, nullptr);
+}
+
+// What one call of the callback finds, and what it must leave alone.
+struct RefusedCase {
+    const char* name;
+    bool has_record;
+    std::optional<std::uint32_t> reported_size;
+    bool has_table;
+    CArchive::Mode mode;
+};
+
+class RefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedTest, ReturnsZeroAndTouchesNeitherArchiveNorRecord)
+{
+    const RefusedCase& c = GetParam();
+    PluginHost host;
+    if (c.has_record) {
+        host.give_record({{50.0, 1.0, 0.0}});
+        std::strcpy(host.record.m_szFileName, "kept.mdx");
+        if (!c.has_table) ReleaseTable(host.record);
+    }
+    host.instance.reported_size = c.reported_size;
+    host.instance.parameters["CH"] = "other.mdx";
+    CMDXData* const table_before = host.record.m_pMDXData;
+
+    // A loading archive holding a valid record of one row, or an empty storing one.
+    CMemoryArchiveStream stream(c.mode == CArchive::load ? std::vector<std::uint8_t>(44, 0)
+                                                         : std::vector<std::uint8_t>{});
+    CArchive archive(stream, c.mode);
+    EXPECT_EQ(Serialize_Harmonode(archive, &host.instance), 0);
+    EXPECT_EQ(stream.Position(), 0u);
+    EXPECT_EQ(stream.Bytes().size(), c.mode == CArchive::load ? 44u : 0u);
+    EXPECT_EQ(host.record.m_pMDXData, table_before);
+    EXPECT_EQ(host.take_trace(), Lines{"GetUserData ptr"});
+    if (c.has_record) {
+        EXPECT_STREQ(host.record.m_szFileName, "kept.mdx");
+    }
+    EXPECT_TRUE(host.instance.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StateArchive, RefusedTest,
+    ::testing::Values(RefusedCase{"StoreWithoutRecord", false, std::nullopt, false,
+                                  CArchive::store},
+                      RefusedCase{"LoadWithoutRecord", false, std::nullopt, false, CArchive::load},
+                      RefusedCase{"StoreSize279", true, 279u, true, CArchive::store},
+                      RefusedCase{"StoreSize281", true, 281u, true, CArchive::store},
+                      RefusedCase{"StoreSize0", true, 0u, true, CArchive::store},
+                      RefusedCase{"LoadSize279", true, 279u, true, CArchive::load},
+                      RefusedCase{"LoadSize560", true, 560u, true, CArchive::load},
+                      RefusedCase{"StoreWithoutTable", true, std::nullopt, false, CArchive::store}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+struct FileNameCase {
+    const char* name;
+    std::optional<std::string> file;
+    std::string expected;
+};
+
+class RestoredFileNameTest : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(RestoredFileNameTest, ComesFromTheFileParameterWhenItFits)
+{
+    const FileNameCase& c = GetParam();
+    PluginHost saving;
+    saving.give_record({{50.0, 1.0, 0.0}});
+    const std::vector<std::uint8_t> bytes = store(saving);
+
+    PluginHost loading;
+    ReleaseTable(loading.give_record({}));
+    std::strcpy(loading.record.m_szFileName, "earlier.mdx");
+    loading.instance.parameters["CH"] = c.file;
+    EXPECT_EQ(load(loading, bytes), 1);
+    EXPECT_EQ(std::string(loading.record.m_szFileName), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StateArchive, RestoredFileNameTest,
+    ::testing::Values(FileNameCase{"Short", "wave.mdx", "wave.mdx"},
+                      FileNameCase{"Chars259", std::string(259, 'w'), std::string(259, 'w')},
+                      FileNameCase{"Chars260", std::string(260, 'w'), ""},
+                      FileNameCase{"Chars1000", std::string(1000, 'w'), ""},
+                      FileNameCase{"Empty", "", ""}, FileNameCase{"Absent", std::nullopt, ""}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// A record of two rows, cut after this many bytes.
+class BrokenArchiveTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(BrokenArchiveTest, PassesTheArchiveErrorAndLeavesThePartForClose)
+{
+    PluginHost saving;
+    saving.give_record({{50.0, 1.0, 0.0}, {150.0, 0.5, 1.0}});
+    std::vector<std::uint8_t> bytes = store(saving);
+    ASSERT_EQ(bytes.size(), 68u);
+    bytes.resize(GetParam());
+
+    PluginHost loading;
+    ReleaseTable(loading.give_record({}));
+    std::strcpy(loading.record.m_szFileName, "earlier.mdx");
+    loading.instance.parameters["CH"] = "wave.mdx";
+    try {
+        load(loading, bytes);
+        ADD_FAILURE() << "no exception";
+    } catch (const CArchiveException& error) {
+        EXPECT_EQ(error.m_cause, CArchiveException::endOfFile);
+    }
+    ASSERT_NE(loading.record.m_pMDXData, nullptr) << "the part read stays with the record";
+    EXPECT_STREQ(loading.record.m_szFileName, "earlier.mdx")
+        << "the name is refreshed only after a complete read";
+    EXPECT_TRUE(loading.instance.messages.empty());
+    EXPECT_EQ(Close_Harmonode(&loading.instance), 1);
+    EXPECT_EQ(loading.record.m_pMDXData, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(StateArchive, BrokenArchiveTest,
+                         ::testing::Values(0, 3, 4, 11, 19, 20, 43, 44, 67));
+
+TEST(StateArchive, StoringIntoARefusingStreamPassesTheWriteError)
+{
+    struct RefusingStream : CArchiveStream {
+        std::size_t Write(const void*, std::size_t) override { return 0; }
+        std::size_t Read(void*, std::size_t) override { return 0; }
+    } stream;
+    PluginHost host;
+    host.give_record({{50.0, 1.0, 0.0}});
+    CArchive archive(stream, CArchive::store);
+    EXPECT_THROW(Serialize_Harmonode(archive, &host.instance), CArchiveException);
+    EXPECT_NE(host.record.m_pMDXData, nullptr);
+}
+
+// Refuses every zeroed allocation of exactly this many bytes.
+std::size_t g_refused_size = 0;
+bool refuse_size(std::size_t bytes)
+{
+    return bytes != g_refused_size;
+}
+
+struct NoMemoryCase {
+    const char* name;
+    std::size_t refused_size;
+    bool table_remains;
+};
+
+class RestoreWithoutMemoryTest : public ::testing::TestWithParam<NoMemoryCase> {};
+
+TEST_P(RestoreWithoutMemoryTest, PassesTheOutOfMemoryError)
+{
+    const NoMemoryCase& c = GetParam();
+    PluginHost saving;
+    saving.give_record({{50.0, 1.0, 0.0}, {150.0, 0.5, 1.0}});
+    const std::vector<std::uint8_t> bytes = store(saving);
+
+    PluginHost loading;
+    ReleaseTable(loading.give_record({}));
+    g_refused_size = c.refused_size;
+    const AllocationHook previous = SetAllocationHook(&refuse_size);
+    EXPECT_THROW(load(loading, bytes), CMemoryException);
+    SetAllocationHook(previous);
+    EXPECT_EQ(loading.record.m_pMDXData != nullptr, c.table_remains);
+    if (c.table_remains) {
+        EXPECT_EQ(loading.record.m_pMDXData->m_nCount, 0u) << "left empty";
+    }
+    EXPECT_EQ(Close_Harmonode(&loading.instance), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StateArchive, RestoreWithoutMemoryTest,
+                         ::testing::Values(NoMemoryCase{"NoTable", sizeof(CMDXData), false},
+                                           NoMemoryCase{"NoRows", 2 * sizeof(double), true}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
+TEST(StateArchive, RestoreReleasesATableTheLibraryMadeForThisRecord)
+{
+    PluginHost saving;
+    saving.give_record({{50.0, 1.0, 0.0}});
+    const std::vector<std::uint8_t> bytes = store(saving);
+
+    PluginHost loading;
+    ReleaseTable(loading.give_record({}));
+    ASSERT_EQ(load(loading, bytes), 1);
+    const CMDXData* first = loading.record.m_pMDXData;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_ppAttachedTo, &loading.record.m_pMDXData);
+    // Restoring again without a close: the first table is released, not lost (the leak
+    // checkers that run this program see to that), and the record holds the new one.
+    ASSERT_EQ(load(loading, bytes), 1);
+    ASSERT_NE(loading.record.m_pMDXData, nullptr);
+    EXPECT_EQ(loading.record.m_pMDXData->m_ppAttachedTo, &loading.record.m_pMDXData);
+    EXPECT_EQ(Close_Harmonode(&loading.instance), 1);
+}
+
+TEST(StateArchive, RestoreLeavesATableOfACopiedBlockAlone)
+{
+    PluginHost original;
+    InstanceRecord& record = original.give_record({{50.0, 1.0, 0.0}, {0.0, 2.0, 0.0}});
+    const std::vector<std::uint8_t> bytes = store(original);
+
+    // A host that copied the original's block into another instance.
+    PluginHost copy;
+    std::memcpy(&copy.record, &record, sizeof record);
+    copy.instance.user_data = &copy.record;
+    copy.instance.user_data_size = kInstanceRecordSize;
+    ASSERT_EQ(copy.record.m_pMDXData, record.m_pMDXData);
+
+    ASSERT_EQ(load(copy, bytes), 1);
+    ASSERT_NE(copy.record.m_pMDXData, record.m_pMDXData) << "the copy holds a table of its own";
+    // The original's table is intact and still the original's to close.
+    ASSERT_EQ(record.m_pMDXData->m_nCount, 2u);
+    EXPECT_EQ(record.m_pMDXData->m_pdAmplitude[1], 2.0);
+    EXPECT_EQ(Simulate_Harmonode(&original.instance), 1);
+    EXPECT_EQ(Close_Harmonode(&original.instance), 1);
+    EXPECT_EQ(Close_Harmonode(&copy.instance), 1);
+}
+
+}  // namespace
