@@ -1,0 +1,64 @@
+// ReadMDXTextData: the text data block, one row per line, "f;A;phi;" and anything after.
+#include "mdx/MDXLineText.h"
+#include "mdx/MDXMessages.h"
+#include "mdx/MDXReaders.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberConversion.h"
+#include "platform/TextFile.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Fills row nRow from the first three fields of the line, each followed by the separator;
+// a field is stored as soon as it is read. False when a separator is missing.
+bool ReadTextRow(std::string_view line, char cSeparator, double* const apdColumns[3],
+                 std::uint32_t nRow)
+{
+    const char* p = line.data();
+    const char* const pEnd = p + line.size();
+    for (int k = 0; k < 3; ++k) {
+        const auto* pSeparator = static_cast<const char*>(
+            std::memchr(p, cSeparator, static_cast<std::size_t>(pEnd - p)));
+        if (pSeparator == nullptr) return false;
+        const std::string_view field =
+            TrimMDXField(std::string_view(p, static_cast<std::size_t>(pSeparator - p)));
+        apdColumns[k][nRow] = AtofC(field.data(), field.data() + field.size());
+        p = pSeparator + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::int32_t ReadMDXTextData(CModUser* pInstance, const char* szFileName, CMDXData* pMDXData,
+                             std::uint32_t nDataOffset, std::uint32_t nCount, char cSeparator)
+{
+    CTextFile file;
+    if (!file.Open(szFileName)) {
+        ReportCannotOpen(pInstance, szFileName);
+        return 0;
+    }
+    double* const apdColumns[3] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
+                                   pMDXData->m_pdPhase};
+    try {
+        file.Seek(nDataOffset);
+        std::string strLine;
+        for (std::uint32_t i = 0; i < nCount; ++i) {
+            // A line that is not there, or that lacks a separator, makes row i invalid.
+            if (!file.ReadString(strLine) ||
+                !ReadTextRow(MDXLineText(strLine), cSeparator, apdColumns, i)) {
+                file.Abort();
+                ReportInvalidDataLine(pInstance, szFileName, i);
+                return 0;
+            }
+        }
+        file.Close();
+    } catch (const CException&) {
+        file.Abort();
+        ReportAccessError(pInstance, szFileName);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,171 @@
+#include "platform/ReadOnlyFile.h"
+
+#include "platform/Exceptions.h"
+#include "platform/FileFault.h"
+
+#include <new>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#endif
+
+namespace {
+
+// Large enough that a file is read in few system calls, small enough to cost nothing.
+constexpr std::size_t kBufferSize = 128 * 1024;
+
+#ifdef _WIN32
+// Reads up to nBytes at nOffset; the number delivered (0 at end of file), or -1.
+long long ReadAt(void* hFile, char* pBuffer, std::size_t nBytes, std::uint64_t nOffset)
+{
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(nOffset & 0xFFFFFFFFu);
+    position.OffsetHigh = static_cast<DWORD>(nOffset >> 32);
+    DWORD nRead = 0;
+    if (!ReadFile(static_cast<HANDLE>(hFile), pBuffer, static_cast<DWORD>(nBytes), &nRead,
+                  &position)) {
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    }
+    return static_cast<long long>(nRead);
+}
+#else
+long long ReadAt(int nDescriptor, char* pBuffer, std::size_t nBytes, std::uint64_t nOffset)
+{
+    for (;;) {
+        const ssize_t nRead = pread(nDescriptor, pBuffer, nBytes, static_cast<off_t>(nOffset));
+        if (nRead >= 0) return static_cast<long long>(nRead);
+        if (errno != EINTR) return -1;
+    }
+}
+#endif
+
+}  // namespace
+
+CReadOnlyFile::~CReadOnlyFile()
+{
+    Abort();
+}
+
+bool CReadOnlyFile::IsOpen() const noexcept
+{
+#ifdef _WIN32
+    return m_hFile != nullptr;
+#else
+    return m_nDescriptor >= 0;
+#endif
+}
+
+bool CReadOnlyFile::Open(const char* szFileName) noexcept
+{
+    if (IsOpen() || szFileName == nullptr) return false;
+    if (IsFileFaultInjected(FILE_OPERATION_OPEN, szFileName, 0)) return false;
+    try {
+        m_strFileName = szFileName;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+#ifdef _WIN32
+    HANDLE hFile = CreateFileA(szFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) return false;
+    if (GetFileType(hFile) != FILE_TYPE_DISK) {
+        CloseHandle(hFile);
+        return false;
+    }
+    m_hFile = hFile;
+#else
+    // Not blocking: opening a pipe must not wait for its writer.
+    const int nDescriptor = open(szFileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (nDescriptor < 0) return false;
+    struct stat status {};
+    if (fstat(nDescriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(nDescriptor);
+        return false;
+    }
+    // Another program's exclusive lock means it is writing the file: refuse, never wait.
+    // A file system without flock support leaves the file readable without a lock.
+    if (flock(nDescriptor, LOCK_SH | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+        close(nDescriptor);
+        return false;
+    }
+    m_nDescriptor = nDescriptor;
+#endif
+    m_nBufferOffset = 0;
+    m_pNext = m_pEnd = m_pBuffer.get();
+    return true;
+}
+
+std::uint64_t CReadOnlyFile::GetPosition() const noexcept
+{
+    return m_nBufferOffset + static_cast<std::uint64_t>(m_pNext - m_pBuffer.get());
+}
+
+void CReadOnlyFile::Seek(std::uint64_t nOffset) noexcept
+{
+    m_nBufferOffset = nOffset;
+    m_pNext = m_pEnd = m_pBuffer.get();
+}
+
+bool CReadOnlyFile::FillBuffer()
+{
+    if (m_pNext != m_pEnd) return true;
+    if (!IsOpen()) throw CFileException(CFileException::generic);
+    if (!m_pBuffer) {
+        m_pBuffer.reset(new (std::nothrow) char[kBufferSize]);
+        if (!m_pBuffer) throw CMemoryException();
+        m_pNext = m_pEnd = m_pBuffer.get();
+    }
+    m_nBufferOffset += static_cast<std::uint64_t>(m_pEnd - m_pBuffer.get());
+#ifdef _WIN32
+    const long long nRead = ReadAt(m_hFile, m_pBuffer.get(), kBufferSize, m_nBufferOffset);
+#else
+    const long long nRead = ReadAt(m_nDescriptor, m_pBuffer.get(), kBufferSize, m_nBufferOffset);
+#endif
+    if (nRead < 0) throw CFileException(CFileException::readError);
+    m_pNext = m_pBuffer.get();
+    m_pEnd = m_pNext + nRead;
+    return nRead != 0;
+}
+
+void CReadOnlyFile::CheckReadFault() const
+{
+    if (IsFileFaultInjected(FILE_OPERATION_READ, m_strFileName.c_str(), GetPosition())) {
+        throw CFileException(CFileException::readError);
+    }
+}
+
+bool CReadOnlyFile::ReleaseHandle() noexcept
+{
+    bool bClosed = true;
+#ifdef _WIN32
+    if (m_hFile != nullptr) bClosed = CloseHandle(static_cast<HANDLE>(m_hFile)) != 0;
+    m_hFile = nullptr;
+#else
+    // The descriptor is gone after close whatever it returns; the lock goes with it.
+    if (m_nDescriptor >= 0) bClosed = close(m_nDescriptor) == 0;
+    m_nDescriptor = -1;
+#endif
+    m_pBuffer.reset();
+    m_pNext = m_pEnd = nullptr;
+    return bClosed;
+}
+
+void CReadOnlyFile::Close()
+{
+    if (!IsOpen()) return;
+    const bool bFault =
+        IsFileFaultInjected(FILE_OPERATION_CLOSE, m_strFileName.c_str(), GetPosition());
+    const bool bClosed = ReleaseHandle();
+    if (bFault || !bClosed) throw CFileException(CFileException::closeError);
+}
+
+void CReadOnlyFile::Abort() noexcept
+{
+    ReleaseHandle();
+}
