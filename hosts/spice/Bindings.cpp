@@ -1,0 +1,274 @@
+#include "hosts/spice/Bindings.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const char kExternal[] = "external";
+const char kSourceForm[] = "'NAME n+ n- external'";
+
+// A binding line as written, before it is matched with its source.
+struct ParsedBinding {
+    int line = 0;
+    std::string name;
+    std::optional<std::string> ch;
+    std::optional<std::string> type;
+};
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+class BindingReader {
+public:
+    BindingReader(const BindingLine& line, std::vector<NetlistProblem>& problems)
+        : text_(line.text), line_(line.line), problems_(problems)
+    {
+    }
+
+    // The binding, or nothing when the line is malformed (the problem is recorded).
+    std::optional<ParsedBinding> read()
+    {
+        ParsedBinding binding;
+        binding.line = line_;
+        binding.name = next_word();
+        if (binding.name.empty() || binding.name.find('=') != std::string::npos) {
+            return fail(
+                "a *harmonode line must name its source first: "
+                "'*harmonode NAME CH=<path> TYPE=<V_Src|I_Src>'");
+        }
+        for (skip_blanks(); at_ < text_.size(); skip_blanks()) {
+            const std::string::size_type start = at_;
+            while (at_ < text_.size() && text_[at_] != '=' && !is_blank(text_[at_])) ++at_;
+            const std::string key = text_.substr(start, at_ - start);
+            if (at_ == text_.size() || text_[at_] != '=') {
+                return fail("expected KEY=VALUE in the binding of " + binding.name + ", found '" +
+                            key + "'");
+            }
+            ++at_;
+            std::optional<std::string> value = next_value(binding.name);
+            if (!value) return std::nullopt;
+            const std::string folded = lower_case(key);
+            std::optional<std::string>* slot = folded == "ch"     ? &binding.ch
+                                               : folded == "type" ? &binding.type
+                                                                  : nullptr;
+            if (slot == nullptr) {
+                return fail("unknown key '" + key + "' in the binding of " + binding.name +
+                            " (the keys are CH and TYPE)");
+            }
+            if (*slot) return fail(key + " is given twice in the binding of " + binding.name);
+            *slot = std::move(value);
+        }
+        if (!binding.ch) return fail("the binding of " + binding.name + " has no CH");
+        if (!binding.type) return fail("the binding of " + binding.name + " has no TYPE");
+        return binding;
+    }
+
+private:
+    void skip_blanks()
+    {
+        while (at_ < text_.size() && is_blank(text_[at_])) ++at_;
+    }
+
+    std::string next_word()
+    {
+        skip_blanks();
+        const std::string::size_type start = at_;
+        while (at_ < text_.size() && !is_blank(text_[at_])) ++at_;
+        return text_.substr(start, at_ - start);
+    }
+
+    // One token, or a double-quoted text (the quotes are not part of the value).
+    std::optional<std::string> next_value(const std::string& name)
+    {
+        const std::string::size_type start = at_;
+        if (at_ < text_.size() && text_[at_] == '"') {
+            const std::string::size_type close = text_.find('"', at_ + 1);
+            if (close == std::string::npos) {
+                return fail("a double quote is not closed in the binding of " + name);
+            }
+            at_ = close + 1;
+            if (at_ < text_.size() && !is_blank(text_[at_])) {
+                return fail("a blank must follow the closing double quote in the binding of " +
+                            name);
+            }
+            return text_.substr(start + 1, close - start - 1);
+        }
+        while (at_ < text_.size() && !is_blank(text_[at_])) ++at_;
+        return text_.substr(start, at_ - start);
+    }
+
+    std::nullopt_t fail(const std::string& text)
+    {
+        problems_.push_back({line_, text});
+        return std::nullopt;
+    }
+
+    const std::string& text_;
+    int line_;
+    std::vector<NetlistProblem>& problems_;
+    std::string::size_type at_ = 0;
+};
+
+bool is_source_card(const NetlistCard& card)
+{
+    const char head =
+        static_cast<char>(std::tolower(static_cast<unsigned char>(card.tokens[0][0])));
+    return head == 'v' || head == 'i';
+}
+
+bool is_external(const NetlistCard& card)
+{
+    return std::any_of(card.tokens.begin() + 1, card.tokens.end(),
+                       [](const std::string& token) { return lower_case(token) == kExternal; });
+}
+
+bool has_source_form(const NetlistCard& card)
+{
+    return card.tokens.size() == 4 && lower_case(card.tokens[3]) == kExternal;
+}
+
+SourceKind kind_of(const NetlistCard& card)
+{
+    return std::tolower(static_cast<unsigned char>(card.tokens[0][0])) == 'v'
+               ? SourceKind::kVoltage
+               : SourceKind::kCurrent;
+}
+
+const char* kind_name(SourceKind kind)
+{
+    return kind == SourceKind::kVoltage ? "a voltage source" : "a current source";
+}
+
+std::optional<SourceKind> kind_of_type(const std::string& type)
+{
+    const std::string folded = lower_case(type);
+    if (folded == "v_src") return SourceKind::kVoltage;
+    if (folded == "i_src") return SourceKind::kCurrent;
+    return std::nullopt;
+}
+
+std::string resolved_file(const std::string& ch, const std::filesystem::path& folder)
+{
+    const std::filesystem::path path(ch);
+    if (ch.empty() || path.is_absolute()) return ch;
+    return (folder / path).lexically_normal().string();
+}
+
+// Checks of the external source cards on their own.
+void check_external_cards(const NetlistScan& scan, const std::vector<ParsedBinding>& bindings,
+                          std::vector<NetlistProblem>& problems)
+{
+    for (const NetlistCard& card : scan.cards) {
+        if (!is_source_card(card) || !is_external(card)) continue;
+        const std::string& name = card.tokens[0];
+        if (!card.subcircuit.empty()) {
+            problems.push_back({card.line, "the external source " + name + " is inside .subckt " +
+                                               card.subcircuit +
+                                               "; Harmonode sources must be at the top level"});
+            continue;
+        }
+        if (!has_source_form(card)) {
+            problems.push_back(
+                {card.line, "the external source " + name + " must be written " + kSourceForm +
+                                ", exactly four tokens (ngspice 39 crashes on forms such as "
+                                "'V1 a b dc 0 external')"});
+            continue;
+        }
+        const bool bound =
+            std::any_of(bindings.begin(), bindings.end(),
+                        [&](const ParsedBinding& b) { return same_name(b.name, name); });
+        if (!bound) {
+            problems.push_back(
+                {card.line, "the external source " + name + " has no *harmonode binding"});
+        }
+    }
+}
+
+const NetlistCard* top_level_source(const NetlistScan& scan, const std::string& name)
+{
+    for (const NetlistCard& card : scan.cards) {
+        if (card.subcircuit.empty() && is_source_card(card) && same_name(card.tokens[0], name)) {
+            return &card;
+        }
+    }
+    return nullptr;
+}
+
+bool external_in_subcircuit(const NetlistScan& scan, const std::string& name)
+{
+    return std::any_of(scan.cards.begin(), scan.cards.end(), [&](const NetlistCard& card) {
+        return !card.subcircuit.empty() && is_source_card(card) && is_external(card) &&
+               same_name(card.tokens[0], name);
+    });
+}
+
+}  // namespace
+
+BindingCheck check_bindings(const NetlistScan& scan, const std::filesystem::path& netlist_folder)
+{
+    BindingCheck check;
+    std::vector<ParsedBinding> parsed;
+    for (const BindingLine& line : scan.bindings) {
+        std::optional<ParsedBinding> binding = BindingReader(line, check.problems).read();
+        if (!binding) continue;
+        const auto earlier =
+            std::find_if(parsed.begin(), parsed.end(),
+                         [&](const ParsedBinding& b) { return same_name(b.name, binding->name); });
+        if (earlier != parsed.end()) {
+            check.problems.push_back({line.line, binding->name + " is bound twice (first on line " +
+                                                     std::to_string(earlier->line) + ")"});
+            continue;
+        }
+        parsed.push_back(std::move(*binding));
+    }
+    check_external_cards(scan, parsed, check.problems);
+
+    for (const ParsedBinding& binding : parsed) {
+        const std::optional<SourceKind> wanted = kind_of_type(*binding.type);
+        if (!wanted) {
+            check.problems.push_back({binding.line, "TYPE=" + *binding.type +
+                                                        " in the binding of " + binding.name +
+                                                        " is neither V_Src nor I_Src"});
+            continue;
+        }
+        const NetlistCard* card = top_level_source(scan, binding.name);
+        if (card == nullptr) {
+            if (!external_in_subcircuit(scan, binding.name)) {
+                check.problems.push_back(
+                    {binding.line, binding.name + " is bound, but the netlist has no source " +
+                                       binding.name + " at its top level"});
+            }
+            continue;
+        }
+        if (!is_external(*card)) {
+            check.problems.push_back({card->line, "the source " + card->tokens[0] +
+                                                      " is bound (line " +
+                                                      std::to_string(binding.line) +
+                                                      ") but is not written " + kSourceForm});
+            continue;
+        }
+        if (!has_source_form(*card)) continue;  // reported with the card
+        if (kind_of(*card) != *wanted) {
+            check.problems.push_back(
+                {binding.line, card->tokens[0] + " is " + kind_name(kind_of(*card)) +
+                                   ", but its binding says TYPE=" + *binding.type});
+            continue;
+        }
+        HarmonodeBinding bound;
+        bound.name = card->tokens[0];
+        bound.kind = *wanted;
+        bound.ch = resolved_file(*binding.ch, netlist_folder);
+        bound.type = *binding.type;
+        bound.positive_node = lower_case(card->tokens[1]);
+        bound.negative_node = lower_case(card->tokens[2]);
+        bound.line = card->line;
+        check.bindings.push_back(std::move(bound));
+    }
+    std::stable_sort(
+        check.problems.begin(), check.problems.end(),
+        [](const NetlistProblem& a, const NetlistProblem& b) { return a.line < b.line; });
+    return check;
+}

@@ -1,0 +1,33 @@
+#include "hosts/spice/PlotTable.h"
+
+void PlotTable::start(const std::string& plot_name)
+{
+    plot_name_ = plot_name;
+    names_.clear();
+    values_.clear();
+}
+
+void PlotTable::set_columns(std::vector<std::string> names)
+{
+    names_ = std::move(names);
+}
+
+void PlotTable::add_row(const std::vector<double>& values)
+{
+    values_.insert(values_.end(), values.begin(), values.end());
+}
+
+bool PlotTable::write_csv(std::FILE* out) const
+{
+    for (std::size_t column = 0; column < names_.size(); ++column) {
+        std::fprintf(out, "%s%s", column == 0 ? "" : ",", names_[column].c_str());
+    }
+    std::fputc('\n', out);
+    for (std::size_t row = 0; row < row_count(); ++row) {
+        for (std::size_t column = 0; column < names_.size(); ++column) {
+            std::fprintf(out, column == 0 ? "%.17g" : ",%.17g", value(row, column));
+        }
+        std::fputc('\n', out);
+    }
+    return std::ferror(out) == 0;
+}

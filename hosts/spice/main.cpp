@@ -1,0 +1,114 @@
+// harmonode-spice: an ngspice netlist whose external sources are Harmonode instances.
+#include "hosts/common/DynamicLibrary.h"
+#include "hosts/spice/Bindings.h"
+#include "hosts/spice/HarmonodeSource.h"
+#include "hosts/spice/ModelLibrary.h"
+#include "hosts/spice/NetlistScan.h"
+#include "hosts/spice/NgspiceSession.h"
+#include "hosts/spice/SpiceError.h"
+#include "hosts/spice/SpiceOptions.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_netlist(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad() || fs::is_directory(path)) {
+        throw SpiceError(kSpiceUsage, "the netlist " + path + " can not be read");
+    }
+    return text.str();
+}
+
+void write_output(const SpiceOptions& options, const PlotTable& plot)
+{
+    if (!options.csv_file) {
+        if (!plot.write_csv(stdout)) throw SpiceError(kSpiceUsage, "the CSV can not be written");
+        return;
+    }
+    if (plot.names().empty()) {
+        throw SpiceError(kSpiceRunFailed,
+                         "no analysis produced a plot; " + *options.csv_file + " is not written");
+    }
+    std::FILE* out = std::fopen(options.csv_file->c_str(), "wb");
+    const bool written = out != nullptr && plot.write_csv(out);
+    if (out != nullptr && std::fclose(out) != 0 && written) {
+        throw SpiceError(kSpiceUsage, *options.csv_file + " can not be written");
+    }
+    if (!written) throw SpiceError(kSpiceUsage, *options.csv_file + " can not be written");
+    std::printf("plot %s: %zu rows, %zu vectors", plot.plot_name().c_str(), plot.row_count(),
+                plot.names().size());
+    if (plot.row_count() > 0) {
+        std::printf(", %s from %.17g to %.17g", plot.names().front().c_str(), plot.value(0, 0),
+                    plot.value(plot.row_count() - 1, 0));
+    }
+    std::printf("\n");
+}
+
+int run(const SpiceOptions& options)
+{
+    const std::string text = read_netlist(options.netlist);
+    const fs::path netlist_path = fs::absolute(options.netlist).lexically_normal();
+    const NetlistScan scan = scan_netlist(text);
+    const BindingCheck check = check_bindings(scan, netlist_path.parent_path());
+    for (const NetlistProblem& problem : check.problems) {
+        std::fprintf(stderr, "harmonode-spice: %s:%d: %s\n", options.netlist.c_str(), problem.line,
+                     problem.text.c_str());
+    }
+    if (!check.problems.empty()) return kSpiceUsage;
+    if (!NgspiceSession::can_source(netlist_path.string())) {
+        throw SpiceError(kSpiceUsage,
+                         "ngspice can not source a file whose name holds a single quote: " +
+                             netlist_path.string());
+    }
+
+    std::unique_ptr<ModelLibrary> library;
+    std::vector<std::unique_ptr<HarmonodeSource>> sources;
+    std::vector<HarmonodeSource*> bound;
+    if (!check.bindings.empty()) {
+        library =
+            std::make_unique<ModelLibrary>(options.library.value_or(library_beside_program()));
+        for (const HarmonodeBinding& binding : check.bindings) {
+            sources.push_back(std::make_unique<HarmonodeSource>(
+                binding, *library, netlist_path.parent_path().string()));
+            bound.push_back(sources.back().get());
+            sources.back()->initialise();
+        }
+    }
+
+    NgspiceSession session(bound, options.verbose);
+    session.run(netlist_path.string(), scan.has_control);
+    for (auto& source : sources) source->close();
+    write_output(options, session.plot());
+    return kSpiceDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const SpiceOptions options =
+            parse_spice_options(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::fputs(spice_help_text(), stdout);
+            return kSpiceDone;
+        }
+        return run(options);
+    } catch (const SpiceError& error) {
+        std::fprintf(stderr, "harmonode-spice: %s\n", error.what());
+        return error.status();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "harmonode-spice: %s\n", error.what());
+        return kSpiceRunFailed;
+    }
+}
