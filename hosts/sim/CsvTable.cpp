@@ -1,0 +1,37 @@
+#include "hosts/sim/CsvTable.h"
+
+#include "hosts/recording/TraceFormat.h"
+
+CsvTable::CsvTable(std::FILE* file) : file_(file)
+{
+    std::string header = "time";
+    for (const char* name : kOutputNames) header += std::string(",") + name;
+    header += '\n';
+    std::fputs(header.c_str(), file_);
+}
+
+void CsvTable::add(const CsvRow& row)
+{
+    line_ = trace::number(row.time);
+    for (const double value : row.outputs) {
+        line_ += ',';
+        line_ += trace::number(value);
+    }
+    line_ += '\n';
+    std::fputs(line_.c_str(), file_);
+
+    const double emf = row.outputs[0];
+    if (rows_ == 0) {
+        first_time_ = row.time;
+        emf_min_ = emf_max_ = emf;
+    }
+    if (emf < emf_min_) emf_min_ = emf;
+    if (emf > emf_max_) emf_max_ = emf;
+    last_time_ = row.time;
+    ++rows_;
+}
+
+bool CsvTable::finish()
+{
+    return std::fflush(file_) == 0 && std::ferror(file_) == 0;
+}

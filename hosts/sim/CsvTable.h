@@ -1,0 +1,42 @@
+// The CSV of a run: header time,EMF,IS,V,I,dV,dI, one row per accepted time point, every
+// value printed with %.17g (nan and inf as glibc spells them), LF line ends.
+#ifndef HARMONODE_HOSTS_SIM_CSVTABLE_H
+#define HARMONODE_HOSTS_SIM_CSVTABLE_H
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The library's outputs in the order of the CSV's columns after "time".
+inline constexpr std::array<const char*, 6> kOutputNames = {"EMF", "IS", "V", "I", "dV", "dI"};
+
+struct CsvRow {
+    double time = 0.0;
+    std::array<double, kOutputNames.size()> outputs{};
+};
+
+class CsvTable {
+public:
+    explicit CsvTable(std::FILE* file);
+    void add(const CsvRow& row);
+    // False when the file took fewer characters than written (a full disk).
+    bool finish();
+
+    std::uint64_t row_count() const { return rows_; }
+    double first_time() const { return first_time_; }
+    double last_time() const { return last_time_; }
+    double emf_min() const { return emf_min_; }
+    double emf_max() const { return emf_max_; }
+
+private:
+    std::FILE* file_;
+    std::string line_;
+    std::uint64_t rows_ = 0;
+    double first_time_ = 0.0;
+    double last_time_ = 0.0;
+    double emf_min_ = 0.0;
+    double emf_max_ = 0.0;
+};
+
+#endif

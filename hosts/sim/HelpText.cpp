@@ -1,0 +1,75 @@
+#include "hosts/sim/Options.h"
+
+const char* help_text()
+{
+    return R"(Usage: harmonode-sim [OPTION]...
+Loads the Harmonode model library, hands it one instance of its model and runs the
+instance as a source over a transient analysis: declarations, initialisation, the time
+points with their acceptance, optionally a save or a restore, and the close.
+
+The circuit: the instance's pins N1 and N2 with a load between them, a resistor --r in
+parallel with a capacitor --c; N2 is ground. The host solves, by modified nodal analysis
+over the instance's variables x = (v(N1), v(N2), i),
+    G*x + r + i_load(x) = 0
+with G the matrix entries the library declared, r the right sides it writes at every time
+point and i_load the load's currents leaving N1 and N2. So a voltage source's V equals its
+EMF, and a current source's branch current I equals IS; I flows from N1 through the source
+to N2 (a voltage source on a resistor R has I = -V/R). Time points t_k = tstart + k*dt,
+k = 0..K, K = floor((tstop - tstart)/dt + 0.5). t_0 is an operating point (capacitor open,
+derivatives 0); later points integrate the capacitor by backward Euler, which also gives
+the derivatives the library reads: (x_k - x_(k-1))/dt. Each point is solved by Newton
+iterations until the solution no longer changes (relatively 1e-12, at most 50
+iterations); the outputs of that last iteration are the point's row, and the point is
+accepted. A load that leaves the equations singular (a current source with neither
+resistor nor capacitor, a voltage source shorted by --r 0) is an error.
+
+The instance:
+  --ch TEXT         the parameter CH (the MDX file), verbatim; absent: the host answers
+                    null. The library writes the name in lower case; a name without a
+                    directory is looked up in the host directory.
+  --type TEXT       the parameter TYPE (V_Src or I_Src), verbatim; absent: null
+  --lib PATH        the model library to load (default: libharmonode.so or harmonode.dll
+                    beside this program)
+  --host-dir DIR    the directory getPATH answers (default: the current directory)
+  --no-host-dir     getPATH answers 0
+  --def-name NAME   the instance's definition name (default: the one the library declared)
+  --analysis N      the instance's analysis type (default 0)
+  --refuse-memory   the host gives no user-data memory
+
+The circuit and the time points:
+  --r OHMS          the resistor (default 1000; inf: no resistor; 0: a short)
+  --c FARADS        the capacitor (default 0: none)
+  --tstart T        the first time point (default 0)
+  --tstop T         the last time point (default 0.02)
+  --dt T            the step between time points (default 1e-5)
+
+Output:
+  -o FILE           write the CSV to FILE and a short summary (rows, time span, EMF
+                    range) to stdout. Without -o the CSV goes to stdout and nothing else
+                    does. The CSV: header time,EMF,IS,V,I,dV,dI, one row per accepted time
+                    point, every value printed with %.17g, LF line ends.
+  --dump            after the initialisation (or the restore) store the instance through
+                    its save callback and print the record: "rows N", "accepted X",
+                    "value Y", then one line "f A phi" per row; then close and end, with
+                    no run (so not with -o or --save)
+  --save FILE       after the run, store the instance's archive record into FILE: the raw
+                    record, nothing before or after it
+  --restore FILE    after a successful initialisation, load the instance from FILE before
+                    the run (or the dump)
+  --trace FILE      write every host operation the library calls, one line each, in order;
+                    written as it happens, so it is complete also when the run stops early
+  --help            this text
+
+Messages of the library (Report2Sim) go to stderr, one line each, as they are. The
+program's own errors go to stderr as one line beginning "harmonode-sim: ". An error passing
+out of the library is caught and reported that way.
+
+Exit status:
+  0  done
+  1  the library refused or the run failed: a callback returned 0 or passed out an error
+     (such as a broken archive), a callback the run needs was not installed, the equations
+     are singular or do not settle
+  2  a usage error, a file given to the host that cannot be read or written, or a library
+     that cannot be loaded
+)";
+}

@@ -1,0 +1,46 @@
+#include "hosts/sim/HostFiles.h"
+
+#include "hosts/sim/SimError.h"
+
+#include <memory>
+
+namespace {
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+}  // namespace
+
+std::vector<std::uint8_t> read_whole_file(const std::string& path)
+{
+    const FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw usage_error(path + " can not be read");
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    std::size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    }
+    if (std::ferror(file.get())) throw usage_error(path + " can not be read");
+    return bytes;
+}
+
+void write_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) throw usage_error(path + " can not be written");
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) throw usage_error(path + " can not be written");
+}
+
+OutputFile::OutputFile(const std::optional<std::string>& path)
+{
+    if (!path) return;
+    file_ = std::fopen(path->c_str(), "wb");
+    if (file_ == nullptr) throw usage_error(*path + " can not be written");
+}
+
+OutputFile::~OutputFile()
+{
+    if (file_ != nullptr) std::fclose(file_);
+}

@@ -1,0 +1,148 @@
+// A stand-in model library for harmonode-sim's tests: the same two registration functions
+// and the same equation pattern as the real model, with a source of known value
+// e(t) = 1 + 2*sin(2*pi*50*t), and misbehaviours chosen by the instance's "CH" text, so
+// that the host's handling of a library that fails can be shown.
+//
+//   "CH"            what the instance does
+//   (anything else) behaves
+//   throw-step      the time step raises an error
+//   refuse-step     the time step returns 0
+//   no-output       the time step sets no "dI"
+//   undeclared      the initialisation sets a matrix value it did not declare
+//   nan-source      the source value is NaN
+//   wrong-row       the time step writes a right side in row 3
+// "TYPE" "I_Src" makes it a current source, anything else a voltage source.
+#include "host/VantorixUser.h"
+#include "platform/Archive.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct FakeRecord {
+    char behaviour[32];
+    double value;
+};
+
+FakeRecord* record_of(CModUser* instance)
+{
+    std::uint32_t size = 0;
+    return static_cast<FakeRecord*>(instance->GetUserData(&size));
+}
+
+bool is(const FakeRecord* record, const char* behaviour)
+{
+    return std::strcmp(record->behaviour, behaviour) == 0;
+}
+
+std::int32_t prepare(CModUser* instance)
+{
+    instance->AddNode__c("N1", "ELECTRICAL");
+    instance->AddNode__c("N2", "ELECTRICAL");
+    return 1;
+}
+
+std::int32_t initialize(CModUser* instance)
+{
+    auto* record = static_cast<FakeRecord*>(instance->AllocateUserDataMemory(sizeof(FakeRecord)));
+    instance->SetUserData(record, sizeof(FakeRecord));
+    if (record == nullptr) return 0;
+    const char* ch = instance->GetValNode_ncFile("CH");
+    const char* type = instance->GetNode_ncParam("TYPE");
+    std::memset(record, 0, sizeof *record);
+    std::strncpy(record->behaviour, ch != nullptr ? ch : "", sizeof record->behaviour - 1);
+    const bool voltage = type == nullptr || std::strcmp(type, "I_Src") != 0;
+    instance->SetSymbolicGSEntry(0, 2);
+    instance->SetSymbolicGSEntry(1, 2);
+    if (voltage) {
+        instance->SetSymbolicGSEntry(2, 0);
+        instance->SetSymbolicGSEntry(2, 1);
+    } else {
+        instance->SetSymbolicGSEntry(2, 2);
+    }
+    instance->SetRealGSEntry(0, 2, 1.0);
+    instance->SetRealGSEntry(1, 2, -1.0);
+    if (voltage) {
+        instance->SetRealGSEntry(2, 0, 1.0);
+        instance->SetRealGSEntry(2, 1, -1.0);
+    } else {
+        instance->SetRealGSEntry(2, 2, 1.0);
+    }
+    if (is(record, "undeclared")) instance->SetRealGSEntry(0, 0, 1.0);
+    return 1;
+}
+
+std::int32_t simulate(CModUser* instance)
+{
+    FakeRecord* record = record_of(instance);
+    if (record == nullptr) return 0;
+    if (is(record, "throw-step")) throw std::runtime_error("the fake model fails on purpose");
+    if (is(record, "refuse-step")) return 0;
+    const double t = getISIM_BASE(instance);
+    record->value = is(record, "nan-source") ? std::numeric_limits<double>::quiet_NaN()
+                                             : 1.0 + 2.0 * std::sin(6.283185307179586 * 50.0 * t);
+    instance->SetRealRSEntry(0, 0.0);
+    instance->SetRealRSEntry(1, 0.0);
+    instance->SetRealRSEntry(is(record, "wrong-row") ? 3 : 2, -record->value);
+    instance->SetValNode_nc("EMF", record->value);
+    instance->SetValNode_nc("IS", record->value);
+    instance->SetValNode_nc("V", instance->GetSVVal(0) - instance->GetSVVal(1));
+    instance->SetValNode_nc("I", instance->GetSVVal(2));
+    instance->SetValNode_nc("dV", instance->GetDSVVal(0) - instance->GetDSVVal(1));
+    if (!is(record, "no-output")) instance->SetValNode_nc("dI", instance->GetDSVVal(2));
+    return 1;
+}
+
+std::int32_t validate(CModUser* instance)
+{
+    return record_of(instance) != nullptr ? 1 : 0;
+}
+std::int32_t close(CModUser* instance)
+{
+    return record_of(instance) != nullptr ? 1 : 0;
+}
+
+// Stores one row (frequency 50, amplitude 2, phase 0) in the table's record layout.
+std::int32_t serialize(CArchive& archive, CModUser* instance)
+{
+    FakeRecord* record = record_of(instance);
+    if (record == nullptr) return 0;
+    if (archive.IsLoading()) {
+        std::uint32_t rows = 0;
+        double ignored = 0.0;
+        archive >> rows >> ignored >> ignored;
+        for (std::uint32_t i = 0; i < 3 * rows; ++i) archive >> ignored;
+        return 1;
+    }
+    archive << std::uint32_t{1} << 0.0 << record->value << 50.0 << 2.0 << 0.0;
+    return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) std::int32_t RegisterUserModel(std::int32_t index,
+                                                                      CUModDecl* declaration)
+{
+    if (index == 0) declaration->SetDefName("Harmonode");
+    return 1;
+}
+
+__attribute__((visibility("default"))) std::int32_t RegisterUMODELFct(CModUser* instance)
+{
+    const char* name = instance->GetDefName();
+    if (name == nullptr || std::strcmp(name, "Harmonode") != 0) return 1;
+    instance->SetUMODPrepFct(prepare);
+    instance->SetUMODInitFct(initialize);
+    instance->SetUMODSimFct(simulate);
+    instance->SetUMODCloseFct(close);
+    instance->SetUMODValidFct(validate);
+    instance->SetUMODSerializerFct(serialize);
+    return 1;
+}
+}

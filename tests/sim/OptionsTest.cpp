@@ -1,0 +1,124 @@
+// The command line: every option's value, the defaults, and the usage errors.
+#include "hosts/sim/Options.h"
+#include "hosts/sim/SimError.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(Options, DefaultsLeaveParametersAbsent)
+{
+    const SimOptions o = parse_options({});
+    EXPECT_FALSE(o.ch);
+    EXPECT_FALSE(o.type);
+    EXPECT_FALSE(o.library);
+    EXPECT_FALSE(o.host_dir);
+    EXPECT_FALSE(o.no_host_dir);
+    EXPECT_FALSE(o.def_name);
+    EXPECT_EQ(o.analysis, 0);
+    EXPECT_FALSE(o.refuse_memory);
+    EXPECT_FALSE(o.csv_file || o.save_file || o.restore_file || o.trace_file || o.dump);
+    EXPECT_EQ(o.resistance, 1000.0);
+    EXPECT_EQ(o.capacitance, 0.0);
+    EXPECT_EQ(o.grid.tstart, 0.0);
+    EXPECT_EQ(o.grid.dt, 1e-5);
+    EXPECT_EQ(o.grid.last_index, 2000u);
+}
+
+struct ValueCase {
+    Arguments arguments;
+    std::function<bool(const SimOptions&)> holds;
+};
+
+TEST(Options, ReadsEveryOption)
+{
+    const ValueCase cases[] = {
+        {{"--ch", "a b.mdx"}, [](const SimOptions& o) { return o.ch == "a b.mdx"; }},
+        {{"--ch", ""}, [](const SimOptions& o) { return o.ch == ""; }},
+        {{"--ch="}, [](const SimOptions& o) { return o.ch == ""; }},
+        {{"--type=V_Src"}, [](const SimOptions& o) { return o.type == "V_Src"; }},
+        {{"--type", " i_src "}, [](const SimOptions& o) { return o.type == " i_src "; }},
+        {{"--ch", "--type"}, [](const SimOptions& o) { return o.ch == "--type" && !o.type; }},
+        {{"--lib", "x.so"}, [](const SimOptions& o) { return o.library == "x.so"; }},
+        {{"--host-dir", "/d"}, [](const SimOptions& o) { return o.host_dir == "/d"; }},
+        {{"--no-host-dir"}, [](const SimOptions& o) { return o.no_host_dir; }},
+        {{"--def-name", "harmonode"},
+         [](const SimOptions& o) { return o.def_name == "harmonode"; }},
+        {{"--analysis", "-3"}, [](const SimOptions& o) { return o.analysis == -3; }},
+        {{"--refuse-memory"}, [](const SimOptions& o) { return o.refuse_memory; }},
+        {{"-o", "out.csv"}, [](const SimOptions& o) { return o.csv_file == "out.csv"; }},
+        {{"--dump"}, [](const SimOptions& o) { return o.dump; }},
+        {{"--save", "s"}, [](const SimOptions& o) { return o.save_file == "s"; }},
+        {{"--restore", "s"}, [](const SimOptions& o) { return o.restore_file == "s"; }},
+        {{"--dump", "--restore", "s"},
+         [](const SimOptions& o) { return o.dump && o.restore_file; }},
+        {{"--trace", "t"}, [](const SimOptions& o) { return o.trace_file == "t"; }},
+        {{"--r", "inf"}, [](const SimOptions& o) { return std::isinf(o.resistance); }},
+        {{"--r", "0"}, [](const SimOptions& o) { return o.resistance == 0.0; }},
+        {{"--c", "1e-6"}, [](const SimOptions& o) { return o.capacitance == 1e-6; }},
+        {{"--tstart", "1", "--tstop", "2", "--dt", "0.25"},
+         [](const SimOptions& o) { return o.grid.tstart == 1.0 && o.grid.last_index == 4; }},
+        {{"--r", "1", "--r", "2"}, [](const SimOptions& o) { return o.resistance == 2.0; }},
+        {{"--help", "--dt", "0"}, [](const SimOptions& o) { return o.help; }},
+    };
+    for (const ValueCase& c : cases) {
+        SimOptions o;
+        ASSERT_NO_THROW(o = parse_options(c.arguments)) << testing::PrintToString(c.arguments);
+        EXPECT_TRUE(c.holds(o)) << testing::PrintToString(c.arguments);
+    }
+}
+
+TEST(Options, RefusesWhatItCannotUse)
+{
+    const std::pair<Arguments, std::string> cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"extra"}, "unexpected argument \"extra\""},
+        {{"--ch"}, "--ch needs a value"},
+        {{"--dump=1"}, "--dump takes no value"},
+        {{"--r", "1k"}, "--r needs a number, not \"1k\""},
+        {{"--r", ""}, "--r needs a number, not \"\""},
+        {{"--r", "nan"}, "--r needs a number, not \"nan\""},
+        {{"--r", "-1"}, "--r must be 0 or more (inf: no resistor)"},
+        {{"--c", "-1e-6"}, "--c must be a finite number, 0 or more"},
+        {{"--c", "inf"}, "--c must be a finite number, 0 or more"},
+        {{"--dt", "1e999"}, "--dt needs a number, not \"1e999\""},
+        {{"--dt", "0"}, "--dt must be greater than 0"},
+        {{"--tstop", "-1"}, "--tstop must not be less than --tstart"},
+        {{"--analysis", "1.5"}, "--analysis needs a 32-bit integer, not \"1.5\""},
+        {{"--analysis", "4294967296"}, "--analysis needs a 32-bit integer, not \"4294967296\""},
+        {{"--host-dir", "d", "--no-host-dir"}, "--host-dir and --no-host-dir exclude each other"},
+        {{"--dump", "-o", "x"}, "--dump makes no run: -o and --save can not be used with it"},
+        {{"--dump", "--save", "x"}, "--dump makes no run: -o and --save can not be used with it"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        try {
+            parse_options(arguments);
+            ADD_FAILURE() << "accepted " << testing::PrintToString(arguments);
+        } catch (const SimError& error) {
+            EXPECT_EQ(error.status(), kExitUsage);
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+TEST(Options, HelpNamesEveryOption)
+{
+    const std::string help = help_text();
+    for (const char* option : {"--ch",          "--type",     "--lib",      "--host-dir",
+                               "--no-host-dir", "--def-name", "--analysis", "--refuse-memory",
+                               "-o FILE",       "--dump",     "--save",     "--restore",
+                               "--trace",       "--r",        "--c",        "--tstart",
+                               "--tstop",       "--dt",       "--help",     "backward Euler",
+                               "Exit status"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
