@@ -1,0 +1,34 @@
+#!/bin/sh
+# Runs a command whose programs are built with sanitizers, on a kernel where they can work.
+#
+# The sanitizers of g++ 12 and clang 14 need mmap addresses with at most 28 random bits
+# (vm.mmap_rnd_bits). Where the kernel uses more, the command runs with address
+# randomisation switched off (setarch -R, inherited by every program it starts); with
+# --may-lower (CI machines only) the entropy may instead be lowered to 28 with sysctl.
+# Where neither is possible it fails with a message that says so.
+# Usage: cmake/without-aslr.sh [--may-lower] command [arguments...]
+set -eu
+may_lower=0
+if [ "${1:-}" = "--may-lower" ]; then
+  may_lower=1
+  shift
+fi
+
+bits_file=/proc/sys/vm/mmap_rnd_bits
+bits=$(cat "$bits_file" 2>/dev/null || echo 0)
+echo "mmap ASLR entropy: $bits bits (vm.mmap_rnd_bits; the sanitizers work with at most 28)"
+if [ "$bits" -le 28 ]; then
+  exec "$@"
+fi
+if setarch -R true 2>/dev/null; then
+  echo "running with address randomisation off (setarch -R)"
+  exec setarch -R "$@"
+fi
+if [ "$may_lower" = 1 ] && sysctl -w vm.mmap_rnd_bits=28 >/dev/null 2>&1; then
+  echo "lowered vm.mmap_rnd_bits to 28"
+  exec "$@"
+fi
+echo "error: the sanitizers cannot work here: the kernel randomises mmap addresses with" \
+     "$bits bits and neither setarch -R nor 'sysctl vm.mmap_rnd_bits=28' is permitted." \
+     "Lower it on the host (sudo sysctl vm.mmap_rnd_bits=28) and run again." >&2
+exit 1
