@@ -1,0 +1,158 @@
+// BM_LoadText and BM_LoadTextNaive: the loader and a plain getline/strtod loader on the same
+// text MDX file. BM_LoadBinary8 and BM_ReadWholeFile: the loader on an 8-byte binary MDX
+// file, and one read of that file into a buffer that exists before timing (the I/O floor).
+#include "bench/BareHost.h"
+#include "bench/BenchRows.h"
+#include "bench/BenchSizes.h"
+#include "bench/DataDirectory.h"
+#include "bench/HeapCounter.h"
+#include "bench/NaiveLoader.h"
+#include "mdx/MDXData.h"
+#include "mdx/MDXLoader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void file_rows(benchmark::internal::Benchmark* benchmark)
+{
+    for (const std::uint32_t row_count : kFileRows) benchmark->Arg(row_count);
+}
+
+// One load into a fresh place for the table, which is released again (as the close
+// callback does), so that every iteration pays for the table's memory.
+template <typename Load>
+bool load_and_release(Load&& load)
+{
+    CMDXData* table = nullptr;
+    const bool loaded = load(&table);
+    benchmark::DoNotOptimize(table);
+    delete table;
+    return loaded;
+}
+
+bool same_rows(const CMDXData& table, const BenchRows& rows)
+{
+    const std::size_t row_count = rows.frequency.size();
+    if (table.m_nCount != row_count) return false;
+    const std::size_t bytes = row_count * sizeof(double);
+    return std::memcmp(table.m_pdFrequency, rows.frequency.data(), bytes) == 0 &&
+           std::memcmp(table.m_pdAmplitude, rows.amplitude.data(), bytes) == 0 &&
+           std::memcmp(table.m_pdPhase, rows.phase.data(), bytes) == 0;
+}
+
+// Runs a load into a table and checks that it holds the generated rows bit for bit.
+template <typename Load>
+bool check_rows(std::uint32_t row_count, Load&& load)
+{
+    CMDXData* table = nullptr;
+    const bool loaded = load(&table);
+    const bool same = loaded && table != nullptr && same_rows(*table, make_bench_rows(row_count));
+    delete table;
+    return same;
+}
+
+// The heap a load uses beyond its table (24 bytes a row), at its highest; -1 when this
+// build cannot count.
+template <typename Load>
+double peak_extra_bytes(std::uint32_t row_count, Load&& load)
+{
+    if (!heap_counter_available()) return -1.0;
+    heap_counter_start();
+    load_and_release(load);
+    const long long peak = heap_counter_stop();
+    return static_cast<double>(peak - 24LL * row_count);
+}
+
+// What every load benchmark shares: timing, the memory counter and a check of the rows.
+template <typename Load>
+void run_load(benchmark::State& state, std::uint32_t row_count, Load&& load)
+{
+    for (auto _ : state) {
+        if (!load_and_release(load)) {
+            state.SkipWithError("the file was not loaded");
+            return;
+        }
+    }
+    state.counters["peak_extra_bytes"] = peak_extra_bytes(row_count, load);
+    if (!check_rows(row_count, load)) state.SkipWithError("the loaded rows differ from the file's");
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * row_count);
+}
+
+// LoadMDXFile through a bare host, as the initialisation calls it: the name in a buffer of
+// 260 characters that the loader rewrites in place.
+class MDXFileLoad {
+public:
+    explicit MDXFileLoad(std::string path) : path_(std::move(path)), instance_(path_) {}
+    bool operator()(CMDXData** table)
+    {
+        char name[260];
+        std::memcpy(name, path_.c_str(), path_.size() + 1);
+        return LoadMDXFile(&instance_, name, table) == 1;
+    }
+    bool fits() const { return path_.size() < 260; }
+
+private:
+    std::string path_;
+    BareInstance instance_;
+};
+
+void BM_LoadText(benchmark::State& state)
+{
+    const auto row_count = static_cast<std::uint32_t>(state.range(0));
+    MDXFileLoad load(data_path(text_file_name(row_count)));
+    if (!load.fits()) return state.SkipWithError("the data directory's name is too long");
+    run_load(state, row_count, load);
+}
+BENCHMARK(BM_LoadText)->Apply(file_rows)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoadTextNaive(benchmark::State& state)
+{
+    const auto row_count = static_cast<std::uint32_t>(state.range(0));
+    const std::string path = data_path(text_file_name(row_count));
+    run_load(state, row_count, [&path](CMDXData** table) {
+        *table = new CMDXData;
+        return load_text_naive(path, **table);
+    });
+}
+BENCHMARK(BM_LoadTextNaive)->Apply(file_rows)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoadBinary8(benchmark::State& state)
+{
+    const auto row_count = static_cast<std::uint32_t>(state.range(0));
+    MDXFileLoad load(data_path(binary8_file_name(row_count)));
+    if (!load.fits()) return state.SkipWithError("the data directory's name is too long");
+    run_load(state, row_count, load);
+}
+BENCHMARK(BM_LoadBinary8)->Apply(file_rows)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReadWholeFile(benchmark::State& state)
+{
+    const auto row_count = static_cast<std::uint32_t>(state.range(0));
+    const std::string path = data_path(binary8_file_name(row_count));
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return state.SkipWithError("the file is missing");
+    const auto size = static_cast<std::size_t>(status.st_size);
+    std::vector<char> buffer(size);
+    for (auto _ : state) {
+        const int file = ::open(path.c_str(), O_RDONLY);
+        const ssize_t got = ::read(file, buffer.data(), size);
+        ::close(file);
+        if (got != static_cast<ssize_t>(size)) return state.SkipWithError("short read");
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_ReadWholeFile)->Apply(file_rows)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,153 @@
+"""Prints the benchmark comparisons of one run: each ratio against its goal, the loader's
+peak extra memory, and the time per row of every benchmark for linearity.
+
+Usage: report.py RESULTS.json [--numpy NUMPY.json] [--spice SPICE.txt]
+The comparisons are also written back into RESULTS.json under "harmonode_comparisons".
+"""
+import argparse
+import json
+import math
+import re
+
+TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+NAME = re.compile(r"^(BM_\w+)/(\d+)(?:/.*)?$")
+
+# (numerator, denominator, goal operator, goal value)
+RATIOS = [
+    ("BM_TimeStep/1000", "BM_SineSum/1000", "<=", 1.10),
+    ("BM_LoadTextNaive/1000000", "BM_LoadText/1000000", ">=", 3.0),
+    ("numpy.loadtxt/1000000", "BM_LoadText/1000000", ">=", 10.0),
+    ("BM_LoadBinary8/1000000", "BM_ReadWholeFile/1000000", "<=", 2.0),
+]
+# A time per row that rises by more than this from one row count to the next is not linear.
+LINEAR_SLACK = 1.15
+# Memory beyond the table that counts as a bounded buffer: at 1,000,000 rows no more than
+# at 1,000 rows plus this (allocator rounding of three large arrays).
+BOUNDED_SLACK_BYTES = 64 * 1024
+
+
+def read_benchmarks(results):
+    """name without suffixes -> {real_ns, counters}; errors are kept as None."""
+    runs = {}
+    for run in results.get("benchmarks", []):
+        if run.get("run_type", "iteration") != "iteration":
+            continue
+        match = NAME.match(run["name"])
+        if not match:
+            continue
+        key = f"{match.group(1)}/{match.group(2)}"
+        if run.get("error_occurred"):
+            runs[key] = {"error": run.get("error_message", "error")}
+            continue
+        runs[key] = {
+            "real_ns": run["real_time"] * TO_NS[run.get("time_unit", "ns")],
+            "counters": run,
+        }
+    return runs
+
+
+def met(value, operator, goal):
+    return value <= goal if operator == "<=" else value >= goal
+
+
+def ratio_lines(runs, comparisons):
+    lines = []
+    for numerator, denominator, operator, goal in RATIOS:
+        label = f"{numerator} / {denominator}"
+        top, bottom = runs.get(numerator), runs.get(denominator)
+        missing = [n for n, r in ((numerator, top), (denominator, bottom)) if not r or "error" in r]
+        if missing:
+            why = "; ".join(f"{n}: {(runs.get(n) or {}).get('error', 'not run')}" for n in missing)
+            lines.append(f"{label:<52} {'-':>8}   goal {operator} {goal:g}   NOT MEASURED ({why})")
+            comparisons.append({"comparison": label, "goal": f"{operator} {goal:g}", "met": None})
+            continue
+        value = top["real_ns"] / bottom["real_ns"]
+        ok = met(value, operator, goal)
+        lines.append(f"{label:<52} {value:8.3f}   goal {operator} {goal:g}   {'met' if ok else 'MISSED'}")
+        comparisons.append({"comparison": label, "ratio": value, "goal": f"{operator} {goal:g}", "met": ok})
+    return lines
+
+
+def memory_lines(runs, comparisons):
+    def peak(rows):
+        run = runs.get(f"BM_LoadText/{rows}")
+        if not run or "error" in run or "peak_extra_bytes" not in run["counters"]:
+            return None
+        return run["counters"]["peak_extra_bytes"]
+
+    large, small = peak(1000000), peak(1000)
+    label = "peak_extra_bytes of BM_LoadText/1000000"
+    if large is None or large < 0:
+        comparisons.append({"comparison": label, "met": None})
+        return [f"{label:<52} {'-':>8}   goal: bounded   NOT MEASURED"]
+    ok = small is not None and large <= small + BOUNDED_SLACK_BYTES
+    comparisons.append({"comparison": label, "bytes": large, "bytes_at_1000_rows": small,
+                        "goal": "bounded: not above the 1000-row figure + 64 KiB", "met": ok})
+    return [f"{label:<52} {large:8.0f}   goal: bounded (1000 rows: {small:.0f} B, table "
+            f"24000000 B)   {'met' if ok else 'MISSED'}"]
+
+
+def linearity_lines(runs, comparisons):
+    families = {}
+    for key, run in runs.items():
+        name, rows = key.split("/")
+        if name.startswith("BM_") and "error" not in run:
+            families.setdefault(name, []).append((int(rows), run["real_ns"]))
+    lines = []
+    for name in sorted(families):
+        points = sorted(families[name])
+        per_row = [(rows, ns / rows) for rows, ns in points]
+        exponents = [math.log(b[1] / a[1]) / math.log(b[0] / a[0])
+                     for a, b in zip(points, points[1:])]
+        rises = [b[1] / a[1] for a, b in zip(per_row, per_row[1:])]
+        ok = all(rise <= LINEAR_SLACK for rise in rises)
+        text = ", ".join(f"{rows}: {ns:.3g} ns" for rows, ns in per_row)
+        growth = ", ".join(f"{e:.2f}" for e in exponents)
+        lines.append(f"{name:<18} per row {text}   growth exponents {growth}   "
+                     f"{'linear' if ok else 'NOT LINEAR'}")
+        comparisons.append({"comparison": f"{name} time per row", "per_row_ns": dict(per_row),
+                            "growth_exponents": exponents, "met": ok})
+    return lines
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("results")
+    parser.add_argument("--numpy")
+    parser.add_argument("--spice")
+    arguments = parser.parse_args()
+
+    with open(arguments.results) as file:
+        results = json.load(file)
+    runs = read_benchmarks(results)
+    if arguments.numpy:
+        with open(arguments.numpy) as file:
+            numpy_run = json.load(file)
+        runs["numpy.loadtxt/1000000"] = {"real_ns": numpy_run["real_time_seconds"] * 1e9}
+        results["harmonode_numpy"] = numpy_run
+    else:
+        runs["numpy.loadtxt/1000000"] = {"error": "Debian's python3-numpy is not installed"}
+
+    comparisons = []
+    print("== ratios (real time) against their goals")
+    for line in ratio_lines(runs, comparisons) + memory_lines(runs, comparisons):
+        print(line)
+    print("== time per row (linearity)")
+    for line in linearity_lines(runs, comparisons):
+        print(line)
+    if arguments.spice:
+        with open(arguments.spice) as file:
+            spice_lines = [line.rstrip("\n") for line in file if line.strip()]
+        print("== ngspice bridge (bench/spice/run)")
+        for line in spice_lines:
+            print(line)
+        results["harmonode_spice"] = spice_lines
+
+    results["harmonode_comparisons"] = comparisons
+    with open(arguments.results, "w") as file:
+        json.dump(results, file, indent=2)
+        file.write("\n")
+
+
+if __name__ == "__main__":
+    main()
