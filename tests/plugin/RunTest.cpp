@@ -1,9 +1,11 @@
 // Time step, acceptance and close of an instance whose record the test made itself.
+#include "hosts/recording/TraceFormat.h"
 #include "plugin/Exports.h"
 #include "tests/plugin/PluginHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -47,9 +49,23 @@ struct StepCase {
     const char* name;
     std::vector<Row> rows;
     double time;
-    const char* value;
-    const char* negated;
+    std::string value;
+    std::string negated;
 };
+
+// The platform's sine decides the last bits here, so the expected text is computed with
+// it at run time (a constant argument would be folded by the compiler, whose sine may not
+// be the platform's).
+StepCase half_period_case()
+{
+    volatile double half = 0.5;
+    const double value = std::sin(1.0 * kTwoPi * half) * 1.0;
+    return {"HalfPeriodIsNotQuiteZero",
+            {{1.0, 1.0, 0.0}},
+            0.5,
+            trace::number(value),
+            trace::number(-value)};
+}
 
 class TimeStepTest : public ::testing::TestWithParam<StepCase> {};
 
@@ -75,12 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"DcRow", {{0.0, 2.0, 0.0}}, 0.7, "2", "-2"},
         StepCase{"DcRowWithQuarterPhase", {{0.0, 2.0, kHalfPi}}, 0.7, "4", "-4"},
         StepCase{"NegativeZeroFrequencyIsDc", {{-0.0, 2.0, 0.0}}, 0.7, "2", "-2"},
-        StepCase{"QuarterPeriod", {{1.0, 1.0, 0.0}}, 0.25, "1", "-1"},
-        StepCase{"HalfPeriodIsNotQuiteZero",
-                 {{1.0, 1.0, 0.0}},
-                 0.5,
-                 "1.2246467991473532e-16",
-                 "-1.2246467991473532e-16"},
+        StepCase{"QuarterPeriod", {{1.0, 1.0, 0.0}}, 0.25, "1", "-1"}, half_period_case(),
         StepCase{
             "LaterZeroFrequencyHasNoDc", {{1.0, 1.0, 0.0}, {0.0, 3.0, kHalfPi}}, 0.25, "4", "-4"},
         StepCase{"EmptyTable", {}, 0.7, "0", "-0"}),
