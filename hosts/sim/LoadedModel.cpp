@@ -59,7 +59,7 @@ std::int32_t LoadedModel::guarded(const std::string& what, Call call)
 std::string LoadedModel::describe(const char* role, const void* callback) const
 {
     const std::string name = library_.exported_name_of(callback);
-    return name.empty() ? std::string(role) : std::string(role) + " (" + name + ")";
+    return "the " + std::string(role) + (name.empty() ? std::string() : " " + name);
 }
 
 std::optional<std::string> LoadedModel::declare_model()
