@@ -89,12 +89,10 @@ std::int32_t InitializeInstance(CModUser* pInstance)
     if (bCurrent) pRecord->m_bVoltageSource = 0;
     std::memcpy(pRecord->m_szFileName, szFile, nFileLength + 1);
 
-    const std::int32_t nLoaded =
-        LoadMDXFile(pInstance, pRecord->m_szFileName, &pRecord->m_pMDXData);
-    // The loader stores its table in the record as soon as it exists, also when it fails
-    // later; note that this record is the table's place.
-    AttachTable(*pRecord, pRecord->m_pMDXData);
-    if (nLoaded == 0) return 0;
+    // The loader attaches its table to the record as soon as the table exists (noting the
+    // record as the table's place), also when it fails later; the close callback releases
+    // the table either way.
+    if (LoadMDXFile(pInstance, pRecord->m_szFileName, &pRecord->m_pMDXData) == 0) return 0;
 
     if (pRecord->m_bVoltageSource != 0) {
         DeclareEntries(pInstance, kVoltageSourceEntries);

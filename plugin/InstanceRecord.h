@@ -36,10 +36,10 @@ static_assert(offsetof(InstanceRecord, m_bVoltageSource) == 272, "source kind of
 // reports with the record goes to *pnSize when pnSize is not null.
 InstanceRecord* FetchInstanceRecord(CModUser* pInstance, std::uint32_t* pnSize = nullptr);
 
-// Stores a table that the library has just made for this record (by a restore, or by the
-// loader, which stores it itself) and notes on the table the place it is attached to, so
-// that the library can later recognise it as its own (see ReleaseOwnTable). Null attaches
-// nothing and leaves the record's reference as it is.
+// Stores a table that a restore has just made for this record and notes on the table the
+// place it is attached to, as the MDX loader does for the tables it makes, so that the
+// library can later recognise it as its own (see ReleaseOwnTable). Null attaches nothing
+// and leaves the record's reference as it is.
 void AttachTable(InstanceRecord& record, CMDXData* pTable) noexcept;
 
 // Destroys the record's table, if any; the record then holds none.

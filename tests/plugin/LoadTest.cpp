@@ -3,6 +3,7 @@
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "tests/plugin/LoadedLibrary.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,99 @@ TEST(LoadedLibrary, ABrokenArchiveReachesTheHostAsTheArchiveException)
     EXPECT_TRUE(caught) << "no CArchiveException arrived";
     // The table read in part is the record's, and the close releases it.
     EXPECT_EQ(instance.installed.close(&instance), 1);
+}
+
+// One instance's whole road through the loaded library, as a host drives it: registration,
+// declarations, initialisation from an MDX file, two time steps and an acceptance, storing,
+// restoring into a second instance, and the close of both.
+TEST(LoadedLibrary, DrivesAnInstanceFromRegistrationToClose)
+{
+    LoadedLibrary loaded;
+    ASSERT_TRUE(loaded.ready());
+    TempDir dir;
+    const std::string path = dir.write("dc.mdx", "TYP:=A\nDIM:=3\nLEN:=1\nEND:=\n0;2;0;\n");
+
+    Trace trace;
+    RecordingInstance instance(trace);
+    loaded.name_callbacks_of(instance);
+    instance.parameters["CH"] = path;
+    instance.parameters["TYPE"] = "V_Src";
+    instance.state[0] = 1.5;
+    instance.derivative[2] = 4.0;
+    loaded.register_umodel_fct(&instance);
+    trace.clear();
+    const InstalledCallbacks callbacks = instance.installed;
+    ASSERT_NE(callbacks.serialize, nullptr);
+
+    EXPECT_EQ(callbacks.prepare(&instance), 1);
+    EXPECT_EQ(trace.lines().size(), 18u);
+    trace.clear();
+
+    EXPECT_EQ(callbacks.initialize(&instance), 1);
+    instance.time = 0.25;
+    EXPECT_EQ(callbacks.simulate(&instance), 1);
+    EXPECT_EQ(callbacks.validate(&instance), 1);
+    CMemoryArchiveStream stream;
+    {
+        CArchive archive(stream, CArchive::store);
+        EXPECT_EQ(callbacks.serialize(archive, &instance), 1);
+    }
+    EXPECT_EQ(callbacks.close(&instance), 1);
+    EXPECT_EQ(callbacks.close(&instance), 1);
+    EXPECT_EQ(callbacks.simulate(&instance), 0);
+    EXPECT_EQ(trace.lines(), (Lines{
+                                 "AllocateUserDataMemory 280",
+                                 "SetUserData ptr 280",
+                                 "GetValNode_ncFile \"CH\"",
+                                 "GetNode_ncParam \"TYPE\"",
+                                 "SetSymbolicGSEntry 0 2",
+                                 "SetSymbolicGSEntry 1 2",
+                                 "SetSymbolicGSEntry 2 0",
+                                 "SetSymbolicGSEntry 2 1",
+                                 "SetRealGSEntry 0 2 1",
+                                 "SetRealGSEntry 1 2 -1",
+                                 "SetRealGSEntry 2 0 1",
+                                 "SetRealGSEntry 2 1 -1",
+                                 "GetUserData ptr",
+                                 "getISIM_BASE",
+                                 "SetRealRSEntry 0 0",
+                                 "SetRealRSEntry 1 0",
+                                 "SetRealRSEntry 2 -2",
+                                 "SetValNode_nc \"EMF\" 2",
+                                 "SetValNode_nc \"IS\" 2",
+                                 "GetSVVal 0",
+                                 "GetSVVal 1",
+                                 "SetValNode_nc \"V\" 1.5",
+                                 "GetSVVal 2",
+                                 "SetValNode_nc \"I\" 0",
+                                 "GetDSVVal 0",
+                                 "GetDSVVal 1",
+                                 "SetValNode_nc \"dV\" 0",
+                                 "GetDSVVal 2",
+                                 "SetValNode_nc \"dI\" 4",
+                                 "GetUserData ptr",
+                                 "GetUserData ptr",
+                                 "GetUserData ptr",
+                                 "GetUserData ptr",
+                                 "GetUserData ptr",
+                             }));
+    EXPECT_TRUE(instance.messages.empty());
+    // One row of frequency 0, amplitude 2, phase 0, accepted and latest value 2.
+    EXPECT_EQ(stream.Bytes().size(), 44u);
+
+    // A second instance restored from the archive steps without reading the file.
+    Trace restored_trace;
+    RecordingInstance restored(restored_trace);
+    restored.parameters["CH"] = "elsewhere.mdx";
+    restored.parameters["TYPE"] = "I_Src";
+    loaded.register_umodel_fct(&restored);
+    ASSERT_EQ(restored.installed.initialize(&restored), 0) << "elsewhere.mdx does not exist";
+    CMemoryArchiveStream replay(stream.Bytes());
+    CArchive archive(replay, CArchive::load);
+    EXPECT_EQ(restored.installed.serialize(archive, &restored), 1);
+    EXPECT_EQ(restored.installed.simulate(&restored), 1);
+    EXPECT_EQ(restored.right_sides.at(2), -2.0);
+    EXPECT_EQ(restored.installed.close(&restored), 1);
 }
 
 }  // namespace
