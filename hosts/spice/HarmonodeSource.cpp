@@ -35,6 +35,16 @@ std::string describe(const std::vector<Entry>& entries)
     return text.empty() ? "none" : text;
 }
 
+std::string describe(const std::vector<Position>& positions)
+{
+    std::string text;
+    for (const auto& [row, column] : positions) {
+        text +=
+            (text.empty() ? "(" : " (") + std::to_string(row) + "," + std::to_string(column) + ")";
+    }
+    return text.empty() ? "none" : text;
+}
+
 }  // namespace
 
 HarmonodeSource::HarmonodeSource(const HarmonodeBinding& binding, const ModelLibrary& library,
@@ -120,11 +130,12 @@ void HarmonodeSource::check_matrix_entries() const
     std::sort(wanted_positions.begin(), wanted_positions.end());
     if (declared != wanted || positions != wanted_positions) {
         const char* kind = binding_.kind == SourceKind::kVoltage ? "voltage" : "current";
-        throw SpiceError(kSpiceRunFailed, binding_.name + ": the instance's matrix entries (" +
-                                              describe(instance_.real_entries) +
-                                              ") are not those of an ideal " + kind +
-                                              " source between N1 and N2 (" +
-                                              describe(ideal_entries(binding_.kind)) + ")");
+        throw SpiceError(kSpiceRunFailed, binding_.name + ": the instance declared the positions " +
+                                              describe(instance_.symbolic_entries) +
+                                              " and the values " +
+                                              describe(instance_.real_entries) + "; an ideal " +
+                                              kind + " source between N1 and N2 has " +
+                                              describe(ideal_entries(binding_.kind)));
     }
 }
 

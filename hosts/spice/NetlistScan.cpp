@@ -66,6 +66,7 @@ NetlistScan scan_netlist(const std::string& text)
     NetlistScan scan;
     std::vector<std::string> subcircuits;
     bool in_control = false;
+    bool ended = false;      // after .end only .control blocks count, as in ngspice
     bool card_open = false;  // a continuation line may extend the last card
 
     std::istringstream stream(text);
@@ -77,7 +78,7 @@ NetlistScan scan_netlist(const std::string& text)
         const auto start = first_non_blank(line);
         if (start == line.size()) continue;
         if (line[start] == '*') {
-            if (is_binding(line, start)) {
+            if (!ended && is_binding(line, start)) {
                 scan.bindings.push_back({number, line.substr(start + sizeof kBindingKeyword - 1)});
             }
             continue;
@@ -97,7 +98,8 @@ NetlistScan scan_netlist(const std::string& text)
             card_open = false;
             continue;
         }
-        if (head == ".end") break;
+        if (head == ".end") ended = true;
+        if (ended) continue;
 
         if (head[0] == '+') {
             if (card_open) {

@@ -5,8 +5,8 @@
 // The first line is the title and is not a card. Lines whose first non-blank character is
 // '*' are comments ("*harmonode ..." lines are kept as bindings); '+' continues the card
 // before it; ';', '$' after a blank and "//" start an end-of-line comment. .control blocks
-// are skipped, and nothing after .end is read. Included files (.include, .lib) are not
-// followed.
+// are skipped; after .end only .control blocks count (ngspice runs them there too). Included files
+// (.include, .lib) are not followed.
 #ifndef HARMONODE_HOSTS_SPICE_NETLISTSCAN_H
 #define HARMONODE_HOSTS_SPICE_NETLISTSCAN_H
 

@@ -13,6 +13,8 @@ namespace {
 
 // The answer that makes ngspice abandon an analysis after a failure of the bridge.
 const double kAbandon = std::numeric_limits<double>::quiet_NaN();
+// How many of ngspice's stderr lines, from its first error line on, are reported.
+const std::size_t kErrorLines = 8;
 // The time of a point outside a transient.
 const double kNoTime = std::numeric_limits<double>::quiet_NaN();
 
@@ -102,7 +104,11 @@ void NgspiceSession::run(const std::string& netlist_path, bool has_control)
     if (!has_control && !quit_ && !fatal_exit_ && !failure_) command("run");
     if (failure_) throw SpiceError(kSpiceRunFailed, *failure_);
     if (!ngspice_errors_.empty()) {
-        throw SpiceError(kSpiceRunFailed, "ngspice: " + ngspice_errors_.front());
+        if (verbose_) throw SpiceError(kSpiceRunFailed, "ngspice reported an error");
+        for (std::size_t i = 0; i + 1 < ngspice_errors_.size(); ++i) {
+            std::fprintf(stderr, "harmonode-spice: ngspice: %s\n", ngspice_errors_[i].c_str());
+        }
+        throw SpiceError(kSpiceRunFailed, "ngspice: " + ngspice_errors_.back());
     }
     if (fatal_exit_) throw SpiceError(kSpiceRunFailed, "ngspice stopped after an error");
 }
@@ -123,7 +129,9 @@ void NgspiceSession::on_output(const char* text) noexcept
         const bool on_stderr = line.rfind("stderr ", 0) == 0;
         if (on_stderr || line.rfind("stdout ", 0) == 0) line.erase(0, 7);
         if (verbose_) std::fprintf(stderr, "%s\n", line.c_str());
-        if (on_stderr && is_error_line(line)) ngspice_errors_.push_back(line);
+        // From its first error line on, ngspice's stderr explains the error.
+        const bool explaining = !ngspice_errors_.empty() && ngspice_errors_.size() < kErrorLines;
+        if (on_stderr && (explaining || is_error_line(line))) ngspice_errors_.push_back(line);
     } catch (...) {
         fail("no memory for ngspice's output");
     }

@@ -11,7 +11,8 @@
 // A failure of the bridge inside a callback is kept, answered with NaN so that ngspice
 // abandons the analysis, and reported after the commands return: no C++ exception passes
 // into ngspice's frames. An error line from ngspice (stderr, "error" or "aborted") or an
-// exit that ngspice asks for after an error counts as an ngspice error.
+// exit that ngspice asks for after an error counts as an ngspice error; without --verbose
+// its stderr lines from the first error line on are reported.
 //
 // libngspice keeps global state: one session per process.
 #ifndef HARMONODE_HOSTS_SPICE_NGSPICESESSION_H

@@ -1,0 +1,235 @@
+// harmonode-spice refusing what it can not run: bad bindings, missing or broken files, a
+// library that can not be loaded or misbehaves, and ngspice's own errors. Each gives its
+// messages and exit status and writes no CSV; the cases refused before the run also show
+// (with --verbose) that ngspice never started.
+#include "tests/spice/SpiceProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Library { kHarmonode, kMisbehaving };
+enum class Match { kExact, kPrefix };
+
+struct ErrorCase {
+    const char* name;
+    std::string netlist;                       // written as circuit.cir unless empty
+    std::map<std::string, std::string> files;  // more files in the folder
+    std::vector<std::string> arguments;        // before the netlist; {dir} is the folder
+    Library library;
+    int status;
+    std::string err;  // {dir} is the folder
+    Match match;
+};
+
+const char kDcMdx[] = "TYP:=A\nDIM:=3\nLEN:=1\nEND:=\n0;1;0;\n";
+
+std::string rc_netlist(const std::string& ch, const std::string& type = "V_Src")
+{
+    const char kind = type[0] == 'I' ? 'I' : 'V';
+    return std::string("rc\n*harmonode ") + kind + "1 CH=" + ch + " TYPE=" + type + "\n" + kind +
+           "1 in 0 external\nR1 in 0 1k\nC1 in 0 1u\n.tran 10u 1m\n.end\n";
+}
+
+const ErrorCase kCases[] = {
+    {"BadBindings",
+     "bad\n*harmonode V1 CH=w.mdx\nV1 in 0 external\nV2 in 0 dc 0 external\nR1 in 0 1k\n.op\n",
+     {{"w.mdx", kDcMdx}},
+     {},
+     Library::kHarmonode,
+     2,
+     "harmonode-spice: circuit.cir:2: the binding of V1 has no TYPE\n"
+     "harmonode-spice: circuit.cir:3: the external source V1 has no *harmonode binding\n"
+     "harmonode-spice: circuit.cir:4: the external source V2 must be written 'NAME n+ n- "
+     "external', exactly four tokens (ngspice 39 crashes on forms such as 'V1 a b dc 0 "
+     "external')\n",
+     Match::kExact},
+    {"MissingNetlist",
+     "",
+     {},
+     {"absent.cir"},
+     Library::kHarmonode,
+     2,
+     "harmonode-spice: the netlist absent.cir can not be read\n",
+     Match::kExact},
+    {"NoNetlist",
+     "",
+     {},
+     {},
+     Library::kHarmonode,
+     2,
+     "harmonode-spice: give exactly one netlist (see --help)\n",
+     Match::kExact},
+    {"UnknownOption",
+     rc_netlist("w.mdx"),
+     {{"w.mdx", kDcMdx}},
+     {"--fast"},
+     Library::kHarmonode,
+     2,
+     "harmonode-spice: unknown option --fast (see --help)\n",
+     Match::kExact},
+    {"MissingMdxFile",
+     rc_netlist("missing.mdx"),
+     {},
+     {},
+     Library::kHarmonode,
+     1,
+     "Fourier: The file {dir}/missing.mdx can not be opend.\n"
+     "harmonode-spice: V1: the library refused the instance\n",
+     Match::kExact},
+    {"BrokenMdxFile",
+     rc_netlist("two.mdx", "I_Src"),
+     {{"two.mdx", "TYP:=A\nDIM:=2\nLEN:=1\nEND:=\n0;1;0;\n"}},
+     {},
+     Library::kHarmonode,
+     1,
+     "Fourier: The file {dir}/two.mdx contains too less channels.\n"
+     "harmonode-spice: I1: the library refused the instance\n",
+     Match::kExact},
+    {"LibraryMissing",
+     rc_netlist("w.mdx"),
+     {{"w.mdx", kDcMdx}},
+     {"--lib", "{dir}/none.so"},
+     Library::kHarmonode,
+     2,
+     "harmonode-spice: the library can not be loaded: {dir}/none.so",
+     Match::kPrefix},
+    {"NotAnIdealSource",
+     rc_netlist("wrong-matrix.mdx"),
+     {},
+     {},
+     Library::kMisbehaving,
+     1,
+     "harmonode-spice: V1: the instance declared the positions (0,0) (1,1) (2,2) and the values "
+     "(0,0)=0.001 (1,1)=0.001 (2,2)=1; an ideal voltage source between N1 and N2 has (0,2)=1 "
+     "(1,2)=-1 (2,0)=1 (2,1)=-1\n",
+     Match::kExact},
+};
+
+// Failures during the run: ngspice has started, so --verbose is not given.
+const ErrorCase kRunCases[] = {
+    {"ErrorOutOfTheTimeStep",
+     rc_netlist("throw-in-step.mdx"),
+     {},
+     {},
+     Library::kMisbehaving,
+     1,
+     "harmonode-spice: V1: an error passed out of the time-step callback: the table broke\n",
+     Match::kExact},
+    {"TimeStepFails",
+     rc_netlist("fail-step.mdx"),
+     {},
+     {},
+     Library::kMisbehaving,
+     1,
+     "harmonode-spice: V1: the time-step callback failed at t = 0.000000\n",
+     Match::kExact},
+    {"ErrorOutOfTheAcceptance",
+     rc_netlist("throw-at-accept.mdx", "I_Src"),
+     {},
+     {},
+     Library::kMisbehaving,
+     1,
+     "harmonode-spice: I1: an error passed out of the acceptance callback: no memory at "
+     "acceptance\n",
+     Match::kExact},
+    {"RightSideInAPinRow",
+     rc_netlist("pin-current.mdx"),
+     {},
+     {},
+     Library::kMisbehaving,
+     1,
+     "harmonode-spice: V1: the time step did not write the right side of an ideal source (0, 0 "
+     "and -e(t) in rows 0, 1 and 2)\n",
+     Match::kExact},
+    {"ExternalSourceFromAnIncludedFile",
+     "inc\n*harmonode V1 CH=w.mdx TYPE=V_Src\nV1 in 0 external\nR1 in 0 1k\n.include part.cir\n"
+     ".tran 10u 1m\n.end\n",
+     {{"w.mdx", kDcMdx}, {"part.cir", "V9 in2 0 external\nR9 in2 0 1k\n"}},
+     {},
+     Library::kHarmonode,
+     1,
+     "harmonode-spice: ngspice asks for the external source v9, which has no *harmonode binding "
+     "in the netlist (bindings and sources must be in the netlist file itself)\n",
+     Match::kExact},
+    {"NgspiceError",
+     "broken\nR1 in 0 1k\nD1 in 0 nomodel\n.tran 10u 1m\n.end\n",
+     {},
+     {},
+     Library::kHarmonode,
+     1,
+     "harmonode-spice: ngspice: Error on line 3",
+     Match::kPrefix},
+};
+
+std::string with_folder(std::string text, const std::string& folder)
+{
+    for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
+        text.replace(at, 5, folder);
+    }
+    return text;
+}
+
+void run_case(const ErrorCase& c, bool verbose)
+{
+    TempDir folder;
+    const std::string dir = folder.path().string();
+    if (!c.netlist.empty()) folder.write("circuit.cir", c.netlist);
+    for (const auto& [name, text] : c.files) folder.write(name, text);
+
+    std::vector<std::string> arguments = {
+        "--lib", c.library == Library::kHarmonode ? harmonode_library() : misbehaving_library(),
+        "-o", "out.csv"};
+    if (verbose) arguments.push_back("--verbose");
+    for (const std::string& argument : c.arguments) arguments.push_back(with_folder(argument, dir));
+    if (!c.netlist.empty()) arguments.push_back("circuit.cir");
+
+    const SpiceResult result = run_spice(arguments, folder);
+    const std::string err = with_folder(c.err, dir);
+    EXPECT_EQ(result.status, c.status);
+    if (c.match == Match::kExact) {
+        EXPECT_EQ(result.err, err);
+    } else {
+        EXPECT_EQ(result.err.substr(0, err.size()), err) << result.err;
+    }
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.csv"));
+}
+
+// Test names in CTest show the case's name, not its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SpiceRefusalTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SpiceRefusalTest, ReportsAndRunsNothing)
+{
+    run_case(GetParam(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, SpiceRefusalTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ErrorCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
+class SpiceRunFailureTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SpiceRunFailureTest, ReportsAndWritesNoCsv)
+{
+    run_case(GetParam(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunFailures, SpiceRunFailureTest, testing::ValuesIn(kRunCases),
+                         [](const testing::TestParamInfo<ErrorCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,75 @@
+// What harmonode-spice writes: the CSV of the last plot (to stdout, or to -o FILE with a
+// summary), for a netlist run by its analysis lines and for one with a .control block.
+#include "tests/spice/SpiceProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// e(t) = 1 + 2 sin(2 pi 50 t): a first row of frequency 0 gives the constant.
+const char kMdx[] = "TYP:=A\nDIM:=3\nLEN:=2\nSEP:=;\nEND:=\n0;1;0;\n50;2;0;\n";
+const char kBinding[] = "*harmonode V1 CH=wave.mdx TYPE=V_Src\nV1 in 0 external\nR1 in out 1k\n";
+
+std::string first_line(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+TEST(SpiceOutputTest, CsvGoesToStdoutWithoutOutputFile)
+{
+    TempDir folder;
+    folder.write("wave.mdx", kMdx);
+    folder.write("rc.cir", std::string("rc\n") + kBinding + "C1 out 0 1u\n.tran 10u 1m\n.end\n");
+    const SpiceResult result = run_spice({"--lib", harmonode_library(), "rc.cir"}, folder);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(first_line(result.out), "time,v1#branch,out,in");
+    // The first row: t = 0, the source at its constant.
+    EXPECT_EQ(result.out.substr(result.out.find('\n') + 1, 2), "0,");
+    EXPECT_EQ(result.out.back(), '\n');
+}
+
+TEST(SpiceOutputTest, OutputFileAndSummary)
+{
+    TempDir folder;
+    folder.write("wave.mdx", kMdx);
+    folder.write("rc.cir",
+                 std::string("rc\n") + kBinding + "C1 out 0 1u\n.tran 10u 2m 0 10u\n.end\n");
+    const SpiceResult result =
+        run_spice({"--lib", harmonode_library(), "-o", "rc.csv", "rc.cir"}, folder);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const CsvTable table = read_csv((folder.path() / "rc.csv").string());
+    ASSERT_EQ(table.names.size(), 4u);
+    char summary[160];
+    std::snprintf(summary, sizeof summary,
+                  "plot tran1: %zu rows, 4 vectors, time from 0 to %.17g\n", table.rows.size(),
+                  table.rows.back()[0]);
+    EXPECT_EQ(result.out, summary);
+    const int in = table.column("in");
+    for (const auto& row : table.rows) {
+        EXPECT_NEAR(row[in], 1.0 + 2.0 * std::sin(2.0 * 3.141592653589793 * 50.0 * row[0]), 1e-12);
+    }
+}
+
+TEST(SpiceOutputTest, ControlBlockRunsAsInBatchMode)
+{
+    // The control block's own analysis, then quit; the CSV holds its plot.
+    TempDir folder;
+    folder.write("wave.mdx", kMdx);
+    folder.write("op.cir", std::string("op\n") + kBinding +
+                               "R2 out 0 3k\n.tran 10u 1m\n.control\nop\nquit\n.endc\n.end\n");
+    const SpiceResult result =
+        run_spice({"--lib", harmonode_library(), "-o", "op.csv", "op.cir"}, folder);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const CsvTable table = read_csv((folder.path() / "op.csv").string());
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0][table.column("in")], 1.0);
+    EXPECT_NEAR(table.rows[0][table.column("out")], 0.75, 1e-12);
+    EXPECT_NEAR(table.rows[0][table.column("v1#branch")], -1.0 / 4000.0, 1e-15);
+    EXPECT_EQ(table.column("time"), -1);
+}
+
+}  // namespace

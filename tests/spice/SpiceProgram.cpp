@@ -1,0 +1,105 @@
+#include "tests/spice/SpiceProgram.h"
+
+#include <sys/wait.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+std::string harmonode_library()
+{
+    return HX_HARMONODE_LIBRARY;
+}
+std::string misbehaving_library()
+{
+    return HX_MISBEHAVING_LIBRARY;
+}
+
+SpiceResult run_spice(const std::vector<std::string>& arguments, const TempDir& folder)
+{
+    const std::string out_file = (folder.path() / "spice.stdout").string();
+    const std::string err_file = (folder.path() / "spice.stderr").string();
+    std::string command =
+        "cd " + quoted(folder.path().string()) + " && " + quoted(HX_SPICE_PROGRAM);
+    for (const std::string& argument : arguments) command += " " + quoted(argument);
+    command += " >" + quoted(out_file) + " 2>" + quoted(err_file);
+
+    SpiceResult result;
+    const int raw = std::system(command.c_str());
+    result.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = read_file(out_file);
+    result.err = read_file(err_file);
+    return result;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int CsvTable::column(const std::string& name) const
+{
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+CsvTable read_csv(const std::string& path)
+{
+    CsvTable table;
+    std::istringstream lines(read_file(path));
+    std::string line;
+    if (std::getline(lines, line)) {
+        std::istringstream names(line);
+        for (std::string name; std::getline(names, name, ',');) table.names.push_back(name);
+    }
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<double> row;
+        for (std::string field; std::getline(fields, field, ',');)
+            row.push_back(std::strtod(field.c_str(), nullptr));
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+std::string mdx_text(const std::vector<FourierRow>& rows)
+{
+    std::string text = "TYP:=A\nDIM:=3\nLEN:=" + std::to_string(rows.size()) + "\nSEP:=;\nEND:=\n";
+    for (const FourierRow& row : rows) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%.17g;%.17g;%.17g;\n", row.frequency, row.amplitude,
+                      row.phase);
+        text += line;
+    }
+    return text;
+}
+
+double value_scale(const std::vector<FourierRow>& rows)
+{
+    double scale = 1.0;
+    for (const FourierRow& row : rows) scale += std::fabs(row.amplitude);
+    return scale;
+}

@@ -1,0 +1,48 @@
+// Running harmonode-spice as a user runs it, one process per simulation (libngspice keeps
+// global state), and reading what it wrote.
+#ifndef HARMONODE_TESTS_SPICE_SPICEPROGRAM_H
+#define HARMONODE_TESTS_SPICE_SPICEPROGRAM_H
+
+#include "tests/support/TempDir.h"
+
+#include <string>
+#include <vector>
+
+struct SpiceResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built harmonode-spice with these arguments; stdout and stderr are kept in
+// files of the folder.
+SpiceResult run_spice(const std::vector<std::string>& arguments, const TempDir& folder);
+
+// The built library and a stand-in library that misbehaves on request.
+std::string harmonode_library();
+std::string misbehaving_library();
+
+struct CsvTable {
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> rows;
+    // The column of a vector, or -1.
+    int column(const std::string& name) const;
+};
+
+CsvTable read_csv(const std::string& path);
+std::string read_file(const std::string& path);
+
+// One Fourier row: e(t) = c + sum of amplitude * sin(2*pi*frequency*t + phase).
+struct FourierRow {
+    double frequency;
+    double amplitude;
+    double phase;
+};
+
+// A text MDX file of these rows.
+std::string mdx_text(const std::vector<FourierRow>& rows);
+
+// sum of |A| + 1: the scale of a table's values, for tolerances.
+double value_scale(const std::vector<FourierRow>& rows);
+
+#endif
