@@ -1,7 +1,7 @@
 // BM_ArchiveStore / BM_ArchiveLoad: the archive record of an N-row table, written to and
 // read from a memory buffer sized once before timing.
+#include "bench/BenchArgs.h"
 #include "bench/BenchRows.h"
-#include "bench/BenchSizes.h"
 #include "mdx/MDXData.h"
 #include "platform/Archive.h"
 
@@ -56,11 +56,6 @@ void fill_table(CMDXData& table, const BenchRows& rows)
         table.m_pdAmplitude[i] = rows.amplitude[i];
         table.m_pdPhase[i] = rows.phase[i];
     }
-}
-
-void file_rows(benchmark::internal::Benchmark* benchmark)
-{
-    for (const std::uint32_t row_count : kFileRows) benchmark->Arg(row_count);
 }
 
 void BM_ArchiveStore(benchmark::State& state)

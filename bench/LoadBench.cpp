@@ -2,8 +2,8 @@
 // text MDX file. BM_LoadBinary8 and BM_ReadWholeFile: the loader on an 8-byte binary MDX
 // file, and one read of that file into a buffer that exists before timing (the I/O floor).
 #include "bench/BareHost.h"
+#include "bench/BenchArgs.h"
 #include "bench/BenchRows.h"
-#include "bench/BenchSizes.h"
 #include "bench/DataDirectory.h"
 #include "bench/HeapCounter.h"
 #include "bench/NaiveLoader.h"
@@ -18,16 +18,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-void file_rows(benchmark::internal::Benchmark* benchmark)
-{
-    for (const std::uint32_t row_count : kFileRows) benchmark->Arg(row_count);
-}
 
 // One load into a fresh place for the table, which is released again (as the close
 // callback does), so that every iteration pays for the table's memory.
@@ -75,8 +71,10 @@ double peak_extra_bytes(std::uint32_t row_count, Load&& load)
 }
 
 // What every load benchmark shares: timing, the memory counter and a check of the rows.
+// Google Benchmark calls a benchmark several times while it settles the iteration count;
+// the memory and the rows of a file are measured and checked on the first call only.
 template <typename Load>
-void run_load(benchmark::State& state, std::uint32_t row_count, Load&& load)
+void run_load(benchmark::State& state, const char* benchmark, std::uint32_t row_count, Load&& load)
 {
     for (auto _ : state) {
         if (!load_and_release(load)) {
@@ -84,8 +82,19 @@ void run_load(benchmark::State& state, std::uint32_t row_count, Load&& load)
             return;
         }
     }
-    state.counters["peak_extra_bytes"] = peak_extra_bytes(row_count, load);
-    if (!check_rows(row_count, load)) state.SkipWithError("the loaded rows differ from the file's");
+    struct Checked {
+        double peak_extra_bytes;
+        bool same_rows;
+    };
+    static std::map<std::string, Checked> checked;
+    const std::string key = std::string(benchmark) + "/" + std::to_string(row_count);
+    auto found = checked.find(key);
+    if (found == checked.end()) {
+        const double peak = peak_extra_bytes(row_count, load);
+        found = checked.emplace(key, Checked{peak, check_rows(row_count, load)}).first;
+    }
+    state.counters["peak_extra_bytes"] = found->second.peak_extra_bytes;
+    if (!found->second.same_rows) state.SkipWithError("the loaded rows differ from the file's");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * row_count);
 }
 
@@ -112,7 +121,7 @@ void BM_LoadText(benchmark::State& state)
     const auto row_count = static_cast<std::uint32_t>(state.range(0));
     MDXFileLoad load(data_path(text_file_name(row_count)));
     if (!load.fits()) return state.SkipWithError("the data directory's name is too long");
-    run_load(state, row_count, load);
+    run_load(state, "BM_LoadText", row_count, load);
 }
 BENCHMARK(BM_LoadText)->Apply(file_rows)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -120,7 +129,7 @@ void BM_LoadTextNaive(benchmark::State& state)
 {
     const auto row_count = static_cast<std::uint32_t>(state.range(0));
     const std::string path = data_path(text_file_name(row_count));
-    run_load(state, row_count, [&path](CMDXData** table) {
+    run_load(state, "BM_LoadTextNaive", row_count, [&path](CMDXData** table) {
         *table = new CMDXData;
         return load_text_naive(path, **table);
     });
@@ -132,7 +141,7 @@ void BM_LoadBinary8(benchmark::State& state)
     const auto row_count = static_cast<std::uint32_t>(state.range(0));
     MDXFileLoad load(data_path(binary8_file_name(row_count)));
     if (!load.fits()) return state.SkipWithError("the data directory's name is too long");
-    run_load(state, row_count, load);
+    run_load(state, "BM_LoadBinary8", row_count, load);
 }
 BENCHMARK(BM_LoadBinary8)->Apply(file_rows)->UseRealTime()->Unit(benchmark::kMillisecond);
 

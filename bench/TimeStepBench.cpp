@@ -1,8 +1,8 @@
 // BM_TimeStep: the library's time step through a bare host; BM_SineSum: the same sum by a
 // bare loop over the same rows at the same times.
 #include "bench/BareHost.h"
+#include "bench/BenchArgs.h"
 #include "bench/BenchRows.h"
-#include "bench/BenchSizes.h"
 #include "bench/DataDirectory.h"
 #include "bench/ModelLibrary.h"
 #include "bench/SineSum.h"
@@ -12,11 +12,6 @@
 #include <cstdint>
 
 namespace {
-
-void time_step_rows(benchmark::internal::Benchmark* benchmark)
-{
-    for (const std::uint32_t row_count : kTimeStepRows) benchmark->Arg(row_count);
-}
 
 void BM_TimeStep(benchmark::State& state)
 {

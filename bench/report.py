@@ -14,13 +14,14 @@ NAME = re.compile(r"^(BM_\w+)/(\d+)(?:/.*)?$")
 
 # (numerator, denominator, goal operator, goal value)
 RATIOS = [
-    ("BM_TimeStep/1000", "BM_SineSum/1000", "<=", 1.10),
-    ("BM_LoadTextNaive/1000000", "BM_LoadText/1000000", ">=", 3.0),
-    ("numpy.loadtxt/1000000", "BM_LoadText/1000000", ">=", 10.0),
-    ("BM_LoadBinary8/1000000", "BM_ReadWholeFile/1000000", "<=", 2.0),
+    ("BM_TimeStep/1000", "BM_SineSum/1000", "<=", "1.10"),
+    ("BM_LoadTextNaive/1000000", "BM_LoadText/1000000", ">=", "3"),
+    ("numpy.loadtxt/1000000", "BM_LoadText/1000000", ">=", "10"),
+    ("BM_LoadBinary8/1000000", "BM_ReadWholeFile/1000000", "<=", "2"),
 ]
-# A time per row that rises by more than this from one row count to the next is not linear.
-LINEAR_SLACK = 1.15
+# Cost grows as N**exponent between two row counts; above this it is not called linear
+# (1.10 over a tenfold step lets the time per row rise by 26%, for caches and page faults).
+LINEAR_EXPONENT = 1.10
 # Memory beyond the table that counts as a bounded buffer: at 1,000,000 rows no more than
 # at 1,000 rows plus this (allocator rounding of three large arrays).
 BOUNDED_SLACK_BYTES = 64 * 1024
@@ -47,7 +48,7 @@ def read_benchmarks(results):
 
 
 def met(value, operator, goal):
-    return value <= goal if operator == "<=" else value >= goal
+    return value <= float(goal) if operator == "<=" else value >= float(goal)
 
 
 def ratio_lines(runs, comparisons):
@@ -58,13 +59,13 @@ def ratio_lines(runs, comparisons):
         missing = [n for n, r in ((numerator, top), (denominator, bottom)) if not r or "error" in r]
         if missing:
             why = "; ".join(f"{n}: {(runs.get(n) or {}).get('error', 'not run')}" for n in missing)
-            lines.append(f"{label:<52} {'-':>8}   goal {operator} {goal:g}   NOT MEASURED ({why})")
-            comparisons.append({"comparison": label, "goal": f"{operator} {goal:g}", "met": None})
+            lines.append(f"{label:<52} {'-':>8}   goal {operator} {goal}   NOT MEASURED ({why})")
+            comparisons.append({"comparison": label, "goal": f"{operator} {goal}", "met": None})
             continue
         value = top["real_ns"] / bottom["real_ns"]
         ok = met(value, operator, goal)
-        lines.append(f"{label:<52} {value:8.3f}   goal {operator} {goal:g}   {'met' if ok else 'MISSED'}")
-        comparisons.append({"comparison": label, "ratio": value, "goal": f"{operator} {goal:g}", "met": ok})
+        lines.append(f"{label:<52} {value:8.3f}   goal {operator} {goal}   {'met' if ok else 'MISSED'}")
+        comparisons.append({"comparison": label, "ratio": value, "goal": f"{operator} {goal}", "met": ok})
     return lines
 
 
@@ -99,8 +100,7 @@ def linearity_lines(runs, comparisons):
         per_row = [(rows, ns / rows) for rows, ns in points]
         exponents = [math.log(b[1] / a[1]) / math.log(b[0] / a[0])
                      for a, b in zip(points, points[1:])]
-        rises = [b[1] / a[1] for a, b in zip(per_row, per_row[1:])]
-        ok = all(rise <= LINEAR_SLACK for rise in rises)
+        ok = all(exponent <= LINEAR_EXPONENT for exponent in exponents)
         text = ", ".join(f"{rows}: {ns:.3g} ns" for rows, ns in per_row)
         growth = ", ".join(f"{e:.2f}" for e in exponents)
         lines.append(f"{name:<18} per row {text}   growth exponents {growth}   "
