@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace {
+// time,EMF,IS,V,I,dV,dI: dV and dI are the derivatives.
+constexpr std::size_t kFirstDerivativeColumn = 5;
+}  // namespace
+
 CsvData parse_csv(const std::string& text)
 {
     CsvData data;
@@ -20,7 +25,8 @@ CsvData parse_csv(const std::string& text)
     return data;
 }
 
-std::string csv_difference(const CsvData& expected, const CsvData& actual, double tolerance)
+std::string csv_difference(const CsvData& expected, const CsvData& actual, double value_tolerance,
+                           double dt)
 {
     if (expected.header != actual.header) return "headers differ: " + actual.header;
     if (expected.rows.size() != actual.rows.size()) {
@@ -32,6 +38,8 @@ std::string csv_difference(const CsvData& expected, const CsvData& actual, doubl
         const auto& got = actual.rows[i];
         if (want.size() != got.size()) return "row " + std::to_string(i) + " has another length";
         for (std::size_t k = 0; k < want.size(); ++k) {
+            const bool derivative = k >= kFirstDerivativeColumn;
+            const double tolerance = derivative ? 2.0 * value_tolerance / dt : value_tolerance;
             if (!(std::fabs(want[k] - got[k]) <= tolerance)) {
                 std::ostringstream text;
                 text.precision(17);

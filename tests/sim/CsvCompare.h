@@ -15,8 +15,11 @@ struct CsvData {
 CsvData parse_csv(const std::string& text);
 
 // "" when both have the same header and row count and every value agrees within
-// tolerance (absolute); otherwise where and how they differ first.
-std::string csv_difference(const CsvData& expected, const CsvData& actual, double tolerance);
+// tolerance (absolute); otherwise where and how they differ first. The derivative columns
+// "dV" and "dI" are differences of two values divided by dt, so a difference in the last
+// bit of a value grows by 2/dt in them: their tolerance is 2*tolerance/dt.
+std::string csv_difference(const CsvData& expected, const CsvData& actual, double tolerance,
+                           double dt = 1e-5);
 
 // The sum of |A| over the rows of a --dump text.
 double amplitude_sum(const std::string& dump);

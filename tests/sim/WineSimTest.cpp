@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string windows_path(const std::string& path)
@@ -18,6 +20,21 @@ std::string windows_path(const std::string& path)
     std::string text = r.out;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
+}
+
+// The program's own lines on stderr; wine's launcher may add notices of its own there.
+std::string program_lines(const std::string& err)
+{
+    std::string lines;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        const std::size_t end = std::min(err.find('\n', start), err.size());
+        const std::string line = err.substr(start, end - start);
+        if (line.rfind("harmonode-sim: ", 0) == 0 || line.rfind("Fourier: ", 0) == 0)
+            lines += line + "\n";
+        start = end + 1;
+    }
+    return lines;
 }
 
 ProgramResult windows_sim(const std::vector<std::string>& arguments)
@@ -90,7 +107,8 @@ TEST(WindowsSim, EndsWithStatusTwoOnAUsageError)
 {
     const ProgramResult r = windows_sim({"--dt", "0"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "harmonode-sim: --dt must be greater than 0 (see harmonode-sim --help)\n");
+    EXPECT_EQ(program_lines(r.err),
+              "harmonode-sim: --dt must be greater than 0 (see harmonode-sim --help)\n");
 }
 
 }  // namespace
