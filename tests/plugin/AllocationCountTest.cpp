@@ -1,66 +1,9 @@
-// The time step allocates nothing: every operator new of this program and every zeroed
-// allocation of the class library are counted while it runs.
-#include "platform/Allocation.h"
+// The time step and the acceptance allocate nothing.
 #include "plugin/Exports.h"
+#include "tests/plugin/AllocationCounter.h"
 #include "tests/plugin/PluginHost.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-bool count_zeroed_allocation(std::size_t)
-{
-    ++g_allocations;
-    return true;
-}
-
-void* counted_allocation(std::size_t bytes)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(bytes == 0 ? 1 : bytes)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t bytes)
-{
-    return counted_allocation(bytes);
-}
-void* operator new[](std::size_t bytes)
-{
-    return counted_allocation(bytes);
-}
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
-{
-    ++g_allocations;
-    return std::malloc(bytes == 0 ? 1 : bytes);
-}
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
-{
-    ++g_allocations;
-    return std::malloc(bytes == 0 ? 1 : bytes);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -75,16 +18,24 @@ TEST(TimeStep, AllocatesNothing)
     host.instance.time = 0.001;
     ASSERT_EQ(Simulate_Harmonode(&host.instance), 1);
 
-    const AllocationHook previous = SetAllocationHook(&count_zeroed_allocation);
-    g_allocations = 0;
-    for (int step = 1; step <= 100; ++step) {
-        host.instance.time = 0.001 * step;
-        Simulate_Harmonode(&host.instance);
-        Validate_Harmonode(&host.instance);
+    long allocations = 0;
+    {
+        const AllocationCount count;
+        for (int step = 1; step <= 100; ++step) {
+            host.instance.time = 0.001 * step;
+            Simulate_Harmonode(&host.instance);
+            Validate_Harmonode(&host.instance);
+        }
+        allocations = count.counted();
     }
-    const long counted = g_allocations;
-    SetAllocationHook(previous);
-    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(allocations, 0);
+}
+
+TEST(TimeStep, AllocationCountSeesAnAllocation)
+{
+    const AllocationCount count;
+    auto table = make_table({{1.0, 1.0, 0.0}});
+    EXPECT_GE(count.counted(), 4) << "the table and its three arrays";
 }
 
 }  // namespace

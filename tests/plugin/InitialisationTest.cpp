@@ -83,6 +83,7 @@ struct KindCase {
     const char* type;
     std::int32_t voltage_source;
 };
+HX_PRINTS_AS_NAME(KindCase)
 
 class SourceKindTest : public Initialisation, public ::testing::WithParamInterface<KindCase> {};
 
@@ -123,6 +124,7 @@ struct InvalidCase {
     std::optional<std::string> ch;  // "@" stands for a file that loads
     std::optional<std::string> type;
 };
+HX_PRINTS_AS_NAME(InvalidCase)
 
 class InvalidCallTest : public Initialisation, public ::testing::WithParamInterface<InvalidCase> {};
 
@@ -189,6 +191,7 @@ struct LoadFailureCase {
     const char* text;  // null: no file at all
     bool table_remains;
 };
+HX_PRINTS_AS_NAME(LoadFailureCase)
 
 class LoadFailureTest : public Initialisation,
                         public ::testing::WithParamInterface<LoadFailureCase> {};

@@ -9,10 +9,19 @@
 #include "tests/mdx/TableFixtures.h"
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using Lines = std::vector<std::string>;
+
+// GoogleTest prints each parameter when it registers a test. A case prints as its name
+// rather than as its bytes, whose padding nobody set; declared beside each case type.
+#define HX_PRINTS_AS_NAME(Case)                                    \
+    [[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) \
+    {                                                              \
+        *os << c.name;                                             \
+    }
 
 inline CallbackNames exported_callback_names()
 {

@@ -11,6 +11,7 @@ struct RegisterModelCase {
     std::int32_t index;
     Lines expected;
 };
+HX_PRINTS_AS_NAME(RegisterModelCase)
 
 class RegisterUserModelTest : public ::testing::TestWithParam<RegisterModelCase> {};
 
@@ -53,6 +54,7 @@ struct InstallCase {
     std::set<std::string> rejected;
     Lines expected;
 };
+HX_PRINTS_AS_NAME(InstallCase)
 
 class RegisterUMODELFctTest : public ::testing::TestWithParam<InstallCase> {};
 

@@ -52,6 +52,7 @@ struct StepCase {
     std::string value;
     std::string negated;
 };
+HX_PRINTS_AS_NAME(StepCase)
 
 // The platform's sine decides the last bits here, so the expected text is computed with
 // it at run time (a constant argument would be folded by the compiler, whose sine may not
@@ -107,6 +108,7 @@ struct MissingCase {
     std::int32_t validate;
     std::int32_t close;
 };
+HX_PRINTS_AS_NAME(MissingCase)
 
 class MissingTableTest : public ::testing::TestWithParam<MissingCase> {
 protected:

@@ -59,6 +59,7 @@ struct RoundTripCase {
     double accepted;
     double value;
 };
+HX_PRINTS_AS_NAME(RoundTripCase)
 
 class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -124,6 +125,7 @@ struct RefusedCase {
     bool has_table;
     CArchive::Mode mode;
 };
+HX_PRINTS_AS_NAME(RefusedCase)
 
 class RefusedTest : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -173,6 +175,7 @@ struct FileNameCase {
     std::optional<std::string> file;
     std::string expected;
 };
+HX_PRINTS_AS_NAME(FileNameCase)
 
 class RestoredFileNameTest : public ::testing::TestWithParam<FileNameCase> {};
 
@@ -257,6 +260,7 @@ struct NoMemoryCase {
     std::size_t refused_size;
     bool table_remains;
 };
+HX_PRINTS_AS_NAME(NoMemoryCase)
 
 class RestoreWithoutMemoryTest : public ::testing::TestWithParam<NoMemoryCase> {};
 
