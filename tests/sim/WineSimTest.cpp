@@ -97,7 +97,7 @@ TEST(WindowsSim, EndsCleanlyOnATruncatedRestoreFile)
     const ProgramResult r = windows_sim(options);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(
-        r.err,
+        program_lines(r.err),
         "harmonode-sim: the restore callback Serialize_Harmonode passed out an error: archive "
         "ends before the record is complete\n");
     EXPECT_EQ(r.out, "");
