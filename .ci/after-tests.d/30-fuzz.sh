@@ -1,0 +1,11 @@
+#!/bin/sh
+# Each fuzz target from its seed corpus in one process, with a fixed seed and a fixed number
+# of runs (deterministic; up to about a minute each on a two-core CI machine). fuzz/run
+# prints the executions and findings of each target; any finding fails the step.
+set -eu
+cd "$(dirname "$0")/../.."
+status=0
+sh fuzz/run -seed 1 -runs 1000000 fuzz_archive || status=1
+sh fuzz/run -seed 1 -runs 150000 fuzz_mdx_loader || status=1
+sh fuzz/run -seed 1 -runs 3000000 fuzz_number || status=1
+exit $status

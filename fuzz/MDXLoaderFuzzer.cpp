@@ -1,0 +1,159 @@
+// fuzz_mdx_loader: the input becomes an MDX file, or a .mdk/.mda pair, in a private
+// temporary directory, and LoadMDXFile reads it through the recording host.
+//
+// The input's first byte chooses the name the instance gives (selector below); the rest is
+// the file. For a pair the rest is split at the first "@@MDA@@": the header before it, the
+// data after it, and without the marker there is no data file at all.
+//
+// Oracle, on every input: the result is 1 and no message was sent, or it is 0 and exactly
+// one message was sent, beginning "Fourier: "; a table left in the caller's place is
+// destroyed without fault (AddressSanitizer checks the release, LeakSanitizer that nothing
+// else stays behind); the name buffer stays terminated; no file handle stays open.
+#include "fuzz/FuzzSupport.h"
+#include "hosts/recording/RecordingHost.h"
+#include "mdx/MDXData.h"
+#include "mdx/MDXLoader.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPairMarker = "@@MDA@@";
+
+// What the instance names, chosen by the low three bits of the first byte, and the files
+// on disk under the names the loader opens on POSIX: as given (names keep their case), a
+// pair's header with the extension ending in k or K, its data file in a or A.
+struct NameChoice {
+    const char* name;    // as the "CH" parameter gives it
+    bool absolute;       // the private directory in front of it
+    const char* header;  // the single file, or a pair's header file
+    const char* data;    // a pair's data file; null for a single file
+};
+constexpr NameChoice kNames[8] = {
+    {"wave.mdx", false, "wave.mdx", nullptr}, {"WAVE.MDX", false, "WAVE.MDX", nullptr},
+    {"wave", false, "wave", nullptr},         {"wave.mdkx", false, "wave.mdkx", nullptr},
+    {"wave.mdx", true, "wave.mdx", nullptr},  {"set.mdk", false, "set.mdk", "set.mda"},
+    {"SET.MDA", false, "SET.MDK", "SET.MDA"}, {"Set.Mdk", true, "Set.Mdk", "Set.Mda"},
+};
+
+// The private directory the files are written to.
+std::string g_directory;
+
+void remove_directory()
+{
+    fs::remove_all(g_directory);
+}
+
+void make_directory()
+{
+    // The process number in a fixed width: every run sees names of the same length.
+    char leaf[32];
+    std::snprintf(leaf, sizeof leaf, "harmonode-fuzz-%010ld", static_cast<long>(getpid()));
+    g_directory = (fs::temp_directory_path() / leaf).string();
+    fs::remove_all(g_directory);
+    fs::create_directories(g_directory);
+    std::atexit(&remove_directory);
+}
+
+void write_file(const std::string& path, const std::uint8_t* bytes, std::size_t size)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) std::abort();
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written <= 0) std::abort();
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    close(fd);
+}
+
+std::size_t open_file_handles()
+{
+    DIR* fds = opendir("/proc/self/fd");
+    if (fds == nullptr) std::abort();
+    std::size_t count = 0;
+    while (readdir(fds) != nullptr) ++count;
+    closedir(fds);
+    return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    limit_allocations();
+    make_directory();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::uint8_t selector = size > 0 ? data[0] : 0;
+    const NameChoice& choice = kNames[selector & 7];
+    // Bit 3: the host has no directory to give; only absolute names are then found.
+    const bool host_has_path = !choice.absolute || (selector & 8) == 0;
+    const std::uint8_t* body = size > 0 ? data + 1 : data;
+    const std::size_t body_size = size > 0 ? size - 1 : 0;
+
+    const std::string header_path = g_directory + "/" + choice.header;
+    std::string data_path;
+    if (choice.data != nullptr) {
+        const std::string_view text(reinterpret_cast<const char*>(body), body_size);
+        const std::size_t marker = text.find(kPairMarker);
+        write_file(header_path, body, marker == std::string_view::npos ? body_size : marker);
+        if (marker != std::string_view::npos) {
+            data_path = g_directory + "/" + choice.data;
+            const std::size_t data_begin = marker + kPairMarker.size();
+            write_file(data_path, body + data_begin, body_size - data_begin);
+        }
+    } else {
+        write_file(header_path, body, body_size);
+    }
+
+    Trace trace;
+    trace.set_on(false);
+    RecordingInstance instance(trace);
+    if (host_has_path) instance.host_path = g_directory;
+
+    char file_name[260] = {};
+    const std::string given = choice.absolute ? g_directory + "/" + choice.name : choice.name;
+    std::memcpy(file_name, given.c_str(), given.size() + 1);
+
+    const std::size_t handles_before = open_file_handles();
+    CMDXData* table = nullptr;
+    const std::int32_t result = LoadMDXFile(&instance, file_name, &table);
+
+    FUZZ_EXPECT(result == 0 || result == 1);
+    if (result == 1) {
+        FUZZ_EXPECT(instance.messages.empty());
+        FUZZ_EXPECT(table != nullptr);
+        FUZZ_EXPECT(table->m_nCount == 0 ||
+                    (table->m_pdFrequency != nullptr && table->m_pdAmplitude != nullptr &&
+                     table->m_pdPhase != nullptr));
+    } else {
+        FUZZ_EXPECT(instance.messages.size() == 1);
+        FUZZ_EXPECT(instance.messages[0].rfind("Fourier: ", 0) == 0);
+    }
+    FUZZ_EXPECT(std::memchr(file_name, '\0', sizeof file_name) != nullptr);
+    // What the close callback does with the instance's table.
+    delete table;
+    FUZZ_EXPECT(open_file_handles() == handles_before);
+
+    unlink(header_path.c_str());
+    if (!data_path.empty()) unlink(data_path.c_str());
+    return 0;
+}
