@@ -9,10 +9,12 @@
 // since ngspice reads a SIN frequency of 0 as 1/TSTOP.
 //
 // Tolerance: harmonode-sim integrates the capacitor by backward Euler, whose error is of
-// first order, about pi*f*dt of the capacitor's effect at frequency f; ngspice's
-// trapezoidal rule with its small steps is far more accurate. So "V" and "I" must agree
-// within (4*pi*fmax*dt + 1e-6) x their peak with a capacitor, and within 1e-6 x their peak
-// without one (what is left then is ngspice's interpolation and printing).
+// first order: the capacitor's current at frequency f lags by dt/2, an error of
+// pi*f*dt of it; ngspice's trapezoidal rule with its small steps is far more accurate.
+// So with a capacitor "V" and "I" must agree within (2*pi*fmax*dt + 1e-8) x their peak
+// (the lag of every row at once is at most twice that of the fastest one alone), and
+// within 1e-8 x their peak without one (what is left then is ngspice's interpolation
+// between its points and its printing; seen: a few 1e-10).
 #include "tests/sim/CsvCompare.h"
 #include "tests/sim/RunProgram.h"
 
