@@ -2,11 +2,11 @@
 // bit for bit on tricky inputs, the forms beyond decimal numbers, counts, and a process
 // whose locale has a comma as decimal mark.
 #include "platform/NumberConversion.h"
+#include "tests/platform/CommaLocale.h"
 #include "tests/support/RequireTool.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -212,28 +212,6 @@ TEST(NumberConversion, CountsReadAsAtoiIntoThirtyTwoBits)
         }
     }
 }
-
-// A locale with a comma as decimal mark, set for the whole process as a host may set it.
-class CommaLocale {
-public:
-    CommaLocale()
-    {
-        const char* current = std::setlocale(LC_ALL, nullptr);
-        saved_ = current ? current : "C";
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "German_Germany.1252"}) {
-            if (std::setlocale(LC_ALL, name) != nullptr) {
-                active_ = true;
-                break;
-            }
-        }
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-    bool active() const { return active_; }
-
-private:
-    std::string saved_;
-    bool active_ = false;
-};
 
 TEST(NumberConversion, KeepsThePointUnderACommaLocale)
 {
