@@ -141,6 +141,10 @@ void HarmonodeSource::check_matrix_entries() const
 
 double HarmonodeSource::value_at(double time)
 {
+    // ngspice asks again at the same time in each Newton iteration; the time step depends
+    // only on the time and on the accepted point, so it runs once per time between two
+    // accepted points.
+    if (evaluated_ && time == evaluated_time_) return last_value_;
     instance_.time = time;
     instance_.right_sides.clear();
     const std::int32_t done = call_library(
@@ -161,6 +165,8 @@ double HarmonodeSource::value_at(double time)
                                               "ideal source (0, 0 and -e(t) in rows 0, 1 and 2)");
     }
     last_value_ = -*own_row;
+    evaluated_ = true;
+    evaluated_time_ = time;
     return last_value_;
 }
 
@@ -182,6 +188,7 @@ void HarmonodeSource::accept(double time, double positive_voltage, double negati
     }
     accepted_time_ = time;
     has_accepted_ = std::isfinite(time);
+    evaluated_ = false;
     const std::int32_t done = call_library(
         "the acceptance callback", [&] { return instance_.installed.validate(&instance_); });
     if (done == 0) {

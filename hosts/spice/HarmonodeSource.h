@@ -34,7 +34,8 @@ public:
     // Installs the callbacks, runs the declarations and the initialisation and checks the
     // matrix entries. Throws SpiceError (run failed) when any of that fails.
     void initialise();
-    // e(t): the instance's time step at this time. Throws SpiceError on failure.
+    // e(t): the instance's time step at this time, run once per time between two accepted
+    // points. Throws SpiceError on failure.
     double value_at(double time);
     // A new analysis begins: no accepted point yet.
     void start_analysis();
@@ -58,6 +59,8 @@ private:
     RecordingInstance instance_;
     bool initialised_ = false;
     double last_value_ = 0.0;
+    bool evaluated_ = false;  // last_value_ holds e(evaluated_time_) for the current state
+    double evaluated_time_ = 0.0;
     double accepted_time_ = 0.0;
     bool has_accepted_ = false;
 };

@@ -1,10 +1,12 @@
 // What harmonode-spice writes: the CSV of the last plot (to stdout, or to -o FILE with a
-// summary), for a netlist run by its analysis lines and for one with a .control block.
+// summary), for a netlist run by its analysis lines, for one with a .control block, and
+// for the example in examples/spice.
 #include "tests/spice/SpiceProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -70,6 +72,27 @@ TEST(SpiceOutputTest, ControlBlockRunsAsInBatchMode)
     EXPECT_NEAR(table.rows[0][table.column("out")], 0.75, 1e-12);
     EXPECT_NEAR(table.rows[0][table.column("v1#branch")], -1.0 / 4000.0, 1e-15);
     EXPECT_EQ(table.column("time"), -1);
+}
+
+TEST(SpiceOutputTest, ExampleRuns)
+{
+    // The example, copied into a lower-case folder (the library lower-cases file names).
+    const std::filesystem::path examples =
+        std::filesystem::path(HX_SOURCE_DIR) / "examples" / "spice";
+    TempDir folder;
+    for (const char* name : {"rectifier.cir", "mains.mdx"}) {
+        std::filesystem::copy_file(examples / name, folder.path() / name);
+    }
+    const SpiceResult result =
+        run_spice({"--lib", harmonode_library(), "-o", "rectifier.csv", "rectifier.cir"}, folder);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const CsvTable table = read_csv((folder.path() / "rectifier.csv").string());
+    ASSERT_EQ(table.names.front(), "time");
+    // Smoothed: after the first cycles the output stays near the peak, below the input's.
+    const int out = table.column("out");
+    ASSERT_GE(out, 0);
+    EXPECT_GT(table.rows.back()[out], 10.0);
+    EXPECT_LT(table.rows.back()[out], 13.0);
 }
 
 }  // namespace
