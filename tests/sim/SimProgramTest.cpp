@@ -139,6 +139,27 @@ TEST_F(SimProgram, TracesEveryHostOperationAlsoWhenTheRunStops)
     EXPECT_EQ(trace.substr(trace.size() - close.size()), close);
 }
 
+TEST_F(SimProgram, SolvesEachTimePointInTwoIterationsFromTstart)
+{
+    const ProgramResult r =
+        sim({"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", dir(), "--tstart", "0.01",
+             "--tstop", "0.0101", "--trace", path("t.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto rows = csv_rows(r.out);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows.front()[0], 0.01);
+    EXPECT_EQ(rows.front()[5], 0.0) << "t_0 is an operating point, whatever tstart is";
+    EXPECT_EQ(rows.back()[0], 0.01 + 10 * 1e-5);
+    // A linear circuit settles on the second iteration: two time steps per point.
+    const std::string trace = file_text(path("t.txt"));
+    std::size_t steps = 0;
+    for (auto at = trace.find("\ngetISIM_BASE\n"); at != std::string::npos;
+         at = trace.find("\ngetISIM_BASE\n", at + 1)) {
+        ++steps;
+    }
+    EXPECT_EQ(steps, 2 * rows.size());
+}
+
 struct FailureCase {
     std::string name;
     std::vector<std::string> arguments;  // {dir} stands for the temporary directory
