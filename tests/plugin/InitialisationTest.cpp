@@ -20,29 +20,6 @@ const char kOneRowMissing[] = "TYP:=A\nDIM:=3\nLEN:=2\nEND:=\n0;1.5;0;\n";
 const std::string kInvalidCall =
     "Report2Sim 0 \"Fourier: Invalid UDC call. Required: MDX-file-path[, V_Src|I_Src].\"";
 
-const Lines kParameterLines = {
-    "AllocateUserDataMemory 280",
-    "SetUserData ptr 280",
-    "GetValNode_ncFile \"CH\"",
-    "GetNode_ncParam \"TYPE\"",
-};
-
-const Lines kVoltageEntries = {
-    "SetSymbolicGSEntry 0 2", "SetSymbolicGSEntry 1 2", "SetSymbolicGSEntry 2 0",
-    "SetSymbolicGSEntry 2 1", "SetRealGSEntry 0 2 1",   "SetRealGSEntry 1 2 -1",
-    "SetRealGSEntry 2 0 1",   "SetRealGSEntry 2 1 -1",
-};
-const Lines kCurrentEntries = {
-    "SetSymbolicGSEntry 0 2", "SetSymbolicGSEntry 1 2", "SetSymbolicGSEntry 2 2",
-    "SetRealGSEntry 0 2 1",   "SetRealGSEntry 1 2 -1",  "SetRealGSEntry 2 2 1",
-};
-
-Lines joined(Lines head, const Lines& tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
 // The name as the loader leaves it: Windows names are lower-cased.
 std::string resolved(std::string name)
 {
@@ -92,8 +69,8 @@ TEST_P(SourceKindTest, LoadsTheTableAndDeclaresTheEntriesOfTheKind)
     const KindCase& c = GetParam();
     const std::string path = file(kTwoRows);
     EXPECT_EQ(initialize(path, c.type), 1);
-    EXPECT_EQ(host.take_trace(),
-              joined(kParameterLines, c.voltage_source ? kVoltageEntries : kCurrentEntries));
+    EXPECT_EQ(host.take_trace(), joined(kInitialisationParameters,
+                                        c.voltage_source ? kVoltageEntries : kCurrentEntries));
     EXPECT_TRUE(host.instance.messages.empty());
 
     const InstanceRecord* record = host.registered();
@@ -136,7 +113,7 @@ TEST_P(InvalidCallTest, SendsOneMessageAndLeavesAnEmptyRecord)
                   c.ch == std::optional<std::string>("@") ? std::optional<std::string>(path) : c.ch,
                   c.type),
               0);
-    EXPECT_EQ(host.take_trace(), joined(kParameterLines, {kInvalidCall}));
+    EXPECT_EQ(host.take_trace(), joined(kInitialisationParameters, {kInvalidCall}));
     const InstanceRecord* record = host.registered();
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(all_zero(record->m_szFileName, sizeof record->m_szFileName));
@@ -208,7 +185,7 @@ TEST_P(LoadFailureTest, DeclaresNoEntryAndAddsNoMessage)
     EXPECT_EQ(host.instance.messages[0].rfind("Fourier: ", 0), 0u);
     EXPECT_TRUE(host.instance.symbolic_entries.empty());
     EXPECT_TRUE(host.instance.real_entries.empty());
-    EXPECT_EQ(Lines(trace.begin(), trace.begin() + 4), kParameterLines);
+    EXPECT_EQ(Lines(trace.begin(), trace.begin() + 4), kInitialisationParameters);
 
     InstanceRecord* record = host.registered();
     ASSERT_NE(record, nullptr);
@@ -234,7 +211,7 @@ TEST_F(Initialisation, DeclaresEveryEntryAlsoWhenTheHostRejectsThem)
 {
     host.instance.rejected = {"SetSymbolicGSEntry", "SetRealGSEntry", "SetUserData"};
     EXPECT_EQ(initialize(file(kTwoRows), "V_Src"), 1);
-    EXPECT_EQ(host.take_trace(), joined(kParameterLines, kVoltageEntries));
+    EXPECT_EQ(host.take_trace(), joined(kInitialisationParameters, kVoltageEntries));
     EXPECT_EQ(Close_Harmonode(&host.instance), 1);
 }
 

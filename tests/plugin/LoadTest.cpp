@@ -2,6 +2,7 @@
 // inside it caught by type in this program.
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
+#include "tests/plugin/ExpectedTraces.h"
 #include "tests/plugin/LoadedLibrary.h"
 #include "tests/support/TempDir.h"
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 TEST(LoadedLibrary, FindsEveryEntryPointByName)
 {
@@ -35,20 +34,7 @@ TEST(LoadedLibrary, DeclaresTheModelAndInstallsItsCallbacks)
     RecordingInstance instance(trace);
     loaded.name_callbacks_of(instance);
     EXPECT_EQ(loaded.register_umodel_fct(&instance), 1);
-    EXPECT_EQ(trace.lines(), (Lines{
-                                 "SetDefName \"Harmonode\"",
-                                 "SetModelType 1",
-                                 "SetSimPref 10",
-                                 "GetDefName",
-                                 "SetUMODPrepFct Prepare_Harmonode",
-                                 "GetAnalysisType",
-                                 "SetUMODInitFct Initialize_Harmonode",
-                                 "SetUMODSimFct Simulate_Harmonode",
-                                 "SetUMODCloseFct Close_Harmonode",
-                                 "SetUMODValidFct Validate_Harmonode",
-                                 "SetUMODSerializerFct Serialize_Harmonode",
-                                 "AddAvailableAnalysisType 0 null",
-                             }));
+    EXPECT_EQ(trace.lines(), joined(kModelDeclaration, kAllCallbacksInstalled));
 }
 
 TEST(LoadedLibrary, ABrokenArchiveReachesTheHostAsTheArchiveException)
@@ -80,8 +66,8 @@ TEST(LoadedLibrary, ABrokenArchiveReachesTheHostAsTheArchiveException)
 }
 
 // One instance's whole road through the loaded library, as a host drives it: registration,
-// declarations, initialisation from an MDX file, two time steps and an acceptance, storing,
-// restoring into a second instance, and the close of both.
+// declarations, initialisation from an MDX file, a time step and its acceptance, storing,
+// two closes and a step after them; then a restore into a second instance, which steps.
 TEST(LoadedLibrary, DrivesAnInstanceFromRegistrationToClose)
 {
     LoadedLibrary loaded;
@@ -102,7 +88,7 @@ TEST(LoadedLibrary, DrivesAnInstanceFromRegistrationToClose)
     ASSERT_NE(callbacks.serialize, nullptr);
 
     EXPECT_EQ(callbacks.prepare(&instance), 1);
-    EXPECT_EQ(trace.lines().size(), 18u);
+    EXPECT_EQ(trace.lines(), kDeclarations);
     trace.clear();
 
     EXPECT_EQ(callbacks.initialize(&instance), 1);
@@ -117,42 +103,12 @@ TEST(LoadedLibrary, DrivesAnInstanceFromRegistrationToClose)
     EXPECT_EQ(callbacks.close(&instance), 1);
     EXPECT_EQ(callbacks.close(&instance), 1);
     EXPECT_EQ(callbacks.simulate(&instance), 0);
-    EXPECT_EQ(trace.lines(), (Lines{
-                                 "AllocateUserDataMemory 280",
-                                 "SetUserData ptr 280",
-                                 "GetValNode_ncFile \"CH\"",
-                                 "GetNode_ncParam \"TYPE\"",
-                                 "SetSymbolicGSEntry 0 2",
-                                 "SetSymbolicGSEntry 1 2",
-                                 "SetSymbolicGSEntry 2 0",
-                                 "SetSymbolicGSEntry 2 1",
-                                 "SetRealGSEntry 0 2 1",
-                                 "SetRealGSEntry 1 2 -1",
-                                 "SetRealGSEntry 2 0 1",
-                                 "SetRealGSEntry 2 1 -1",
-                                 "GetUserData ptr",
-                                 "getISIM_BASE",
-                                 "SetRealRSEntry 0 0",
-                                 "SetRealRSEntry 1 0",
-                                 "SetRealRSEntry 2 -2",
-                                 "SetValNode_nc \"EMF\" 2",
-                                 "SetValNode_nc \"IS\" 2",
-                                 "GetSVVal 0",
-                                 "GetSVVal 1",
-                                 "SetValNode_nc \"V\" 1.5",
-                                 "GetSVVal 2",
-                                 "SetValNode_nc \"I\" 0",
-                                 "GetDSVVal 0",
-                                 "GetDSVVal 1",
-                                 "SetValNode_nc \"dV\" 0",
-                                 "GetDSVVal 2",
-                                 "SetValNode_nc \"dI\" 4",
-                                 "GetUserData ptr",
-                                 "GetUserData ptr",
-                                 "GetUserData ptr",
-                                 "GetUserData ptr",
-                                 "GetUserData ptr",
-                             }));
+    // Acceptance, storing, two closes and the step after them fetch the record, nothing more.
+    const Lines record_fetches(5, "GetUserData ptr");
+    const Lines step = time_step({"2", "-2", "1.5", "0", "0", "4"});
+    EXPECT_EQ(
+        trace.lines(),
+        joined(joined(joined(kInitialisationParameters, kVoltageEntries), step), record_fetches));
     EXPECT_TRUE(instance.messages.empty());
     // One row of frequency 0, amplitude 2, phase 0, accepted and latest value 2.
     EXPECT_EQ(stream.Bytes().size(), 44u);

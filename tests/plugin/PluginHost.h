@@ -7,13 +7,20 @@
 #include "plugin/Exports.h"
 #include "plugin/InstanceRecord.h"
 #include "tests/mdx/TableFixtures.h"
+#include "tests/plugin/ExpectedTraces.h"
 
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
-using Lines = std::vector<std::string>;
+// The bit pattern of a value, for comparisons that tell -0 from 0 and NaNs apart.
+inline std::uint64_t bits(double value)
+{
+    std::uint64_t pattern;
+    std::memcpy(&pattern, &value, sizeof pattern);
+    return pattern;
+}
 
 // GoogleTest prints each parameter when it registers a test. A case prints as its name
 // rather than as its bytes, whose padding nobody set; declared beside each case type.
@@ -59,6 +66,13 @@ struct PluginHost {
         AttachTable(record, make_table(rows).release());
         instance.user_data = &record;
         instance.user_data_size = kInstanceRecordSize;
+        return record;
+    }
+
+    // The same record without a table, as a failed initialisation or a close leaves it.
+    InstanceRecord& give_record_without_table(std::int32_t voltage_source = 1)
+    {
+        ReleaseTable(give_record({}, voltage_source));
         return record;
     }
 

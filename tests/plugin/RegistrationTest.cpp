@@ -25,27 +25,13 @@ TEST_P(RegisterUserModelTest, DeclaresTheModelOnlyForIndexZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Registration, RegisterUserModelTest,
-                         ::testing::Values(RegisterModelCase{"Zero",
-                                                             0,
-                                                             {"SetDefName \"Harmonode\"",
-                                                              "SetModelType 1", "SetSimPref 10"}},
+                         ::testing::Values(RegisterModelCase{"Zero", 0, kModelDeclaration},
                                            RegisterModelCase{"One", 1, {}},
                                            RegisterModelCase{"MinusOne", -1, {}},
                                            RegisterModelCase{"Large", 2147483647, {}}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 const Lines kPrepareOnly = {"GetDefName", "SetUMODPrepFct Prepare_Harmonode", "GetAnalysisType"};
-const Lines kEverything = {
-    "GetDefName",
-    "SetUMODPrepFct Prepare_Harmonode",
-    "GetAnalysisType",
-    "SetUMODInitFct Initialize_Harmonode",
-    "SetUMODSimFct Simulate_Harmonode",
-    "SetUMODCloseFct Close_Harmonode",
-    "SetUMODValidFct Validate_Harmonode",
-    "SetUMODSerializerFct Serialize_Harmonode",
-    "AddAvailableAnalysisType 0 null",
-};
 
 struct InstallCase {
     const char* name;
@@ -71,7 +57,7 @@ TEST_P(RegisterUMODELFctTest, InstallsTheCallbacksOnInstancesOfTheModel)
 
 INSTANTIATE_TEST_SUITE_P(
     Registration, RegisterUMODELFctTest,
-    ::testing::Values(InstallCase{"AnalysisZero", "Harmonode", 0, {}, kEverything},
+    ::testing::Values(InstallCase{"AnalysisZero", "Harmonode", 0, {}, kAllCallbacksInstalled},
                       InstallCase{"AnalysisThree", "Harmonode", 3, {}, kPrepareOnly},
                       InstallCase{"AnalysisMinusOne", "Harmonode", -1, {}, kPrepareOnly},
                       InstallCase{"LowerCase", "harmonode", 0, {}, {"GetDefName"}},
@@ -88,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                           0,
                           {"SetUMODPrepFct", "SetUMODInitFct", "SetUMODSimFct", "SetUMODCloseFct",
                            "SetUMODValidFct", "SetUMODSerializerFct", "AddAvailableAnalysisType"},
-                          kEverything}),
+                          kAllCallbacksInstalled}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(RegisterUMODELFct, InstallsTheExportedFunctions)
@@ -103,18 +89,6 @@ TEST(RegisterUMODELFct, InstallsTheExportedFunctions)
     EXPECT_EQ(installed.validate, &Validate_Harmonode);
     EXPECT_EQ(installed.serialize, &Serialize_Harmonode);
 }
-
-const Lines kDeclarations = {
-    "AddNode__c \"N1\" \"ELECTRICAL\"", "AddNode__c \"N2\" \"ELECTRICAL\"",
-    "AddNode_nc \"CH\" \"\" 1 0",       "SetDataTypeNode_nc \"CH\" 9",
-    "AddNode_nc \"TYPE\" 0 1 0",        "SetDataTypeNode_nc \"TYPE\" 13",
-    "AddNode_nc \"EMF\" 0 2 0",         "SetUnitNameNode_nc \"EMF\" \"V\" \"VOLTAGE\"",
-    "AddNode_nc \"IS\" 0 2 0",          "SetUnitNameNode_nc \"IS\" \"A\" \"CURRENT\"",
-    "AddNode_nc \"V\" 0 2 0",           "SetUnitNameNode_nc \"V\" \"V\" \"VOLTAGE\"",
-    "AddNode_nc \"I\" 0 2 0",           "SetUnitNameNode_nc \"I\" \"A\" \"CURRENT\"",
-    "AddNode_nc \"dV\" 0 2 0",          "SetUnitNameNode_nc \"dV\" \"V\" \"VOLTAGE\"",
-    "AddNode_nc \"dI\" 0 2 0",          "SetUnitNameNode_nc \"dI\" \"A\" \"CURRENT\"",
-};
 
 class PrepareTest : public ::testing::TestWithParam<std::set<std::string>> {};
 

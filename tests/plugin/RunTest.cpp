@@ -21,28 +21,11 @@ void set_state(RecordingInstance& instance)
     std::memcpy(instance.derivative, derivative, sizeof derivative);
 }
 
-// One time step's lines, with the series value and its negation as the trace prints them.
+// One time step's lines, with the series value and its negation as the trace prints them
+// and the outputs of set_state.
 Lines step_lines(const std::string& value, const std::string& negated)
 {
-    return {
-        "GetUserData ptr",
-        "getISIM_BASE",
-        "SetRealRSEntry 0 0",
-        "SetRealRSEntry 1 0",
-        "SetRealRSEntry 2 " + negated,
-        "SetValNode_nc \"EMF\" " + value,
-        "SetValNode_nc \"IS\" " + value,
-        "GetSVVal 0",
-        "GetSVVal 1",
-        "SetValNode_nc \"V\" 3",
-        "GetSVVal 2",
-        "SetValNode_nc \"I\" 0.5",
-        "GetDSVVal 0",
-        "GetDSVVal 1",
-        "SetValNode_nc \"dV\" -2",
-        "GetDSVVal 2",
-        "SetValNode_nc \"dI\" -0.25",
-    };
+    return time_step({value, negated, "3", "0.5", "-2", "-0.25"});
 }
 
 struct StepCase {
@@ -118,8 +101,7 @@ protected:
             case Missing::NoRecord:
                 break;
             case Missing::RecordWithoutTable:
-                host.give_record({});
-                ReleaseTable(host.record);
+                host.give_record_without_table();
                 break;
             case Missing::ClosedRecord:
                 host.give_record({{0.0, 2.0, 0.0}});

@@ -11,13 +11,6 @@
 
 namespace {
 
-std::uint64_t bits(double value)
-{
-    std::uint64_t out;
-    std::memcpy(&out, &value, sizeof out);
-    return out;
-}
-
 double from_bits(std::uint64_t pattern)
 {
     double out;
@@ -44,6 +37,14 @@ std::vector<std::uint8_t> store(PluginHost& host)
     CArchive archive(stream, CArchive::store);
     EXPECT_EQ(Serialize_Harmonode(archive, &host.instance), 1);
     return stream.Bytes();
+}
+
+// The archive record of a table of these rows, as an instance stores it.
+std::vector<std::uint8_t> stored(const std::vector<Row>& rows)
+{
+    PluginHost saving;
+    saving.give_record(rows);
+    return store(saving);
 }
 
 std::int32_t load(PluginHost& host, std::vector<std::uint8_t> bytes)
@@ -75,8 +76,7 @@ TEST_P(RoundTripTest, ReproducesEveryFieldBitForBit)
     EXPECT_EQ(saving.take_trace(), Lines{"GetUserData ptr"});
 
     PluginHost loading;
-    InstanceRecord& restored = loading.give_record({}, 0);
-    ReleaseTable(restored);
+    InstanceRecord& restored = loading.give_record_without_table(0);
     loading.instance.parameters["CH"] = "c:\\data\\wave.mdx";
     loading.instance.parameters["TYPE"] = "V_Src";
     EXPECT_EQ(load(loading, bytes), 1);
@@ -104,12 +104,10 @@ INSTANTIATE_TEST_SUITE_P(StateArchive, RoundTripTest,
 
 TEST(StateArchive, RestoredTableRunsAndClosesLikeALoadedOne)
 {
-    PluginHost saving;
-    saving.give_record({{0.0, 2.0, 0.0}});
-    const std::vector<std::uint8_t> bytes = store(saving);
+    const std::vector<std::uint8_t> bytes = stored({{0.0, 2.0, 0.0}});
 
     PluginHost loading;
-    ReleaseTable(loading.give_record({}));
+    loading.give_record_without_table();
     ASSERT_EQ(load(loading, bytes), 1);
     EXPECT_EQ(Simulate_Harmonode(&loading.instance), 1);
     EXPECT_EQ(loading.instance.right_sides.at(2), -2.0);
@@ -182,12 +180,10 @@ class RestoredFileNameTest : public ::testing::TestWithParam<FileNameCase> {};
 TEST_P(RestoredFileNameTest, ComesFromTheFileParameterWhenItFits)
 {
     const FileNameCase& c = GetParam();
-    PluginHost saving;
-    saving.give_record({{50.0, 1.0, 0.0}});
-    const std::vector<std::uint8_t> bytes = store(saving);
+    const std::vector<std::uint8_t> bytes = stored({{50.0, 1.0, 0.0}});
 
     PluginHost loading;
-    ReleaseTable(loading.give_record({}));
+    loading.give_record_without_table();
     std::strcpy(loading.record.m_szFileName, "earlier.mdx");
     loading.instance.parameters["CH"] = c.file;
     EXPECT_EQ(load(loading, bytes), 1);
@@ -208,14 +204,12 @@ class BrokenArchiveTest : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(BrokenArchiveTest, PassesTheArchiveErrorAndLeavesThePartForClose)
 {
-    PluginHost saving;
-    saving.give_record({{50.0, 1.0, 0.0}, {150.0, 0.5, 1.0}});
-    std::vector<std::uint8_t> bytes = store(saving);
+    std::vector<std::uint8_t> bytes = stored({{50.0, 1.0, 0.0}, {150.0, 0.5, 1.0}});
     ASSERT_EQ(bytes.size(), 68u);
     bytes.resize(GetParam());
 
     PluginHost loading;
-    ReleaseTable(loading.give_record({}));
+    loading.give_record_without_table();
     std::strcpy(loading.record.m_szFileName, "earlier.mdx");
     loading.instance.parameters["CH"] = "wave.mdx";
     try {
@@ -267,12 +261,10 @@ class RestoreWithoutMemoryTest : public ::testing::TestWithParam<NoMemoryCase> {
 TEST_P(RestoreWithoutMemoryTest, PassesTheOutOfMemoryError)
 {
     const NoMemoryCase& c = GetParam();
-    PluginHost saving;
-    saving.give_record({{50.0, 1.0, 0.0}, {150.0, 0.5, 1.0}});
-    const std::vector<std::uint8_t> bytes = store(saving);
+    const std::vector<std::uint8_t> bytes = stored({{50.0, 1.0, 0.0}, {150.0, 0.5, 1.0}});
 
     PluginHost loading;
-    ReleaseTable(loading.give_record({}));
+    loading.give_record_without_table();
     g_refused_size = c.refused_size;
     const AllocationHook previous = SetAllocationHook(&refuse_size);
     EXPECT_THROW(load(loading, bytes), CMemoryException);
@@ -291,12 +283,10 @@ INSTANTIATE_TEST_SUITE_P(StateArchive, RestoreWithoutMemoryTest,
 
 TEST(StateArchive, RestoreReleasesATableTheLibraryMadeForThisRecord)
 {
-    PluginHost saving;
-    saving.give_record({{50.0, 1.0, 0.0}});
-    const std::vector<std::uint8_t> bytes = store(saving);
+    const std::vector<std::uint8_t> bytes = stored({{50.0, 1.0, 0.0}});
 
     PluginHost loading;
-    ReleaseTable(loading.give_record({}));
+    loading.give_record_without_table();
     ASSERT_EQ(load(loading, bytes), 1);
     const CMDXData* first = loading.record.m_pMDXData;
     ASSERT_NE(first, nullptr);

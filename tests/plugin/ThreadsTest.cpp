@@ -30,11 +30,7 @@ std::vector<std::uint64_t> run_instance(int instance)
     host.trace.set_on(false);
     host.give_record(table_of(instance), instance % 2);
     std::vector<std::uint64_t> written;
-    auto keep = [&written](double value) {
-        std::uint64_t pattern;
-        std::memcpy(&pattern, &value, sizeof pattern);
-        written.push_back(pattern);
-    };
+    auto keep = [&written](double value) { written.push_back(bits(value)); };
     for (int step = 0; step < kSteps; ++step) {
         host.instance.time = 1e-5 * step;
         host.instance.state[0] = 0.25 * step;
