@@ -32,7 +32,9 @@ std::string read_netlist(const std::string& path)
 void write_output(const SpiceOptions& options, const PlotTable& plot)
 {
     if (!options.csv_file) {
-        if (!plot.write_csv(stdout)) throw SpiceError(kSpiceUsage, "the CSV can not be written");
+        if (!plot.names().empty() && !plot.write_csv(stdout)) {
+            throw SpiceError(kSpiceUsage, "the CSV can not be written");
+        }
         return;
     }
     if (plot.names().empty()) {
@@ -41,10 +43,9 @@ void write_output(const SpiceOptions& options, const PlotTable& plot)
     }
     std::FILE* out = std::fopen(options.csv_file->c_str(), "wb");
     const bool written = out != nullptr && plot.write_csv(out);
-    if (out != nullptr && std::fclose(out) != 0 && written) {
+    const bool closed = out != nullptr && std::fclose(out) == 0;
+    if (!written || !closed)
         throw SpiceError(kSpiceUsage, *options.csv_file + " can not be written");
-    }
-    if (!written) throw SpiceError(kSpiceUsage, *options.csv_file + " can not be written");
     std::printf("plot %s: %zu rows, %zu vectors", plot.plot_name().c_str(), plot.row_count(),
                 plot.names().size());
     if (plot.row_count() > 0) {
