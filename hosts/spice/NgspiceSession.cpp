@@ -130,8 +130,10 @@ void NgspiceSession::on_output(const char* text) noexcept
         if (on_stderr || line.rfind("stdout ", 0) == 0) line.erase(0, 7);
         if (verbose_) std::fprintf(stderr, "%s\n", line.c_str());
         // From its first error line on, ngspice's stderr explains the error.
-        const bool explaining = !ngspice_errors_.empty() && ngspice_errors_.size() < kErrorLines;
-        if (on_stderr && (explaining || is_error_line(line))) ngspice_errors_.push_back(line);
+        const bool explaining = !ngspice_errors_.empty() || is_error_line(line);
+        if (on_stderr && explaining && ngspice_errors_.size() < kErrorLines) {
+            ngspice_errors_.push_back(line);
+        }
     } catch (...) {
         fail("no memory for ngspice's output");
     }
