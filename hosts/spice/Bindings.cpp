@@ -1,6 +1,7 @@
 #include "hosts/spice/Bindings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace {
@@ -15,11 +16,6 @@ struct ParsedBinding {
     std::optional<std::string> ch;
     std::optional<std::string> type;
 };
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 class BindingReader {
 public:

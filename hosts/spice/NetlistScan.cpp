@@ -7,11 +7,6 @@ namespace {
 
 const char kBindingKeyword[] = "*harmonode";
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
-
 std::string::size_type first_non_blank(const std::string& line)
 {
     std::string::size_type at = 0;
@@ -49,6 +44,11 @@ bool is_binding(const std::string& line, std::string::size_type start)
 }
 
 }  // namespace
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string lower_case(std::string text)
 {
