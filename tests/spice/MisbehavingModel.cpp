@@ -1,6 +1,7 @@
 // A stand-in for the Harmonode library that misbehaves on request, so that the bridge's
-// refusals can be seen: the word in the instance's "CH" file name chooses the fault.
-// Without one it is an ideal source of 1 (V or A, by "TYPE").
+// refusals can be seen, or that makes its value from what the host reports, so that the
+// host's answers can be seen: the word in the instance's "CH" file name chooses. Without
+// one it is an ideal source of 1 (V or A, by "TYPE").
 #include "host/VantorixUser.h"
 
 #include <cstring>
@@ -15,18 +16,45 @@ enum Fault : std::int32_t {
     kFailStep,     // the time step returns 0
     kThrowAtAccept,
     kPinCurrent,  // the time step writes a right side into a pin's row
+    // e = 1 + the host's state: for a voltage source with a 1k resistor across it,
+    // 0.5 (V(N1) - V(N2) - 1000 I); for a current source, I.
+    kFollowState,
+    // e = 1 + 1e-6 (dV(N1) - dV(N2)).
+    kFollowDerivative,
 };
 
 const std::pair<const char*, Fault> kFaultWords[] = {
-    {"wrong-matrix", kWrongMatrix},      {"throw-in-step", kThrowInStep}, {"fail-step", kFailStep},
-    {"throw-at-accept", kThrowAtAccept}, {"pin-current", kPinCurrent},
+    {"wrong-matrix", kWrongMatrix},
+    {"throw-in-step", kThrowInStep},
+    {"fail-step", kFailStep},
+    {"throw-at-accept", kThrowAtAccept},
+    {"pin-current", kPinCurrent},
+    {"follow-state", kFollowState},
+    {"follow-derivative", kFollowDerivative},
 };
 
-Fault fault_of(CModUser* instance)
+// What the fault needs besides the fault itself.
+struct FakeRecord {
+    Fault fault;
+    bool voltage_source;
+};
+
+FakeRecord record_of(CModUser* instance)
 {
     std::uint32_t size = 0;
     const void* data = instance->GetUserData(&size);
-    return data != nullptr ? *static_cast<const Fault*>(data) : kNoFault;
+    return data != nullptr ? *static_cast<const FakeRecord*>(data) : FakeRecord{kNoFault, true};
+}
+
+double value_of(CModUser* instance, const FakeRecord& record)
+{
+    if (record.fault == kFollowDerivative) {
+        return 1.0 + 1e-6 * (instance->GetDSVVal(0) - instance->GetDSVVal(1));
+    }
+    if (record.fault != kFollowState) return 1.0;
+    if (!record.voltage_source) return 1.0 + instance->GetSVVal(2);
+    return 1.0 +
+           0.5 * (instance->GetSVVal(0) - instance->GetSVVal(1) - 1000.0 * instance->GetSVVal(2));
 }
 
 std::int32_t prepare(CModUser*)
@@ -36,23 +64,24 @@ std::int32_t prepare(CModUser*)
 
 std::int32_t initialize(CModUser* instance)
 {
-    auto* fault = static_cast<Fault*>(instance->AllocateUserDataMemory(sizeof(Fault)));
-    instance->SetUserData(fault, sizeof(Fault));
-    if (fault == nullptr) return 0;
+    auto* record = static_cast<FakeRecord*>(instance->AllocateUserDataMemory(sizeof(FakeRecord)));
+    instance->SetUserData(record, sizeof(FakeRecord));
+    if (record == nullptr) return 0;
     const char* file = instance->GetValNode_ncFile("CH");
     const char* type = instance->GetNode_ncParam("TYPE");
-    *fault = kNoFault;
+    record->fault = kNoFault;
+    record->voltage_source = !(type != nullptr && (type[0] == 'I' || type[0] == 'i'));
     for (const auto& [word, chosen] : kFaultWords) {
-        if (file != nullptr && std::strstr(file, word) != nullptr) *fault = chosen;
+        if (file != nullptr && std::strstr(file, word) != nullptr) record->fault = chosen;
     }
-    if (*fault == kWrongMatrix) {
+    if (record->fault == kWrongMatrix) {
         instance->SetSymbolicGSEntry(0, 0);
         instance->SetSymbolicGSEntry(1, 1);
         instance->SetSymbolicGSEntry(2, 2);
         instance->SetRealGSEntry(0, 0, 1e-3);
         instance->SetRealGSEntry(1, 1, 1e-3);
         instance->SetRealGSEntry(2, 2, 1.0);
-    } else if (type != nullptr && (type[0] == 'I' || type[0] == 'i')) {
+    } else if (!record->voltage_source) {
         instance->SetSymbolicGSEntry(0, 2);
         instance->SetSymbolicGSEntry(1, 2);
         instance->SetSymbolicGSEntry(2, 2);
@@ -74,18 +103,19 @@ std::int32_t initialize(CModUser* instance)
 
 std::int32_t simulate(CModUser* instance)
 {
-    const Fault fault = fault_of(instance);
-    if (fault == kThrowInStep) throw std::runtime_error("the table broke");
-    if (fault == kFailStep) return 0;
-    instance->SetRealRSEntry(0, fault == kPinCurrent ? 1e-3 : 0.0);
+    const FakeRecord record = record_of(instance);
+    if (record.fault == kThrowInStep) throw std::runtime_error("the table broke");
+    if (record.fault == kFailStep) return 0;
+    instance->SetRealRSEntry(0, record.fault == kPinCurrent ? 1e-3 : 0.0);
     instance->SetRealRSEntry(1, 0.0);
-    instance->SetRealRSEntry(2, -1.0);
+    instance->SetRealRSEntry(2, -value_of(instance, record));
     return 1;
 }
 
 std::int32_t validate(CModUser* instance)
 {
-    if (fault_of(instance) == kThrowAtAccept) throw std::runtime_error("no memory at acceptance");
+    if (record_of(instance).fault == kThrowAtAccept)
+        throw std::runtime_error("no memory at acceptance");
     return 1;
 }
 
