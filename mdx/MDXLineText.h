@@ -4,18 +4,14 @@
 #define HARMONODE_MDX_MDXLINETEXT_H
 
 #include <cstring>
-#include <string>
 #include <string_view>
 
 // The text of a line read by CTextFile: up to its first zero byte.
-inline std::string_view MDXLineText(const std::string& strLine)
+inline std::string_view MDXLineText(std::string_view line)
 {
-    const void* pZero = std::memchr(strLine.data(), '\0', strLine.size());
-    const std::size_t nLength =
-        pZero == nullptr
-            ? strLine.size()
-            : static_cast<std::size_t>(static_cast<const char*>(pZero) - strLine.data());
-    return std::string_view(strLine.data(), nLength);
+    const void* pZero = std::memchr(line.data(), '\0', line.size());
+    if (pZero == nullptr) return line;
+    return line.substr(0, static_cast<std::size_t>(static_cast<const char*>(pZero) - line.data()));
 }
 
 inline bool IsMDXSpace(char c)

@@ -11,13 +11,14 @@
 
 namespace {
 
-// Fills row nRow from the first three fields of the line, each followed by the separator;
-// a field is stored as soon as it is read. False when a separator is missing.
-bool ReadTextRow(std::string_view line, char cSeparator, double* const apdColumns[3],
+// The rule for a row: fills row nRow from the first three fields of the line's text, each
+// followed by the separator; a field is stored as soon as it is read. False when a
+// separator is missing.
+bool ReadTextRow(std::string_view text, char cSeparator, double* const apdColumns[3],
                  std::uint32_t nRow)
 {
-    const char* p = line.data();
-    const char* const pEnd = p + line.size();
+    const char* p = text.data();
+    const char* const pEnd = p + text.size();
     for (int k = 0; k < 3; ++k) {
         const auto* pSeparator = static_cast<const char*>(
             std::memchr(p, cSeparator, static_cast<std::size_t>(pEnd - p)));
@@ -27,6 +28,34 @@ bool ReadTextRow(std::string_view line, char cSeparator, double* const apdColumn
         apdColumns[k][nRow] = AtofC(field.data(), field.data() + field.size());
         p = pSeparator + 1;
     }
+    return true;
+}
+
+// The common row, read in one pass: three separators, each field a decimal number through
+// to its end. Such fields hold no zero byte, so the line's text reaches past the third
+// separator and the rule above gives the same values. False when the row is not of this
+// kind (nothing stored then).
+bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColumns[3],
+                  std::uint32_t nRow)
+{
+    if (cSeparator == '\0') return false;
+    double adValues[3];
+    const char* p = line.data();
+    const char* const pEnd = p + line.size();
+    for (double& dValue : adValues) {
+        const auto* pSeparator = static_cast<const char*>(
+            std::memchr(p, cSeparator, static_cast<std::size_t>(pEnd - p)));
+        if (pSeparator == nullptr) return false;
+        const std::string_view field =
+            TrimMDXField(std::string_view(p, static_cast<std::size_t>(pSeparator - p)));
+        const char* pStop = nullptr;
+        if (!AtofFromChars(field.data(), field.data() + field.size(), &dValue, &pStop) ||
+            pStop != field.data() + field.size()) {
+            return false;
+        }
+        p = pSeparator + 1;
+    }
+    for (int k = 0; k < 3; ++k) apdColumns[k][nRow] = adValues[k];
     return true;
 }
 
@@ -44,11 +73,13 @@ std::int32_t ReadMDXTextData(CModUser* pInstance, const char* szFileName, CMDXDa
                                    pMDXData->m_pdPhase};
     try {
         file.Seek(nDataOffset);
-        std::string strLine;
+        std::string strStorage;
+        std::string_view line;
         for (std::uint32_t i = 0; i < nCount; ++i) {
             // A line that is not there, or that lacks a separator, makes row i invalid.
-            if (!file.ReadString(strLine) ||
-                !ReadTextRow(MDXLineText(strLine), cSeparator, apdColumns, i)) {
+            if (!file.ReadLine(&line, strStorage) ||
+                !(ReadPlainRow(line, cSeparator, apdColumns, i) ||
+                  ReadTextRow(MDXLineText(line), cSeparator, apdColumns, i))) {
                 file.Abort();
                 ReportInvalidDataLine(pInstance, szFileName, i);
                 return 0;

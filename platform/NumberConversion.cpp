@@ -67,7 +67,8 @@ double StrtodInCLocale(const char* szText)
 
 }  // namespace
 
-bool AtofFromChars(const char* pBegin, const char* pEnd, double* pdValue) noexcept
+bool AtofFromChars(const char* pBegin, const char* pEnd, double* pdValue,
+                   const char** ppStop) noexcept
 {
     const char* p = SkipSpace(pBegin, pEnd);
     // from_chars takes a minus sign itself but no plus sign.
@@ -83,6 +84,7 @@ bool AtofFromChars(const char* pBegin, const char* pEnd, double* pdValue) noexce
     const std::from_chars_result result = std::from_chars(pNumber, pEnd, dValue);
     if (result.ec != std::errc()) return false;
     *pdValue = dValue;
+    if (ppStop != nullptr) *ppStop = result.ptr;
     return true;
 }
 

@@ -18,8 +18,10 @@ double AtofC(const char* pBegin, const char* pEnd);
 
 // The decimal way: true with *pdValue set when the text is a decimal number that
 // std::from_chars converts exactly as strtod would (no hexadecimal, infinity or NaN form,
-// not beyond the range of a double); false when the other way must be taken.
-bool AtofFromChars(const char* pBegin, const char* pEnd, double* pdValue) noexcept;
+// not beyond the range of a double); false when the other way must be taken. *ppStop (when
+// given) is set past the last character that belongs to the number.
+bool AtofFromChars(const char* pBegin, const char* pEnd, double* pdValue,
+                   const char** ppStop = nullptr) noexcept;
 
 // The other way: strtod in the C locale on a zero-terminated copy of the text. Raises
 // CMemoryException when a copy of a very long text cannot be had.

@@ -10,6 +10,7 @@
 #include "platform/ReadOnlyFile.h"
 
 #include <string>
+#include <string_view>
 
 class CTextFile : public CReadOnlyFile {
 public:
@@ -17,6 +18,14 @@ public:
     // to line). False at end of file, when no byte is left. Raises CFileException on a
     // failed read and CMemoryException when the line does not fit in memory.
     bool ReadString(std::string& strLine);
+
+    // The same without copying where it can: *pLine views the line inside the read buffer
+    // when the whole line is there, otherwise it is gathered in strStorage. The view is
+    // valid until the next read.
+    bool ReadLine(std::string_view* pLine, std::string& strStorage);
+
+private:
+    bool GatherLine(std::string& strLine);
 };
 
 #endif
