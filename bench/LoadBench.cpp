@@ -17,11 +17,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -152,10 +152,18 @@ void BM_ReadWholeFile(benchmark::State& state)
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return state.SkipWithError("the file is missing");
     const auto size = static_cast<std::size_t>(status.st_size);
-    std::vector<char> buffer(size);
+    // Page-aligned and touched before timing: the kernel copies into it at its best (a
+    // destination 16 bytes into a page, where the C library puts large blocks, copies
+    // about three times slower on this kind of machine).
+    const std::size_t kPage = 4096;
+    const std::unique_ptr<char, void (*)(void*)> buffer(
+        static_cast<char*>(std::aligned_alloc(kPage, (size + kPage - 1) / kPage * kPage)),
+        &std::free);
+    if (!buffer) return state.SkipWithError("no memory for the buffer");
+    std::memset(buffer.get(), 0, size);
     for (auto _ : state) {
         const int file = ::open(path.c_str(), O_RDONLY);
-        const ssize_t got = ::read(file, buffer.data(), size);
+        const ssize_t got = ::read(file, buffer.get(), size);
         ::close(file);
         if (got != static_cast<ssize_t>(size)) return state.SkipWithError("short read");
         benchmark::ClobberMemory();

@@ -88,6 +88,27 @@ def memory_lines(runs, comparisons):
             f"24000000 B)   {'met' if ok else 'MISSED'}"]
 
 
+def floor_lines(runs):
+    """What the loaders cannot avoid: the fresh memory of their table (informative)."""
+    def real(name):
+        run = runs.get(name)
+        return None if not run or "error" in run else run["real_ns"]
+
+    table, read = real("BM_FreshTable/1000000"), real("BM_ReadWholeFile/1000000")
+    binary, text = real("BM_LoadBinary8/1000000"), real("BM_LoadText/1000000")
+    if table is None or read is None:
+        return []
+    lines = [f"{'BM_FreshTable/1000000 / BM_ReadWholeFile/1000000':<52} {table / read:8.3f}"
+             "   the new table's memory alone, against the I/O floor"]
+    if binary is not None:
+        lines.append(f"{'(BM_LoadBinary8 - BM_FreshTable) / BM_ReadWholeFile':<52} "
+                     f"{(binary - table) / read:8.3f}   at 1000000 rows: the reader beyond its table")
+    if text is not None:
+        lines.append(f"{'BM_FreshTable/1000000 / BM_LoadText/1000000':<52} {table / text:8.3f}"
+                     "   share of the text load spent on the table's memory")
+    return lines
+
+
 def linearity_lines(runs, comparisons):
     families = {}
     for key, run in runs.items():
@@ -132,6 +153,11 @@ def main():
     print("== ratios (real time) against their goals")
     for line in ratio_lines(runs, comparisons) + memory_lines(runs, comparisons):
         print(line)
+    floors = floor_lines(runs)
+    if floors:
+        print("== what every load pays for its new table (informative, no goal)")
+        for line in floors:
+            print(line)
     print("== time per row (linearity)")
     for line in linearity_lines(runs, comparisons):
         print(line)
