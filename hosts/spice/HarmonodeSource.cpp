@@ -1,6 +1,6 @@
 #include "hosts/spice/HarmonodeSource.h"
 
-#include "hosts/spice/SpiceError.h"
+#include "hosts/sim/SimError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +63,7 @@ HarmonodeSource::~HarmonodeSource()
 {
     try {
         close();
-    } catch (const SpiceError& error) {
+    } catch (const SimError& error) {
         std::fprintf(stderr, "harmonode-spice: %s\n", error.what());
     }
 }
@@ -76,11 +76,11 @@ std::int32_t HarmonodeSource::call_library(const char* callback, Call&& call)
         result = call();
     } catch (const std::exception& error) {
         forward_messages();
-        throw SpiceError(kSpiceRunFailed, binding_.name + ": an error passed out of " + callback +
-                                              ": " + error.what());
+        throw SimError(kExitRunFailed, binding_.name + ": an error passed out of " + callback +
+                                           ": " + error.what());
     } catch (...) {
         forward_messages();
-        throw SpiceError(kSpiceRunFailed, binding_.name + ": an error passed out of " + callback);
+        throw SimError(kExitRunFailed, binding_.name + ": an error passed out of " + callback);
     }
     forward_messages();
     return result;
@@ -103,8 +103,8 @@ void HarmonodeSource::initialise()
     };
     for (const auto& [callback, role] : needed) {
         if (callback == nullptr) {
-            throw SpiceError(kSpiceRunFailed,
-                             binding_.name + ": the library installed no " + role + " callback");
+            throw SimError(kExitRunFailed,
+                           binding_.name + ": the library installed no " + role + " callback");
         }
     }
     call_library("the declaration callback", [&] { return installed.prepare(&instance_); });
@@ -112,7 +112,7 @@ void HarmonodeSource::initialise()
     const std::int32_t ready = call_library("the initialisation callback",
                                             [&] { return installed.initialize(&instance_); });
     if (ready == 0) {
-        throw SpiceError(kSpiceRunFailed, binding_.name + ": the library refused the instance");
+        throw SimError(kExitRunFailed, binding_.name + ": the library refused the instance");
     }
     check_matrix_entries();
 }
@@ -130,12 +130,11 @@ void HarmonodeSource::check_matrix_entries() const
     std::sort(wanted_positions.begin(), wanted_positions.end());
     if (declared != wanted || positions != wanted_positions) {
         const char* kind = binding_.kind == SourceKind::kVoltage ? "voltage" : "current";
-        throw SpiceError(kSpiceRunFailed, binding_.name + ": the instance declared the positions " +
-                                              describe(instance_.symbolic_entries) +
-                                              " and the values " +
-                                              describe(instance_.real_entries) + "; an ideal " +
-                                              kind + " source between N1 and N2 has " +
-                                              describe(ideal_entries(binding_.kind)));
+        throw SimError(kExitRunFailed, binding_.name + ": the instance declared the positions " +
+                                           describe(instance_.symbolic_entries) +
+                                           " and the values " + describe(instance_.real_entries) +
+                                           "; an ideal " + kind + " source between N1 and N2 has " +
+                                           describe(ideal_entries(binding_.kind)));
     }
 }
 
@@ -150,9 +149,8 @@ double HarmonodeSource::value_at(double time)
     const std::int32_t done = call_library(
         "the time-step callback", [&] { return instance_.installed.simulate(&instance_); });
     if (done == 0) {
-        throw SpiceError(
-            kSpiceRunFailed,
-            binding_.name + ": the time-step callback failed at t = " + std::to_string(time));
+        throw SimError(kExitRunFailed, binding_.name + ": the time-step callback failed at t = " +
+                                           std::to_string(time));
     }
     const auto row = [&](std::int32_t index) {
         const auto found = instance_.right_sides.find(index);
@@ -160,9 +158,9 @@ double HarmonodeSource::value_at(double time)
     };
     const std::optional<double> own_row = row(2);
     if (!own_row || row(0).value_or(0.0) != 0.0 || row(1).value_or(0.0) != 0.0) {
-        throw SpiceError(kSpiceRunFailed, binding_.name +
-                                              ": the time step did not write the right side of an "
-                                              "ideal source (0, 0 and -e(t) in rows 0, 1 and 2)");
+        throw SimError(kExitRunFailed, binding_.name +
+                                           ": the time step did not write the right side of an "
+                                           "ideal source (0, 0 and -e(t) in rows 0, 1 and 2)");
     }
     last_value_ = -*own_row;
     evaluated_ = true;
@@ -192,7 +190,7 @@ void HarmonodeSource::accept(double time, double positive_voltage, double negati
     const std::int32_t done = call_library(
         "the acceptance callback", [&] { return instance_.installed.validate(&instance_); });
     if (done == 0) {
-        throw SpiceError(kSpiceRunFailed, binding_.name + ": the acceptance callback failed");
+        throw SimError(kExitRunFailed, binding_.name + ": the acceptance callback failed");
     }
 }
 

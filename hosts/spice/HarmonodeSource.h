@@ -32,10 +32,10 @@ public:
     HarmonodeSource& operator=(const HarmonodeSource&) = delete;
 
     // Installs the callbacks, runs the declarations and the initialisation and checks the
-    // matrix entries. Throws SpiceError (run failed) when any of that fails.
+    // matrix entries. Throws SimError (run failed) when any of that fails.
     void initialise();
     // e(t): the instance's time step at this time, run once per time between two accepted
-    // points. Throws SpiceError on failure.
+    // points. Throws SimError on failure.
     double value_at(double time);
     // A new analysis begins: no accepted point yet.
     void start_analysis();

@@ -1,18 +1,18 @@
 #include "hosts/spice/ModelLibrary.h"
 
 #include "hosts/recording/RecordingHost.h"
-#include "hosts/spice/SpiceError.h"
+#include "hosts/sim/SimError.h"
 
 ModelLibrary::ModelLibrary(const std::string& path)
 {
     if (!library_.open(path)) {
-        throw SpiceError(kSpiceUsage, "the library can not be loaded: " + library_.error());
+        throw SimError(kExitUsage, "the library can not be loaded: " + library_.error());
     }
     auto* register_model =
         reinterpret_cast<REGISTERUSERMODELFCT>(library_.symbol("RegisterUserModel"));
     register_instance_ = reinterpret_cast<REGISTERUMODELFCT>(library_.symbol("RegisterUMODELFct"));
     if (register_model == nullptr || register_instance_ == nullptr) {
-        throw SpiceError(kSpiceUsage, "the library can not be used: " + library_.error());
+        throw SimError(kExitUsage, "the library can not be used: " + library_.error());
     }
 
     Trace trace;
@@ -21,11 +21,11 @@ ModelLibrary::ModelLibrary(const std::string& path)
     try {
         register_model(0, &declaration);
     } catch (const std::exception& error) {
-        throw SpiceError(kSpiceRunFailed,
-                         std::string("an error passed out of RegisterUserModel: ") + error.what());
+        throw SimError(kExitRunFailed,
+                       std::string("an error passed out of RegisterUserModel: ") + error.what());
     } catch (...) {
-        throw SpiceError(kSpiceRunFailed, "an error passed out of RegisterUserModel");
+        throw SimError(kExitRunFailed, "an error passed out of RegisterUserModel");
     }
-    if (!declaration.def_name) throw SpiceError(kSpiceRunFailed, "the library declared no model");
+    if (!declaration.def_name) throw SimError(kExitRunFailed, "the library declared no model");
     model_name_ = *declaration.def_name;
 }

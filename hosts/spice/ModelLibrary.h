@@ -10,7 +10,7 @@
 
 class ModelLibrary {
 public:
-    // Loads the library and asks it for its model. Throws SpiceError: a usage error when
+    // Loads the library and asks it for its model. Throws SimError: a usage error when
     // the library cannot be loaded or lacks a registration function, a run failure when
     // it declares no model.
     explicit ModelLibrary(const std::string& path);

@@ -1,12 +1,12 @@
 #include "hosts/spice/SpiceOptions.h"
 
-#include "hosts/spice/SpiceError.h"
+#include "hosts/sim/SimError.h"
 
 namespace {
 
-SpiceError usage(const std::string& message)
+SimError usage(const std::string& message)
 {
-    return SpiceError(kSpiceUsage, message + " (see --help)");
+    return SimError(kExitUsage, message + " (see --help)");
 }
 
 }  // namespace

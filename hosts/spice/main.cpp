@@ -1,11 +1,13 @@
 // harmonode-spice: an ngspice netlist whose external sources are Harmonode instances.
+// Its exit statuses are harmonode-sim's (hosts/sim/SimError.h); a netlist whose bindings
+// are wrong counts as a usage error, an ngspice error as a failed run.
 #include "hosts/common/DynamicLibrary.h"
+#include "hosts/sim/SimError.h"
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/HarmonodeSource.h"
 #include "hosts/spice/ModelLibrary.h"
 #include "hosts/spice/NetlistScan.h"
 #include "hosts/spice/NgspiceSession.h"
-#include "hosts/spice/SpiceError.h"
 #include "hosts/spice/SpiceOptions.h"
 
 #include <cstdio>
@@ -24,7 +26,7 @@ std::string read_netlist(const std::string& path)
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad() || fs::is_directory(path)) {
-        throw SpiceError(kSpiceUsage, "the netlist " + path + " can not be read");
+        throw SimError(kExitUsage, "the netlist " + path + " can not be read");
     }
     return text.str();
 }
@@ -33,19 +35,18 @@ void write_output(const SpiceOptions& options, const PlotTable& plot)
 {
     if (!options.csv_file) {
         if (!plot.names().empty() && !plot.write_csv(stdout)) {
-            throw SpiceError(kSpiceUsage, "the CSV can not be written");
+            throw SimError(kExitUsage, "the CSV can not be written");
         }
         return;
     }
     if (plot.names().empty()) {
-        throw SpiceError(kSpiceRunFailed,
-                         "no analysis produced a plot; " + *options.csv_file + " is not written");
+        throw SimError(kExitRunFailed,
+                       "no analysis produced a plot; " + *options.csv_file + " is not written");
     }
     std::FILE* out = std::fopen(options.csv_file->c_str(), "wb");
     const bool written = out != nullptr && plot.write_csv(out);
     const bool closed = out != nullptr && std::fclose(out) == 0;
-    if (!written || !closed)
-        throw SpiceError(kSpiceUsage, *options.csv_file + " can not be written");
+    if (!written || !closed) throw SimError(kExitUsage, *options.csv_file + " can not be written");
     std::printf("plot %s: %zu rows, %zu vectors", plot.plot_name().c_str(), plot.row_count(),
                 plot.names().size());
     if (plot.row_count() > 0) {
@@ -65,11 +66,11 @@ int run(const SpiceOptions& options)
         std::fprintf(stderr, "harmonode-spice: %s:%d: %s\n", options.netlist.c_str(), problem.line,
                      problem.text.c_str());
     }
-    if (!check.problems.empty()) return kSpiceUsage;
+    if (!check.problems.empty()) return kExitUsage;
     if (!NgspiceSession::can_source(netlist_path.string())) {
-        throw SpiceError(kSpiceUsage,
-                         "ngspice can not source a file whose name holds a single quote: " +
-                             netlist_path.string());
+        throw SimError(kExitUsage,
+                       "ngspice can not source a file whose name holds a single quote: " +
+                           netlist_path.string());
     }
 
     std::unique_ptr<ModelLibrary> library;
@@ -90,7 +91,7 @@ int run(const SpiceOptions& options)
     session.run(netlist_path.string(), scan.has_control);
     for (auto& source : sources) source->close();
     write_output(options, session.plot());
-    return kSpiceDone;
+    return kExitDone;
 }
 
 }  // namespace
@@ -102,14 +103,14 @@ int main(int argc, char** argv)
             parse_spice_options(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
             std::fputs(spice_help_text(), stdout);
-            return kSpiceDone;
+            return kExitDone;
         }
         return run(options);
-    } catch (const SpiceError& error) {
+    } catch (const SimError& error) {
         std::fprintf(stderr, "harmonode-spice: %s\n", error.what());
         return error.status();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "harmonode-spice: %s\n", error.what());
-        return kSpiceRunFailed;
+        return kExitRunFailed;
     }
 }
