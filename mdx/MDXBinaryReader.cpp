@@ -1,9 +1,8 @@
 // ReadMDXBinaryData: the binary data block, rows of raw little-endian 4-byte or 8-byte
 // values, one row after the other.
-#include "mdx/MDXMessages.h"
+#include "mdx/MDXFileReading.h"
 #include "mdx/MDXReaders.h"
 #include "platform/BinaryFile.h"
-#include "platform/Exceptions.h"
 
 #include <cstring>
 
@@ -31,15 +30,10 @@ std::int32_t ReadMDXBinaryData(CModUser* pInstance, const char* szFileName, CMDX
                                std::uint32_t nDataOffset, std::uint32_t nCount,
                                std::uint32_t nChannels, std::int32_t nValueKind)
 {
-    CBinaryFile file;
-    if (!file.Open(szFileName)) {
-        ReportCannotOpen(pInstance, szFileName);
-        return 0;
-    }
     const std::size_t nWidth = nValueKind == '4' ? 4 : 8;
     double* const apdColumns[3] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
                                    pMDXData->m_pdPhase};
-    try {
+    return ReadMDXFile<CBinaryFile>(pInstance, szFileName, [&](CBinaryFile& file) {
         file.Seek(nDataOffset);
         // Past the end of the file every value reads as 0, which is what the rows that
         // Allocate gave already hold: reading stops there, so a short file that claims
@@ -52,11 +46,6 @@ std::int32_t ReadMDXBinaryData(CModUser* pInstance, const char* szFileName, CMDX
                 if (j < 3) apdColumns[j][i] = DecodeValue(value, nWidth);
             }
         }
-        file.Close();
-    } catch (const CException&) {
-        file.Abort();
-        ReportAccessError(pInstance, szFileName);
-        return 0;
-    }
-    return 1;
+        return true;
+    });
 }

@@ -1,5 +1,6 @@
 #include "mdx/MDXHeader.h"
 
+#include "mdx/MDXFileReading.h"
 #include "mdx/MDXLineText.h"
 #include "mdx/MDXMessages.h"
 #include "platform/Exceptions.h"
@@ -68,16 +69,10 @@ eMDXHeaderLine ReadMDXHeaderLine(std::string& strLine, CMDXHeader* pHeader)
 
 std::int32_t ReadMDXHeader(CModUser* pInstance, const char* szFileName, CMDXHeader* pHeader)
 {
-    CTextFile file;
-    if (!file.Open(szFileName)) {
-        ReportCannotOpen(pInstance, szFileName);
-        return 0;
-    }
     *pHeader = CMDXHeader();
-    try {
+    return ReadMDXFile<CTextFile>(pInstance, szFileName, [&](CTextFile& file) {
         std::string strLine;
-        bool bEnd = false;
-        while (!bEnd && file.ReadString(strLine)) {
+        while (file.ReadString(strLine)) {
             switch (ReadMDXHeaderLine(strLine, pHeader)) {
                 case MDX_HEADER_LINE_READ:
                     break;
@@ -86,28 +81,19 @@ std::int32_t ReadMDXHeader(CModUser* pInstance, const char* szFileName, CMDXHead
                     // A data block beyond 4 GiB cannot be addressed by the 32-bit offset.
                     if (nOffset > 0xFFFFFFFFu) throw CFileException(CFileException::generic);
                     pHeader->m_nDataOffset = static_cast<std::uint32_t>(nOffset);
-                    bEnd = true;
-                    break;
+                    return true;
                 }
                 case MDX_HEADER_LINE_INVALID_TYPE:
-                    file.Abort();
                     ReportInvalidType(pInstance, szFileName, pHeader->m_cType);
-                    return 0;
+                    return false;
                 case MDX_HEADER_LINE_TOO_FEW_CHANNELS:
-                    file.Abort();
                     ReportTooFewChannels(pInstance, szFileName);
-                    return 0;
+                    return false;
                 case MDX_HEADER_LINE_NO_DATA:
-                    file.Abort();
                     ReportNoData(pInstance, szFileName);
-                    return 0;
+                    return false;
             }
         }
-        file.Close();
-    } catch (const CException&) {
-        file.Abort();
-        ReportAccessError(pInstance, szFileName);
-        return 0;
-    }
-    return 1;
+        return true;
+    });
 }

@@ -1,4 +1,5 @@
 // ReadMDXTextData: the text data block, one row per line, "f;A;phi;" and anything after.
+#include "mdx/MDXFileReading.h"
 #include "mdx/MDXLineText.h"
 #include "mdx/MDXMessages.h"
 #include "mdx/MDXReaders.h"
@@ -64,14 +65,9 @@ bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColum
 std::int32_t ReadMDXTextData(CModUser* pInstance, const char* szFileName, CMDXData* pMDXData,
                              std::uint32_t nDataOffset, std::uint32_t nCount, char cSeparator)
 {
-    CTextFile file;
-    if (!file.Open(szFileName)) {
-        ReportCannotOpen(pInstance, szFileName);
-        return 0;
-    }
     double* const apdColumns[3] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
                                    pMDXData->m_pdPhase};
-    try {
+    return ReadMDXFile<CTextFile>(pInstance, szFileName, [&](CTextFile& file) {
         file.Seek(nDataOffset);
         std::string strStorage;
         std::string_view line;
@@ -80,16 +76,10 @@ std::int32_t ReadMDXTextData(CModUser* pInstance, const char* szFileName, CMDXDa
             if (!file.ReadLine(&line, strStorage) ||
                 !(ReadPlainRow(line, cSeparator, apdColumns, i) ||
                   ReadTextRow(MDXLineText(line), cSeparator, apdColumns, i))) {
-                file.Abort();
                 ReportInvalidDataLine(pInstance, szFileName, i);
-                return 0;
+                return false;
             }
         }
-        file.Close();
-    } catch (const CException&) {
-        file.Abort();
-        ReportAccessError(pInstance, szFileName);
-        return 0;
-    }
-    return 1;
+        return true;
+    });
 }

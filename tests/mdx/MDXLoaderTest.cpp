@@ -60,6 +60,8 @@ const std::string kPairData = "SET.MDA";
 
 const std::string kWave = "TYP:=A\nDIM:=3\nLEN:=2\nSEP:=;\nEND:=\n0;1.5;0;\n50;10;0.5;\n";
 const std::vector<Row> kWaveRows = {{0, 1.5, 0}, {50, 10, 0.5}};
+const Files kPairFiles = {{kPairHeader, "TYP:=8\nDIM:=3\nLEN:=1\n"},
+                          {kPairData, doubles({1, 2, 3})}};
 const std::string kOpend = "Fourier: The file {dir}wave.mdx can not be opend.";
 const std::string kLine = "Fourier: The file {dir}wave.mdx is invalid in the data line ";
 
@@ -74,6 +76,7 @@ struct LoaderCase {
     std::string name_after;           // the buffer afterwards; "{dir}" as resolved
     Table table;
     std::vector<Row> rows;
+    std::optional<FaultPlan> fault = std::nullopt;  // a file operation made to fail
 };
 
 class MDXLoaderTest : public ::testing::TestWithParam<LoaderCase> {};
@@ -96,7 +99,13 @@ TEST_P(MDXLoaderTest, LoadsOrReportsOnce)
     };
     Load load(in_directory(c.given, directory_prefix(dir)));
     if (c.host) load.instance.host_path = in_directory(*c.host, dir.path().string());
-    load.run();
+    if (c.fault) {
+        const ScopedFaultPlan plan(*c.fault);
+        load.run();
+        EXPECT_EQ(plan.faults(), 1);
+    } else {
+        load.run();
+    }
 
     EXPECT_EQ(load.result, c.message.empty() ? 1 : 0);
     if (c.message.empty()) {
@@ -465,107 +474,84 @@ TEST(Loader, PosixRulesKeepTheCaseOfTheName)
 }
 #endif
 
-struct LoaderFaultCase {
-    const char* name;
-    Files files;
-    std::string given;
-    FaultPlan plan;
-    std::string message;
-    Table table;
-    std::vector<Row> rows;
-};
-
-class MDXLoaderFaultTest : public ::testing::TestWithParam<LoaderFaultCase> {};
-
-TEST_P(MDXLoaderFaultTest, ReportsOnceAndReleasesEveryFile)
-{
-    const LoaderFaultCase& c = GetParam();
-    TempDir dir;
-    std::vector<std::string> paths;
-    for (const auto& [file, bytes] : c.files) paths.push_back(dir.write(file, bytes));
-    Load load(in_directory(c.given, directory_prefix(dir)));
-    {
-        const ScopedFaultPlan plan(c.plan);
-        load.run();
-        EXPECT_EQ(plan.faults(), 1);
-    }
-    EXPECT_EQ(load.result, 0);
-    EXPECT_EQ(load.instance.messages,
-              std::vector<std::string>{in_directory(c.message, resolved_prefix(dir))});
-    if (c.table == Table::none) {
-        EXPECT_EQ(load.table, nullptr);
-    } else {
-        ASSERT_NE(load.table, nullptr);
-        expect_rows(*load.table, c.rows);
-    }
-    for (const std::string& path : paths) EXPECT_TRUE(writer_can_take(path)) << path;
-}
-
 // kWave: the header ends at byte 34, the data lines at 43 and 54.
 const std::string kWaveAccess = "Fourier: Error when the file {dir}wave.mdx is accessed.";
 
 INSTANTIATE_TEST_SUITE_P(
-    Loader, MDXLoaderFaultTest,
-    ::testing::Values(
-        LoaderFaultCase{"HeaderReadFailsHalfWay",
-                        {{"wave.mdx", kWave}},
-                        "{dir}wave.mdx",
-                        {FILE_OPERATION_READ, 1, 14},
-                        kWaveAccess,
-                        Table::none,
-                        {}},
-        LoaderFaultCase{"HeaderCloseFails",
-                        {{"wave.mdx", kWave}},
-                        "{dir}wave.mdx",
-                        {FILE_OPERATION_CLOSE, 1},
-                        kWaveAccess,
-                        Table::none,
-                        {}},
-        LoaderFaultCase{"DataFileCannotBeOpened",
-                        {{"wave.mdx", kWave}},
-                        "{dir}wave.mdx",
-                        {FILE_OPERATION_OPEN, 2},
-                        kOpend,
-                        Table::attached,
-                        {{0, 0, 0}, {0, 0, 0}}},
-        LoaderFaultCase{"DataReadFailsHalfWay",
-                        {{"wave.mdx", kWave}},
-                        "{dir}wave.mdx",
-                        {FILE_OPERATION_READ, 2, 43},
-                        kWaveAccess,
-                        Table::attached,
-                        {{0, 1.5, 0}, {0, 0, 0}}},
-        LoaderFaultCase{"DataCloseFails",
-                        {{"wave.mdx", kWave}},
-                        "{dir}wave.mdx",
-                        {FILE_OPERATION_CLOSE, 2},
-                        kWaveAccess,
-                        Table::attached,
-                        kWaveRows},
-        LoaderFaultCase{
-            "PairHeaderReadFails",
-            {{kPairHeader, "TYP:=8\nDIM:=3\nLEN:=1\n"}, {kPairData, doubles({1, 2, 3})}},
-            "{dir}SET.MDK",
-            {FILE_OPERATION_READ, 1, 7},
-            "Fourier: Error when the file {dir}" + kPairHeader + " is accessed.",
-            Table::none,
-            {}},
-        LoaderFaultCase{
-            "PairDataReadFailsHalfWay",
-            {{kPairHeader, "TYP:=8\nDIM:=3\nLEN:=1\n"}, {kPairData, doubles({1, 2, 3})}},
-            "{dir}SET.MDK",
-            {FILE_OPERATION_READ, 2, 8},
-            "Fourier: Error when the file {dir}" + kPairData + " is accessed.",
-            Table::attached,
-            {{1, 0, 0}}},
-        LoaderFaultCase{
-            "PairDataCloseFails",
-            {{kPairHeader, "TYP:=8\nDIM:=3\nLEN:=1\n"}, {kPairData, doubles({1, 2, 3})}},
-            "{dir}SET.MDK",
-            {FILE_OPERATION_CLOSE, 2},
-            "Fourier: Error when the file {dir}" + kPairData + " is accessed.",
-            Table::attached,
-            {{1, 2, 3}}}),
+    Faults, MDXLoaderTest,
+    ::testing::Values(LoaderCase{"HeaderReadFailsHalfWay",
+                                 {{"wave.mdx", kWave}},
+                                 "{dir}wave.mdx",
+                                 std::nullopt,
+                                 kWaveAccess,
+                                 "{dir}wave.mdx",
+                                 Table::none,
+                                 {},
+                                 FaultPlan{FILE_OPERATION_READ, 1, 14}},
+                      LoaderCase{"HeaderCloseFails",
+                                 {{"wave.mdx", kWave}},
+                                 "{dir}wave.mdx",
+                                 std::nullopt,
+                                 kWaveAccess,
+                                 "{dir}wave.mdx",
+                                 Table::none,
+                                 {},
+                                 FaultPlan{FILE_OPERATION_CLOSE, 1}},
+                      LoaderCase{"DataFileCannotBeOpened",
+                                 {{"wave.mdx", kWave}},
+                                 "{dir}wave.mdx",
+                                 std::nullopt,
+                                 kOpend,
+                                 "{dir}wave.mdx",
+                                 Table::attached,
+                                 {{0, 0, 0}, {0, 0, 0}},
+                                 FaultPlan{FILE_OPERATION_OPEN, 2}},
+                      LoaderCase{"DataReadFailsHalfWay",
+                                 {{"wave.mdx", kWave}},
+                                 "{dir}wave.mdx",
+                                 std::nullopt,
+                                 kWaveAccess,
+                                 "{dir}wave.mdx",
+                                 Table::attached,
+                                 {{0, 1.5, 0}, {0, 0, 0}},
+                                 FaultPlan{FILE_OPERATION_READ, 2, 43}},
+                      LoaderCase{"DataCloseFails",
+                                 {{"wave.mdx", kWave}},
+                                 "{dir}wave.mdx",
+                                 std::nullopt,
+                                 kWaveAccess,
+                                 "{dir}wave.mdx",
+                                 Table::attached,
+                                 kWaveRows,
+                                 FaultPlan{FILE_OPERATION_CLOSE, 2}},
+                      LoaderCase{
+                          "PairHeaderReadFails",
+                          kPairFiles,
+                          "{dir}SET.MDK",
+                          std::nullopt,
+                          "Fourier: Error when the file {dir}" + kPairHeader + " is accessed.",
+                          "{dir}" + kPairHeader,
+                          Table::none,
+                          {},
+                          FaultPlan{FILE_OPERATION_READ, 1, 7}},
+                      LoaderCase{"PairDataReadFailsHalfWay",
+                                 kPairFiles,
+                                 "{dir}SET.MDK",
+                                 std::nullopt,
+                                 "Fourier: Error when the file {dir}" + kPairData + " is accessed.",
+                                 "{dir}" + kPairData,
+                                 Table::attached,
+                                 {{1, 0, 0}},
+                                 FaultPlan{FILE_OPERATION_READ, 2, 8}},
+                      LoaderCase{"PairDataCloseFails",
+                                 kPairFiles,
+                                 "{dir}SET.MDK",
+                                 std::nullopt,
+                                 "Fourier: Error when the file {dir}" + kPairData + " is accessed.",
+                                 "{dir}" + kPairData,
+                                 Table::attached,
+                                 {{1, 2, 3}},
+                                 FaultPlan{FILE_OPERATION_CLOSE, 2}}),
     CaseName());
 
 TEST(Loader, FileThatAWriterHoldsCannotBeOpened)
