@@ -1,6 +1,7 @@
 #include "plugin/Initialisation.h"
 
 #include "mdx/MDXLoader.h"
+#include "platform/BoundedString.h"
 #include "plugin/InstanceRecord.h"
 #include "plugin/ModelTexts.h"
 #include "plugin/SourceVariables.h"
@@ -30,8 +31,9 @@ template <std::size_t N>
 void DeclareEntries(CModUser* pInstance, const CMatrixEntry (&entries)[N])
 {
     // All positions first, then their values in the same order.
-    for (const CMatrixEntry& entry : entries)
+    for (const CMatrixEntry& entry : entries) {
         pInstance->SetSymbolicGSEntry(entry.m_nRow, entry.m_nColumn);
+    }
     for (const CMatrixEntry& entry : entries) {
         pInstance->SetRealGSEntry(entry.m_nRow, entry.m_nColumn, entry.m_dValue);
     }
@@ -50,18 +52,21 @@ std::size_t BoundedLength(const char* szText, std::size_t nLimit)
     return nLength;
 }
 
-// The whole texts compared after both are lower-cased (ASCII letters only, as the C
-// runtime's lower-casing does in the standard locale); no blank is trimmed.
-bool EqualIgnoringCase(const char* szText, const char* szKind)
+// Room for a kind's name and its terminating zero: a longer "TYPE" names no kind.
+constexpr std::size_t kKindSize = sizeof kKindVoltage;
+static_assert(sizeof kKindCurrent == kKindSize, "both kinds' names have one length");
+
+// Whether "TYPE" names this kind: both texts lower-cased, then compared whole, no blank
+// trimmed.
+bool NamesKind(const char* szType, const char* szKind)
 {
-    for (;; ++szText, ++szKind) {
-        const char chText =
-            *szText >= 'A' && *szText <= 'Z' ? static_cast<char>(*szText - 'A' + 'a') : *szText;
-        const char chKind =
-            *szKind >= 'A' && *szKind <= 'Z' ? static_cast<char>(*szKind - 'A' + 'a') : *szKind;
-        if (chText != chKind) return false;
-        if (chText == '\0') return true;
-    }
+    char szLowerType[kKindSize];
+    char szLowerKind[kKindSize];
+    if (StrCpyS(szLowerType, kKindSize, szType) != 0) return false;
+    StrCpyS(szLowerKind, kKindSize, szKind);
+    StrLwrS(szLowerType, kKindSize);
+    StrLwrS(szLowerKind, kKindSize);
+    return std::strcmp(szLowerType, szLowerKind) == 0;
 }
 }  // namespace
 
@@ -78,16 +83,16 @@ std::int32_t InitializeInstance(CModUser* pInstance)
     pRecord->m_bVoltageSource = 1;
 
     const char* szFile = TextOrEmpty(pInstance->GetValNode_ncFile(kParameterFile));
-    const char* szKind = TextOrEmpty(pInstance->GetNode_ncParam(kParameterKind));
+    const char* szType = TextOrEmpty(pInstance->GetNode_ncParam(kParameterKind));
     const std::size_t nFileLength = BoundedLength(szFile, kFileNameSize);
-    const bool bVoltage = EqualIgnoringCase(szKind, kKindVoltage);
-    const bool bCurrent = EqualIgnoringCase(szKind, kKindCurrent);
+    const bool bVoltage = NamesKind(szType, kKindVoltage);
+    const bool bCurrent = NamesKind(szType, kKindCurrent);
     if (nFileLength == 0 || nFileLength >= kFileNameSize || !(bVoltage || bCurrent)) {
         Report2Sim(pInstance, 0, kMessageInvalidCall);
         return 0;
     }
     if (bCurrent) pRecord->m_bVoltageSource = 0;
-    std::memcpy(pRecord->m_szFileName, szFile, nFileLength + 1);
+    StrCpyS(pRecord->m_szFileName, kFileNameSize, szFile);
 
     // The loader attaches its table to the record as soon as the table exists (noting the
     // record as the table's place), also when it fails later; the close callback releases

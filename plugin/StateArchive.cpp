@@ -1,9 +1,8 @@
 #include "plugin/StateArchive.h"
 
+#include "platform/BoundedString.h"
 #include "plugin/InstanceRecord.h"
 #include "plugin/ModelTexts.h"
-
-#include <cstring>
 
 namespace {
 std::int32_t StoreTable(CArchive& archive, const InstanceRecord& record)
@@ -26,13 +25,7 @@ std::int32_t LoadTable(CArchive& archive, CModUser* pInstance, InstanceRecord& r
 
     // A name that does not fit leaves the file name empty rather than shortened.
     const char* szFile = pInstance->GetValNode_ncFile(kParameterFile);
-    if (szFile == nullptr) szFile = "";
-    const std::size_t nLength = std::strlen(szFile);
-    if (nLength < kFileNameSize) {
-        std::memcpy(record.m_szFileName, szFile, nLength + 1);
-    } else {
-        record.m_szFileName[0] = '\0';
-    }
+    StrCpyS(record.m_szFileName, kFileNameSize, szFile != nullptr ? szFile : "");
     return 1;
 }
 }  // namespace
