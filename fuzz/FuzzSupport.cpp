@@ -1,20 +1,53 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "platform/Allocation.h"
+#include "platform/FileFault.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-bool within_limit(std::size_t bytes)
+
+// Fuzz targets run their inputs one at a time on one thread.
+unsigned g_operations_until_fault = 0;
+bool g_fault_happened = false;
+
+bool is_planned_fault()
 {
-    return bytes <= kFuzzAllocationLimit;
+    if (g_operations_until_fault == 0) return false;
+    if (--g_operations_until_fault != 0) return false;
+    g_fault_happened = true;
+    return true;
 }
+
+bool may_allocate(std::size_t bytes)
+{
+    return bytes <= kFuzzAllocationLimit && !is_planned_fault();
+}
+
+bool fails_file_operation(eFileOperation, const char*, std::uint64_t)
+{
+    return is_planned_fault();
+}
+
 }  // namespace
 
 void limit_allocations()
 {
-    SetAllocationHook(&within_limit);
+    SetAllocationHook(&may_allocate);
+    SetFileFaultHook(&fails_file_operation);
+}
+
+void plan_fault(unsigned nth)
+{
+    g_operations_until_fault = nth;
+    g_fault_happened = false;
+}
+
+bool fault_happened()
+{
+    return g_fault_happened;
 }
 
 void oracle_failed(const char* expectation, const char* file, int line)

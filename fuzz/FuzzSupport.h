@@ -12,8 +12,17 @@
 // mapped and unmapped one by one, which slows a run down twentyfold).
 inline constexpr std::size_t kFuzzAllocationLimit = 64u * 1024u;
 
-// Installs the allocation hook that refuses anything above kFuzzAllocationLimit.
+// Installs the allocation hook that refuses anything above kFuzzAllocationLimit, and the
+// file layer's fault hook, which fails nothing until a fault is planned.
 void limit_allocations();
+
+// Plans one fault for the coming operations: the nth operation that can fail (counted over
+// the file layer's opens, reads and closes and the library's allocations, in the order they
+// happen) fails, the way a failing disk or an exhausted heap would; 0 plans none. Planning
+// again starts the count afresh.
+void plan_fault(unsigned nth);
+// True when the planned fault has happened since it was planned.
+bool fault_happened();
 
 // An oracle that does not hold: prints what was expected and aborts, which libFuzzer
 // records as a finding together with the input.

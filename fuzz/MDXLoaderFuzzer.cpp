@@ -1,14 +1,15 @@
 // fuzz_mdx_loader: the input becomes an MDX file, or a .mdk/.mda pair, in a private
 // temporary directory, and LoadMDXFile reads it through the recording host.
 //
-// The input's first byte chooses the name the instance gives (selector below); the rest is
-// the file. For a pair the rest is split at the first "@@MDA@@": the header before it, the
-// data after it, and without the marker there is no data file at all.
+// The input's first byte chooses the name the instance gives (selector below, bits 0 to 3)
+// and a fault (bits 4 to 7: 0 none, n the nth file operation or allocation of the load
+// fails); the rest is the file. For a pair the rest is split at the first "@@MDA@@": the header
+// before it, the data after it, and without the marker there is no data file at all.
 //
 // Oracle, on every input: the result is 1 and no message was sent, or it is 0 and exactly
-// one message was sent, beginning "Fourier: "; a table left in the caller's place is
-// destroyed without fault (AddressSanitizer checks the release, LeakSanitizer that nothing
-// else stays behind); the name buffer stays terminated; no file handle stays open.
+// one message was sent, beginning "Fourier: "; a fault that happened gives 0; a table left in the
+// caller's place is destroyed without fault (AddressSanitizer checks the release, LeakSanitizer
+// that nothing else stays behind); the name buffer stays terminated; no file handle stays open.
 #include "fuzz/FuzzSupport.h"
 #include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXData.h"
@@ -57,14 +58,22 @@ void remove_directory()
     fs::remove_all(g_directory);
 }
 
-void make_directory()
+// Named after the libFuzzer seed, so that runs with the same seed see the same names (the
+// fuzzer learns from the bytes the library compares); the process number takes its place
+// when another process holds that name.
+void make_directory(int argc, char** argv)
 {
-    // The process number in a fixed width: every run sees names of the same length.
-    char leaf[32];
-    std::snprintf(leaf, sizeof leaf, "harmonode-fuzz-%010ld", static_cast<long>(getpid()));
-    g_directory = (fs::temp_directory_path() / leaf).string();
-    fs::remove_all(g_directory);
-    fs::create_directories(g_directory);
+    std::string seed = "0";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "-seed=", 6) == 0) seed = argv[i] + 6;
+    }
+    const fs::path base = fs::temp_directory_path();
+    g_directory = (base / ("harmonode-fuzz-seed-" + seed)).string();
+    if (!fs::create_directory(g_directory)) {
+        g_directory = (base / ("harmonode-fuzz-process-" + std::to_string(getpid()))).string();
+        fs::remove_all(g_directory);
+        fs::create_directories(g_directory);
+    }
     std::atexit(&remove_directory);
 }
 
@@ -93,10 +102,10 @@ std::size_t open_file_handles()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     limit_allocations();
-    make_directory();
+    make_directory(*argc, *argv);
     return 0;
 }
 
@@ -135,11 +144,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t handles_before = open_file_handles();
     CMDXData* table = nullptr;
+    plan_fault(selector >> 4);
     const std::int32_t result = LoadMDXFile(&instance, file_name, &table);
+    const bool faulted = fault_happened();
+    plan_fault(0);
 
     FUZZ_EXPECT(result == 0 || result == 1);
     if (result == 1) {
         FUZZ_EXPECT(instance.messages.empty());
+        FUZZ_EXPECT(!faulted);
         FUZZ_EXPECT(table != nullptr);
         FUZZ_EXPECT(table->m_nCount == 0 ||
                     (table->m_pdFrequency != nullptr && table->m_pdAmplitude != nullptr &&
