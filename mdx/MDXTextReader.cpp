@@ -3,7 +3,6 @@
 #include "mdx/MDXLineText.h"
 #include "mdx/MDXMessages.h"
 #include "mdx/MDXReaders.h"
-#include "platform/Exceptions.h"
 #include "platform/NumberConversion.h"
 #include "platform/TextFile.h"
 

@@ -474,6 +474,18 @@ TEST(Loader, PosixRulesKeepTheCaseOfTheName)
 }
 #endif
 
+TEST(Loader, NameFillingItsWholeBufferIsShownCut)
+{
+    Load load("");
+    std::memset(load.file_name, 'a', sizeof load.file_name);
+    load.run();
+    EXPECT_EQ(load.result, 0);
+    EXPECT_EQ(load.instance.messages,
+              std::vector<std::string>{"Fourier: The file " + std::string(259, 'a') +
+                                       " can not be opend."});
+    EXPECT_EQ(load.table, nullptr);
+}
+
 // kWave: the header ends at byte 34, the data lines at 43 and 54.
 const std::string kWaveAccess = "Fourier: Error when the file {dir}wave.mdx is accessed.";
 
