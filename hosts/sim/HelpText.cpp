@@ -47,7 +47,8 @@ Output:
   -o FILE           write the CSV to FILE and a short summary (rows, time span, EMF
                     range) to stdout. Without -o the CSV goes to stdout and nothing else
                     does. The CSV: header time,EMF,IS,V,I,dV,dI, one row per accepted time
-                    point, every value printed with %.17g, LF line ends.
+                    point, every value printed with %.17g, LF line ends. When a run
+                    fails, the rows of the points accepted before it stay.
   --dump            after the initialisation (or the restore) store the instance through
                     its save callback and print the record: "rows N", "accepted X",
                     "value Y", then one line "f A phi" per row; then close and end, with
