@@ -8,8 +8,11 @@
 std::string examples_dir();
 std::vector<std::string> example_names();  // NAME without ".mdx"
 
+// Every example file a run can name: NAME.mdx, and the header file NAME.mdk of a pair.
+std::vector<std::string> example_files();
+
 // The options the reference outputs examples/NAME.csv are made with, after the program:
 // the library's defaults, a voltage source, the example's file looked up in examples/.
-std::vector<std::string> reference_options(const std::string& name, const std::string& examples);
+std::vector<std::string> reference_options(const std::string& file, const std::string& examples);
 
 #endif

@@ -23,7 +23,7 @@ TEST(ReferenceOutputs, EveryExampleReproducesItsCsv)
         ASSERT_TRUE(std::filesystem::exists(reference)) << name << ".mdx has no " << name << ".csv";
 
         std::vector<std::string> arguments = {sim_program(), "--lib", model_library()};
-        const auto options = reference_options(name, examples_dir());
+        const auto options = reference_options(name + ".mdx", examples_dir());
         arguments.insert(arguments.end(), options.begin(), options.end());
         const ProgramResult run = run_program_of_test(arguments);
         ASSERT_EQ(run.status, 0) << name << ": " << run.err;

@@ -1,7 +1,8 @@
 // harmonode-sim.exe with harmonode.dll from the MinGW-w64 build, run under wine, against
-// the Linux build on every example: the dumps are equal, the CSVs agree within
-// 1e-12 x (sum of |A| + 1) (the platforms' sines may differ in the last bit), and a broken
-// archive ends the .exe cleanly with status 1. Names reach the .exe as Windows paths.
+// the Linux build on every example (each NAME.mdx and each pair by its NAME.mdk): the
+// dumps are equal, the CSVs agree within 1e-12 x (sum of |A| + 1) (the platforms' sines
+// may differ in the last bit), and a broken archive ends the .exe cleanly with status 1.
+// Names reach the .exe as Windows paths.
 #include "tests/sim/CsvCompare.h"
 #include "tests/sim/Examples.h"
 #include "tests/sim/RunProgram.h"
@@ -53,7 +54,7 @@ ProgramResult linux_sim(const std::vector<std::string>& arguments)
 
 TEST(WindowsSim, AgreesWithLinuxOnEveryExample)
 {
-    const std::vector<std::string> names = example_names();
+    const std::vector<std::string> names = example_files();
     ASSERT_FALSE(names.empty()) << "no examples in " << examples_dir();
     TempDir dir;
     const std::string examples = windows_path(examples_dir());
@@ -88,7 +89,7 @@ TEST(WindowsSim, AgreesWithLinuxOnEveryExample)
 
 TEST(WindowsSim, EndsCleanlyOnATruncatedRestoreFile)
 {
-    const std::vector<std::string> names = example_names();
+    const std::vector<std::string> names = example_files();
     ASSERT_FALSE(names.empty());
     TempDir dir;
     const std::string cut = dir.write("cut.bin", std::string("\x03\0\0\0\0\0\0\0\0\0", 10));
