@@ -110,33 +110,31 @@ void LoadedModel::validate()
     call_instance_callback("acceptance callback", instance_.installed.validate);
 }
 
-std::vector<std::uint8_t> LoadedModel::store()
+void LoadedModel::call_serializer(const char* role, CArchive& archive)
 {
     const UMODSERFCT callback = instance_.installed.serialize;
     if (callback == nullptr) {
         throw run_failure("the library installed no save and restore callback on the instance");
     }
-    const std::string what = describe("save callback", reinterpret_cast<const void*>(callback));
-    CMemoryArchiveStream stream;
-    CArchive archive(stream, CArchive::store);
+    const std::string what = describe(role, reinterpret_cast<const void*>(callback));
     if (guarded(what, [&] { return callback(archive, &instance_); }) == 0) {
         throw run_failure(what + " returned 0");
     }
+}
+
+std::vector<std::uint8_t> LoadedModel::store()
+{
+    CMemoryArchiveStream stream;
+    CArchive archive(stream, CArchive::store);
+    call_serializer("save callback", archive);
     return stream.Bytes();
 }
 
 void LoadedModel::restore(const std::vector<std::uint8_t>& record, const std::string& file_name)
 {
-    const UMODSERFCT callback = instance_.installed.serialize;
-    if (callback == nullptr) {
-        throw run_failure("the library installed no save and restore callback on the instance");
-    }
-    const std::string what = describe("restore callback", reinterpret_cast<const void*>(callback));
     CMemoryArchiveStream stream(record);
     CArchive archive(stream, CArchive::load);
-    if (guarded(what, [&] { return callback(archive, &instance_); }) == 0) {
-        throw run_failure(what + " returned 0");
-    }
+    call_serializer("restore callback", archive);
     if (stream.Position() != record.size()) {
         throw run_failure(file_name + ": " + std::to_string(record.size() - stream.Position()) +
                           " bytes follow the archive record the library read");

@@ -54,6 +54,7 @@ private:
     std::int32_t guarded(const std::string& what, Call call);
     std::string describe(const char* role, const void* callback) const;
     void call_instance_callback(const char* role, UMODFCT callback);
+    void call_serializer(const char* role, CArchive& archive);
     void relay_messages();
 
     DynamicLibrary library_;
