@@ -1,6 +1,8 @@
 """Prints the benchmark comparisons of one run: each ratio against its goal, the loader's
 peak extra memory, and the time per row of every benchmark for linearity.
 
+Times are real times, the fastest of a benchmark's repetitions.
+
 Usage: report.py RESULTS.json [--numpy NUMPY.json] [--spice SPICE.txt]
 The comparisons are also written back into RESULTS.json under "harmonode_comparisons".
 """
@@ -28,8 +30,12 @@ BOUNDED_SLACK_BYTES = 64 * 1024
 
 
 def read_benchmarks(results):
-    """name without suffixes -> {real_ns, counters}; errors are kept as None."""
-    runs = {}
+    """name without suffixes -> {real_ns, counters}: the fastest of the run's repetitions.
+    Other work on a shared machine only ever slows a benchmark down, so the fastest
+    repetition is the one closest to the code's own cost (bench/run also interleaves the
+    repetitions at random, so that a busy spell falls on all benchmarks alike); errors are
+    kept as {error}."""
+    repetitions = {}
     for run in results.get("benchmarks", []):
         if run.get("run_type", "iteration") != "iteration":
             continue
@@ -38,12 +44,18 @@ def read_benchmarks(results):
             continue
         key = f"{match.group(1)}/{match.group(2)}"
         if run.get("error_occurred"):
-            runs[key] = {"error": run.get("error_message", "error")}
+            repetitions[key] = {"error": run.get("error_message", "error")}
             continue
-        runs[key] = {
-            "real_ns": run["real_time"] * TO_NS[run.get("time_unit", "ns")],
-            "counters": run,
-        }
+        entry = repetitions.setdefault(key, {"times": [], "counters": run})
+        if "error" not in entry:
+            entry["times"].append(run["real_time"] * TO_NS[run.get("time_unit", "ns")])
+    runs = {}
+    for key, entry in repetitions.items():
+        if "error" in entry:
+            runs[key] = entry
+        else:
+            runs[key] = {"real_ns": min(entry["times"]), "counters": entry["counters"],
+                         "repetitions": len(entry["times"])}
     return runs
 
 
