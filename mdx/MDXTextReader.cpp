@@ -31,10 +31,10 @@ bool ReadTextRow(std::string_view text, char cSeparator, double* const apdColumn
     return true;
 }
 
-// The common row, read in one pass: three separators, each field a decimal number through
-// to its end. Such fields hold no zero byte, so the line's text reaches past the third
-// separator and the rule above gives the same values. False when the row is not of this
-// kind (nothing stored then).
+// The common row, read in one pass: three separators, each field a decimal number with at
+// most white space around it. Such fields hold no zero byte, so the line's text reaches
+// past the third separator and the rule above gives the same values. False when the row is not of
+// this kind (nothing stored then).
 bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColumns[3],
                   std::uint32_t nRow)
 {
@@ -46,13 +46,11 @@ bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColum
         const auto* pSeparator = static_cast<const char*>(
             std::memchr(p, cSeparator, static_cast<std::size_t>(pEnd - p)));
         if (pSeparator == nullptr) return false;
-        const std::string_view field =
-            TrimMDXField(std::string_view(p, static_cast<std::size_t>(pSeparator - p)));
+        // The number skips the white space in front; only white space may follow it.
         const char* pStop = nullptr;
-        if (!AtofFromChars(field.data(), field.data() + field.size(), &dValue, &pStop) ||
-            pStop != field.data() + field.size()) {
-            return false;
-        }
+        if (!AtofFromChars(p, pSeparator, &dValue, &pStop)) return false;
+        while (pStop != pSeparator && IsMDXSpace(*pStop)) ++pStop;
+        if (pStop != pSeparator) return false;
         p = pSeparator + 1;
     }
     for (int k = 0; k < 3; ++k) apdColumns[k][nRow] = adValues[k];
