@@ -6,6 +6,7 @@
 #define HARMONODE_BENCH_BAREHOST_H
 
 #include "host/VantorixUser.h"
+#include "hosts/recording/RecordingHost.h"  // InstalledCallbacks
 
 #include <cstdint>
 #include <memory>
@@ -28,24 +29,25 @@ public:
     double right_side[3] = {0.0, 0.0, 0.0};
     std::string last_message;
 
-    UMODFCT prepare = nullptr;
-    UMODFCT initialize = nullptr;
-    UMODFCT simulate = nullptr;
-    UMODFCT close = nullptr;
-    UMODFCT validate = nullptr;
-    UMODSERFCT serialize = nullptr;
+    InstalledCallbacks installed;  // what the library installed on this instance
 
     const char* GetDefName() override { return "Harmonode"; }
     eAnlsType GetAnalysisType() override { return ANLS_TYPE_0; }
     std::int32_t AddAvailableAnalysisType(eAnlsType, const char*) override { return 1; }
-    std::int32_t SetUMODPrepFct(UMODFCT pFct) override { return install(prepare, pFct); }
-    std::int32_t SetUMODInitFct(UMODFCT pFct) override { return install(initialize, pFct); }
-    std::int32_t SetUMODSimFct(UMODFCT pFct) override { return install(simulate, pFct); }
-    std::int32_t SetUMODCloseFct(UMODFCT pFct) override { return install(close, pFct); }
-    std::int32_t SetUMODValidFct(UMODFCT pFct) override { return install(validate, pFct); }
+    std::int32_t SetUMODPrepFct(UMODFCT pFct) override { return install(installed.prepare, pFct); }
+    std::int32_t SetUMODInitFct(UMODFCT pFct) override
+    {
+        return install(installed.initialize, pFct);
+    }
+    std::int32_t SetUMODSimFct(UMODFCT pFct) override { return install(installed.simulate, pFct); }
+    std::int32_t SetUMODCloseFct(UMODFCT pFct) override { return install(installed.close, pFct); }
+    std::int32_t SetUMODValidFct(UMODFCT pFct) override
+    {
+        return install(installed.validate, pFct);
+    }
     std::int32_t SetUMODSerializerFct(UMODSERFCT pFct) override
     {
-        serialize = pFct;
+        installed.serialize = pFct;
         return 1;
     }
     std::int32_t AddNode__c(const char*, const char*) override { return 1; }

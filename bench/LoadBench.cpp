@@ -116,12 +116,19 @@ private:
     BareInstance instance_;
 };
 
-void BM_LoadText(benchmark::State& state)
+// LoadMDXFile on the generated file that file_name names for the benchmark's row count.
+void run_mdx_file_load(benchmark::State& state, const char* benchmark,
+                       std::string (*file_name)(std::uint32_t))
 {
     const auto row_count = static_cast<std::uint32_t>(state.range(0));
-    MDXFileLoad load(data_path(text_file_name(row_count)));
+    MDXFileLoad load(data_path(file_name(row_count)));
     if (!load.fits()) return state.SkipWithError("the data directory's name is too long");
-    run_load(state, "BM_LoadText", row_count, load);
+    run_load(state, benchmark, row_count, load);
+}
+
+void BM_LoadText(benchmark::State& state)
+{
+    run_mdx_file_load(state, "BM_LoadText", &text_file_name);
 }
 BENCHMARK(BM_LoadText)->Apply(file_rows)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -138,10 +145,7 @@ BENCHMARK(BM_LoadTextNaive)->Apply(file_rows)->UseRealTime()->Unit(benchmark::kM
 
 void BM_LoadBinary8(benchmark::State& state)
 {
-    const auto row_count = static_cast<std::uint32_t>(state.range(0));
-    MDXFileLoad load(data_path(binary8_file_name(row_count)));
-    if (!load.fits()) return state.SkipWithError("the data directory's name is too long");
-    run_load(state, "BM_LoadBinary8", row_count, load);
+    run_mdx_file_load(state, "BM_LoadBinary8", &binary8_file_name);
 }
 BENCHMARK(BM_LoadBinary8)->Apply(file_rows)->UseRealTime()->Unit(benchmark::kMillisecond);
 

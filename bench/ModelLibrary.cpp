@@ -22,13 +22,13 @@ bool ModelLibrary::start(BareInstance& instance)
     BareDecl declaration;
     register_user_model_(0, &declaration);
     register_umodel_fct_(&instance);
-    if (instance.prepare == nullptr || instance.initialize == nullptr ||
-        instance.simulate == nullptr || instance.close == nullptr) {
+    if (instance.installed.prepare == nullptr || instance.installed.initialize == nullptr ||
+        instance.installed.simulate == nullptr || instance.installed.close == nullptr) {
         error_ = "the library installed no callbacks on the instance";
         return false;
     }
-    instance.prepare(&instance);
-    if (instance.initialize(&instance) != 1) {
+    instance.installed.prepare(&instance);
+    if (instance.installed.initialize(&instance) != 1) {
         error_ = "initialisation failed: " + instance.last_message;
         return false;
     }

@@ -29,13 +29,13 @@ void BM_TimeStep(benchmark::State& state)
     StepClock clock;
     for (auto _ : state) {
         instance.time = clock.next();
-        instance.simulate(&instance);
+        instance.installed.simulate(&instance);
     }
     // The step must have done the bare loop's work: the same value, bit for bit.
     instance.time = 1.25e-3;
-    instance.simulate(&instance);
+    instance.installed.simulate(&instance);
     const bool same_sum = -instance.right_side[2] == sine_sum(make_bench_rows(row_count), 1.25e-3);
-    instance.close(&instance);
+    instance.installed.close(&instance);
     if (!same_sum) state.SkipWithError("the time step and the bare sum disagree");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * row_count);
 }
