@@ -5,10 +5,19 @@
 // end-of-data error passes out, after every byte was consumed, or the out-of-memory error
 // for a row count whose arrays exceed the allocation limit, which leaves the table empty.
 // In every case the table is then destroyed (AddressSanitizer checks the release).
+//
+// The same archive then takes the road of a restored instance through the plug-in's
+// callbacks: the save and restore callback loads it into the instance's record (1, or the
+// same error passes out to the host), a restored instance stores exactly the same bytes
+// again and runs two time points without a message, and the close callback releases
+// whatever table the record holds, a partly read one included.
 #include "fuzz/FuzzSupport.h"
+#include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXData.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
+#include "plugin/Exports.h"
+#include "plugin/InstanceRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +33,53 @@ std::vector<std::uint8_t> store(CMDXData& table)
     CArchive archive(stream, CArchive::store);
     table.Serialize(archive);
     return stream.Bytes();
+}
+
+std::vector<std::uint8_t> store_instance(CModUser& instance)
+{
+    CMemoryArchiveStream stream;
+    CArchive archive(stream, CArchive::store);
+    FUZZ_EXPECT(Serialize_Harmonode(archive, &instance) == 1);
+    return stream.Bytes();
+}
+
+// complete: the table load consumed a whole record, `consumed` bytes.
+void restore_instance(const std::uint8_t* data, std::size_t size, bool complete,
+                      std::size_t consumed)
+{
+    Trace trace;
+    trace.set_on(false);
+    RecordingInstance instance(trace);
+    instance.parameters["CH"] = std::string("restored.mdx");
+    InstanceRecord record = {};
+    record.m_bVoltageSource = 1;
+    instance.user_data = &record;
+    instance.user_data_size = kInstanceRecordSize;
+
+    CMemoryArchiveStream stream(std::vector<std::uint8_t>(data, data + size));
+    bool restored = false;
+    try {
+        CArchive archive(stream, CArchive::load);
+        restored = Serialize_Harmonode(archive, &instance) == 1;
+        FUZZ_EXPECT(restored);
+    } catch (const CArchiveException&) {
+        FUZZ_EXPECT(!complete);
+    } catch (const CMemoryException&) {
+        FUZZ_EXPECT(!complete);
+    }
+    if (restored) {
+        FUZZ_EXPECT(complete && stream.Position() == consumed);
+        const std::vector<std::uint8_t> stored = store_instance(instance);
+        FUZZ_EXPECT(stored.size() == consumed && std::memcmp(stored.data(), data, consumed) == 0);
+        for (const double time : {0.0, 0.0125}) {
+            instance.time = time;
+            FUZZ_EXPECT(Simulate_Harmonode(&instance) == 1);
+            FUZZ_EXPECT(Validate_Harmonode(&instance) == 1);
+        }
+        FUZZ_EXPECT(instance.messages.empty());
+    }
+    Close_Harmonode(&instance);
+    FUZZ_EXPECT(record.m_pMDXData == nullptr);
 }
 
 }  // namespace
@@ -45,12 +101,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_EXPECT(error.m_cause == CArchiveException::endOfFile);
         FUZZ_EXPECT(stream.Position() == size);
         FUZZ_EXPECT(size < 20u + 24u * static_cast<std::size_t>(table->m_nCount));
+        table.reset();
+        restore_instance(data, size, false, 0);
         return 0;
     } catch (const CMemoryException&) {
         FUZZ_EXPECT(table->m_nCount == 0);
         FUZZ_EXPECT(table->m_pdFrequency == nullptr && table->m_pdAmplitude == nullptr &&
                     table->m_pdPhase == nullptr);
         FUZZ_EXPECT(stream.Position() == 4);
+        table.reset();
+        restore_instance(data, size, false, 0);
         return 0;
     }
 
@@ -59,5 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> stored = store(*table);
     FUZZ_EXPECT(stored.size() == consumed);
     FUZZ_EXPECT(std::memcmp(stored.data(), data, consumed) == 0);
+    table.reset();
+    restore_instance(data, size, true, consumed);
     return 0;
 }
