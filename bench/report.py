@@ -173,6 +173,8 @@ def main():
     print("== time per row (linearity)")
     for line in linearity_lines(runs, comparisons):
         print(line)
+    if any(c.get("met") is False for c in comparisons):
+        print("(docs/performance.md says what stands in the way of each missed goal)")
     if arguments.spice:
         with open(arguments.spice) as file:
             spice_lines = [line.rstrip("\n") for line in file if line.strip()]
