@@ -6,6 +6,11 @@
 // fails); the rest is the file. For a pair the rest is split at the first "@@MDA@@": the header
 // before it, the data after it, and without the marker there is no data file at all.
 //
+// A body that begins with "@@PAD@@" and one byte p gets, in front of the rest of its
+// header (or single) file, a line without a key of 128 KiB - 128 + p bytes: the lines after
+// it, and a single file's data block, then straddle the end of the file layer's first
+// buffer of 128 KiB, which no input of at most 8 KiB reaches otherwise.
+//
 // Oracle, on every input: the result is 1 and no message was sent, or it is 0 and exactly
 // one message was sent, beginning "Fourier: "; a fault that happened gives 0; a table left in the
 // caller's place is destroyed without fault (AddressSanitizer checks the release, LeakSanitizer
@@ -33,6 +38,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPairMarker = "@@MDA@@";
+constexpr std::string_view kPaddingMarker = "@@PAD@@";
+constexpr std::size_t kPaddingBase = 128 * 1024 - 128;
 
 // What the instance names, chosen by the low three bits of the first byte, and the files
 // on disk under the names the loader opens on POSIX: as given (names keep their case), a
@@ -77,16 +84,26 @@ void make_directory(int argc, char** argv)
     std::atexit(&remove_directory);
 }
 
-void write_file(const std::string& path, const std::uint8_t* bytes, std::size_t size)
+void write_all(int fd, const void* bytes, std::size_t size)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) std::abort();
+    const auto* next = static_cast<const char*>(bytes);
     while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
+        const ssize_t written = write(fd, next, size);
         if (written <= 0) std::abort();
-        bytes += written;
+        next += written;
         size -= static_cast<std::size_t>(written);
     }
+}
+
+// The file: `padding` bytes of a line without a key (0: none), then the bytes.
+void write_file(const std::string& path, std::size_t padding, const std::uint8_t* bytes,
+                std::size_t size)
+{
+    static const std::string padding_line = std::string(kPaddingBase + 255, 'x') + "\n";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) std::abort();
+    if (padding > 0) write_all(fd, padding_line.data() + padding_line.size() - padding, padding);
+    write_all(fd, bytes, size);
     close(fd);
 }
 
@@ -116,21 +133,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Bit 3: the host has no directory to give; only absolute names are then found.
     const bool host_has_path = !choice.absolute || (selector & 8) == 0;
     const std::uint8_t* body = size > 0 ? data + 1 : data;
-    const std::size_t body_size = size > 0 ? size - 1 : 0;
+    std::size_t body_size = size > 0 ? size - 1 : 0;
+    std::size_t padding = 0;
+    const std::size_t padded = kPaddingMarker.size() + 1;
+    if (body_size >= padded && std::memcmp(body, kPaddingMarker.data(), padded - 1) == 0) {
+        padding = kPaddingBase + body[padded - 1];
+        body += padded;
+        body_size -= padded;
+    }
 
     const std::string header_path = g_directory + "/" + choice.header;
     std::string data_path;
     if (choice.data != nullptr) {
         const std::string_view text(reinterpret_cast<const char*>(body), body_size);
         const std::size_t marker = text.find(kPairMarker);
-        write_file(header_path, body, marker == std::string_view::npos ? body_size : marker);
+        write_file(header_path, padding, body,
+                   marker == std::string_view::npos ? body_size : marker);
         if (marker != std::string_view::npos) {
             data_path = g_directory + "/" + choice.data;
             const std::size_t data_begin = marker + kPairMarker.size();
-            write_file(data_path, body + data_begin, body_size - data_begin);
+            write_file(data_path, 0, body + data_begin, body_size - data_begin);
         }
     } else {
-        write_file(header_path, body, body_size);
+        write_file(header_path, padding, body, body_size);
     }
 
     Trace trace;
