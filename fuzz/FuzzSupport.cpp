@@ -36,13 +36,15 @@ bool fails_file_operation(eFileOperation, const char*, std::uint64_t)
 void limit_allocations()
 {
     SetAllocationHook(&may_allocate);
-    SetFileFaultHook(&fails_file_operation);
 }
 
 void plan_fault(unsigned nth)
 {
     g_operations_until_fault = nth;
     g_fault_happened = false;
+    // Installed only while a fault is planned: the file layer takes another, faster way
+    // through a buffer when no hook is installed, and both ways are fuzzed.
+    SetFileFaultHook(nth != 0 ? &fails_file_operation : nullptr);
 }
 
 bool fault_happened()

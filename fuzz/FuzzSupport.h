@@ -12,14 +12,15 @@
 // mapped and unmapped one by one, which slows a run down twentyfold).
 inline constexpr std::size_t kFuzzAllocationLimit = 64u * 1024u;
 
-// Installs the allocation hook that refuses anything above kFuzzAllocationLimit, and the
-// file layer's fault hook, which fails nothing until a fault is planned.
+// Installs the allocation hook that refuses anything above kFuzzAllocationLimit (and the
+// planned allocation fault, below).
 void limit_allocations();
 
 // Plans one fault for the coming operations: the nth operation that can fail (counted over
 // the file layer's opens, reads and closes and the library's allocations, in the order they
 // happen) fails, the way a failing disk or an exhausted heap would; 0 plans none. Planning
-// again starts the count afresh.
+// again starts the count afresh. The file layer's fault hook is installed only while a
+// fault is planned.
 void plan_fault(unsigned nth);
 // True when the planned fault has happened since it was planned.
 bool fault_happened();
