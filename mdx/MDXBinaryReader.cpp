@@ -5,23 +5,68 @@
 #include "platform/BinaryFile.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace {
 
-// The value in 4 or 8 little-endian bytes; a 4-byte float widened exactly.
-double DecodeValue(const unsigned char* pBytes, std::size_t nWidth)
+// Values read from the file at a time: 64 KiB of 8-byte values.
+constexpr std::size_t kBlockValues = 8192;
+
+// The value in nWidth (4 or 8) little-endian bytes; a 4-byte float widened exactly.
+template <std::size_t nWidth>
+double DecodeValue(const unsigned char* pBytes)
 {
-    std::uint64_t nBits = 0;
-    for (std::size_t i = 0; i < nWidth; ++i) nBits |= std::uint64_t{pBytes[i]} << (8 * i);
-    if (nWidth == 4) {
-        const auto nBits32 = static_cast<std::uint32_t>(nBits);
-        float fValue;
-        std::memcpy(&fValue, &nBits32, sizeof fValue);
-        return static_cast<double>(fValue);
+    using CBits = std::conditional_t<nWidth == 4, std::uint32_t, std::uint64_t>;
+    using CValue = std::conditional_t<nWidth == 4, float, double>;
+    CBits nBits = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&nBits, pBytes, nWidth);
+#else
+    for (std::size_t i = 0; i < nWidth; ++i) nBits |= CBits{pBytes[i]} << (8 * i);
+#endif
+    CValue value;
+    std::memcpy(&value, &nBits, nWidth);
+    return static_cast<double>(value);
+}
+
+// Where the next value goes: row i, value j of the row.
+struct CRowCursor {
+    double* const* m_apdColumns;
+    std::uint32_t m_nChannels;
+    std::uint32_t m_nRow = 0;
+    std::uint32_t m_nValue = 0;
+};
+
+// Stores nValues values from pBlock, one after the other, into the rows from the cursor
+// on: values 0, 1 and 2 of a row into its three columns, later values dropped.
+template <std::size_t nWidth>
+void StoreValues(const unsigned char* pBlock, std::size_t nValues, CRowCursor& cursor)
+{
+    double* const* apdColumns = cursor.m_apdColumns;
+    const std::size_t nChannels = cursor.m_nChannels;
+    std::size_t v = 0;
+    if (cursor.m_nValue == 0 && nChannels >= 3) {
+        // Whole rows: three values stored, the others skipped.
+        std::uint32_t i = cursor.m_nRow;
+        for (; v + nChannels <= nValues; v += nChannels, ++i) {
+            const unsigned char* pRow = pBlock + v * nWidth;
+            apdColumns[0][i] = DecodeValue<nWidth>(pRow);
+            apdColumns[1][i] = DecodeValue<nWidth>(pRow + nWidth);
+            apdColumns[2][i] = DecodeValue<nWidth>(pRow + 2 * nWidth);
+        }
+        cursor.m_nRow = i;
     }
-    double dValue;
-    std::memcpy(&dValue, &nBits, sizeof dValue);
-    return dValue;
+    for (; v < nValues; ++v) {
+        if (cursor.m_nValue < 3) {
+            apdColumns[cursor.m_nValue][cursor.m_nRow] = DecodeValue<nWidth>(pBlock + v * nWidth);
+        }
+        if (++cursor.m_nValue == nChannels) {
+            cursor.m_nValue = 0;
+            ++cursor.m_nRow;
+        }
+    }
 }
 
 }  // namespace
@@ -35,16 +80,35 @@ std::int32_t ReadMDXBinaryData(CModUser* pInstance, const char* szFileName, CMDX
                                    pMDXData->m_pdPhase};
     return ReadMDXFile<CBinaryFile>(pInstance, szFileName, [&](CBinaryFile& file) {
         file.Seek(nDataOffset);
+        const std::uint64_t nValues = std::uint64_t{nCount} * nChannels;
+        if (nValues == 0) return true;
+        // Whole rows a block when a row fits, so that most blocks take the fast path.
+        const std::size_t nBlockValues =
+            nChannels <= kBlockValues ? kBlockValues / nChannels * nChannels : kBlockValues;
+        const std::unique_ptr<unsigned char[]> pBlock(
+            new (std::nothrow) unsigned char[nBlockValues * nWidth]);
+        if (!pBlock) throw CMemoryException();
+        CRowCursor cursor{apdColumns, nChannels};
         // Past the end of the file every value reads as 0, which is what the rows that
-        // Allocate gave already hold: reading stops there, so a short file that claims
-        // many rows costs no time and touches no further memory.
-        bool bAtEnd = false;
-        for (std::uint32_t i = 0; i < nCount && !bAtEnd; ++i) {
-            for (std::uint32_t j = 0; j < nChannels && !bAtEnd; ++j) {
-                unsigned char value[8] = {};
-                bAtEnd = file.Read(value, nWidth) < nWidth;
-                if (j < 3) apdColumns[j][i] = DecodeValue(value, nWidth);
+        // Allocate gave already hold: reading stops after the value at the end, so a short
+        // file that claims many rows costs no time and touches no further memory.
+        for (std::uint64_t nLeft = nValues; nLeft != 0;) {
+            const std::size_t nWant =
+                nLeft < nBlockValues ? static_cast<std::size_t>(nLeft) : nBlockValues;
+            const std::size_t nGot = file.ReadValues(pBlock.get(), nWidth, nWant);
+            // The value at the end of the file keeps the bytes it has, zero for the rest,
+            // and is stored like any other.
+            const std::size_t nCut = nGot % nWidth;
+            const bool bEnd = nGot == 0 || nCut != 0;
+            if (bEnd) std::memset(pBlock.get() + nGot, 0, nWidth - nCut);
+            const std::size_t nTaken = nGot / nWidth + (bEnd ? 1 : 0);
+            if (nWidth == 4) {
+                StoreValues<4>(pBlock.get(), nTaken, cursor);
+            } else {
+                StoreValues<8>(pBlock.get(), nTaken, cursor);
             }
+            if (bEnd) break;
+            nLeft -= nTaken;
         }
         return true;
     });

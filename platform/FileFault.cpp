@@ -11,6 +11,11 @@ FileFaultHook SetFileFaultHook(FileFaultHook pHook) noexcept
     return g_fileFaultHook.exchange(pHook);
 }
 
+bool IsFileFaultHookInstalled() noexcept
+{
+    return g_fileFaultHook.load(std::memory_order_relaxed) != nullptr;
+}
+
 bool IsFileFaultInjected(eFileOperation eOperation, const char* szFileName,
                          std::uint64_t nPosition) noexcept
 {

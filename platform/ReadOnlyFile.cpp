@@ -98,6 +98,7 @@ bool CReadOnlyFile::Open(const char* szFileName) noexcept
 #endif
     m_nBufferOffset = 0;
     m_pNext = m_pEnd = m_pBuffer.get();
+    m_bReadFaultDeferred = false;
     return true;
 }
 
@@ -135,9 +136,24 @@ bool CReadOnlyFile::FillBuffer()
 
 void CReadOnlyFile::CheckReadFault() const
 {
-    if (IsFileFaultInjected(FILE_OPERATION_READ, m_strFileName.c_str(), GetPosition())) {
-        throw CFileException(CFileException::readError);
-    }
+    if (IsReadFaultAt(GetPosition())) throw CFileException(CFileException::readError);
+}
+
+bool CReadOnlyFile::IsReadFaultAt(std::uint64_t nPosition) const noexcept
+{
+    return IsFileFaultInjected(FILE_OPERATION_READ, m_strFileName.c_str(), nPosition);
+}
+
+void CReadOnlyFile::DeferReadFault() noexcept
+{
+    m_bReadFaultDeferred = true;
+}
+
+void CReadOnlyFile::RaiseDeferredReadFault()
+{
+    if (!m_bReadFaultDeferred) return;
+    m_bReadFaultDeferred = false;
+    throw CFileException(CFileException::readError);
 }
 
 bool CReadOnlyFile::ReleaseHandle() noexcept
@@ -162,6 +178,9 @@ void CReadOnlyFile::Close()
     const bool bFault =
         IsFileFaultInjected(FILE_OPERATION_CLOSE, m_strFileName.c_str(), GetPosition());
     const bool bClosed = ReleaseHandle();
+    const bool bReadFault = m_bReadFaultDeferred;
+    m_bReadFaultDeferred = false;
+    if (bReadFault) throw CFileException(CFileException::readError);
     if (bFault || !bClosed) throw CFileException(CFileException::closeError);
 }
 

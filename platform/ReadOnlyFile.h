@@ -49,6 +49,13 @@ protected:
     bool FillBuffer();
     // Raises CFileException when the fault seam asks this read to fail.
     void CheckReadFault() const;
+    // True when the fault seam asks a read at byte nPosition to fail.
+    bool IsReadFaultAt(std::uint64_t nPosition) const noexcept;
+    // A read failure that the seam asked for and that is raised by the next read (or the
+    // close) instead of at once, so that the bytes before it could be delivered first.
+    void DeferReadFault() noexcept;
+    // Raises CFileException when a deferred read failure is waiting.
+    void RaiseDeferredReadFault();
 
     const char* m_pNext = nullptr;  // next unread buffered byte
     const char* m_pEnd = nullptr;   // end of the buffered bytes
@@ -64,6 +71,7 @@ private:
     std::string m_strFileName;
     std::unique_ptr<char[]> m_pBuffer;
     std::uint64_t m_nBufferOffset = 0;  // file offset of m_pBuffer[0]
+    bool m_bReadFaultDeferred = false;
 };
 
 #endif

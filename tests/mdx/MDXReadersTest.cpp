@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,89 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "BinaryCloseFails", false, {FILE_OPERATION_CLOSE, 1}, kAccess, {{1, 2, 3}, {4, 5, 6}}}),
     CaseName());
+
+// Files far larger than the read buffer, from an offset that puts values across its ends:
+// value k of the file is k + 0.5, row i holds values 4i to 4i + 3. A fault planned at a
+// byte position deep in the file fails the read of the value there.
+struct LargeBinaryCase {
+    const char* name;
+    std::int32_t kind;
+    std::size_t values_in_file;  // the file's values; the last one cut when cut_bytes > 0
+    std::size_t cut_bytes;
+    std::uint64_t fault_at_value;  // 0: no fault
+};
+
+class LargeBinaryTest : public ::testing::TestWithParam<LargeBinaryCase> {};
+
+TEST_P(LargeBinaryTest, ReadsEveryValueAsOneByOne)
+{
+    const LargeBinaryCase& c = GetParam();
+    const std::uint32_t rows = 40000, channels = 4, offset = 5;
+    const std::size_t width = c.kind == '4' ? 4 : 8;
+    std::vector<double> values(c.values_in_file);
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] = static_cast<double>(k) + 0.5;
+    std::string bytes;
+    if (width == 4) {
+        bytes = floats(std::vector<float>(values.begin(), values.end()));
+    } else {
+        bytes = doubles(values);
+    }
+    if (c.cut_bytes > 0) bytes.resize(bytes.size() - width + c.cut_bytes);
+    // What value k reads as: its bytes as far as the file has them, zero bytes after.
+    auto value_read = [&](std::size_t k) {
+        std::string value(width, '\0');
+        if (k * width < bytes.size()) {
+            value = bytes.substr(k * width, width);
+            value.resize(width, '\0');
+        }
+        std::uint64_t bits = 0;
+        for (std::size_t b = 0; b < width; ++b) {
+            bits |= std::uint64_t{static_cast<unsigned char>(value[b])} << (8 * b);
+        }
+        if (width == 8) return from_bits(bits);
+        float single;
+        const auto bits32 = static_cast<std::uint32_t>(bits);
+        std::memcpy(&single, &bits32, sizeof single);
+        return static_cast<double>(single);
+    };
+    const std::size_t values_read =
+        c.fault_at_value > 0 ? c.fault_at_value : std::size_t{rows} * channels;
+    std::vector<Row> expected(rows, Row{0, 0, 0});
+    for (std::size_t k = 0; k < values_read; ++k) {
+        double* fields[3] = {&expected[k / channels].frequency, &expected[k / channels].amplitude,
+                             &expected[k / channels].phase};
+        if (k % channels < 3) *fields[k % channels] = value_read(k);
+    }
+    TempDir dir;
+    ReaderRun run;
+    run.path = dir.write("data.mdx", std::string(offset, 'x') + bytes);
+    ASSERT_TRUE(run.table.Allocate(rows));
+    std::int32_t result = -1;
+    {
+        // Without a plan the file layer takes its path without the seam's questions.
+        std::optional<ScopedFaultPlan> plan;
+        if (c.fault_at_value > 0) {
+            plan.emplace(FaultPlan{FILE_OPERATION_READ, 1, offset + c.fault_at_value * width});
+        }
+        result = ReadMDXBinaryData(&run.instance, run.path.c_str(), &run.table, offset, rows,
+                                   channels, c.kind);
+        if (plan) {
+            EXPECT_EQ(plan->faults(), 1);
+        }
+    }
+    EXPECT_EQ(result, c.fault_at_value > 0 ? 0 : 1);
+    EXPECT_EQ(run.instance.messages.size(), c.fault_at_value > 0 ? 1u : 0u);
+    expect_rows(run.table, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, LargeBinaryTest,
+                         ::testing::Values(LargeBinaryCase{"EightByteWhole", '8', 160000, 0, 0},
+                                           LargeBinaryCase{"FourByteWhole", '4', 160000, 0, 0},
+                                           LargeBinaryCase{"EightByteCut", '8', 90001, 3, 0},
+                                           LargeBinaryCase{"FourByteCut", '4', 70001, 1, 0},
+                                           LargeBinaryCase{"FaultDeepInTheFile", '8', 160000, 0,
+                                                           100001}),
+                         CaseName());
 
 TEST(Reader, MissingFileCannotBeOpenedEvenForNoRows)
 {
