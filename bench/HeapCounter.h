@@ -2,7 +2,8 @@
 // its own malloc family (HeapCounter.c), which hands every request to the C library's
 // allocator and, while counting is on, adds up the bytes of the blocks handed out and
 // takes back those of the blocks returned. Everything that allocates goes through it:
-// operator new, the C library's file buffers, the table's calloc.
+// operator new, the C library's file buffers, the table's arrays (from the heap, or
+// mapped from the system when they are large: writable mappings count too).
 #ifndef HARMONODE_BENCH_HEAPCOUNTER_H
 #define HARMONODE_BENCH_HEAPCOUNTER_H
 

@@ -127,11 +127,15 @@ TEST(MDXDataAllocate, ZeroRowsSucceedAndRowsAreZeroFilled)
     EXPECT_EQ(empty.m_nCount, 0u);
     EXPECT_EQ(empty.Evaluate(1.0), 0.0);
 
-    CMDXData sized;
-    ASSERT_TRUE(sized.Allocate(1000));
-    EXPECT_EQ(sized.m_nCount, 1000u);
-    for (std::uint32_t i = 0; i < 1000; ++i) {
-        ASSERT_EQ(bits(sized.m_pdFrequency[i]) | bits(sized.m_pdAmplitude[i]) | bits(sized.m_pdPhase[i]), 0u);
+    // Small arrays come from the heap, arrays of megabytes straight from the system.
+    for (const std::uint32_t count : {1000u, 400000u}) {
+        CMDXData sized;
+        ASSERT_TRUE(sized.Allocate(count));
+        EXPECT_EQ(sized.m_nCount, count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            ASSERT_EQ(bits(sized.m_pdFrequency[i]) | bits(sized.m_pdAmplitude[i]) | bits(sized.m_pdPhase[i]), 0u);
+            sized.m_pdFrequency[i] = sized.m_pdAmplitude[i] = sized.m_pdPhase[i] = 1.0;
+        }
     }
 }
 
