@@ -31,27 +31,33 @@ bool ReadTextRow(std::string_view text, char cSeparator, double* const apdColumn
     return true;
 }
 
-// The common row, read in one pass: three separators, each field a decimal number with at
-// most white space around it. Such fields hold no zero byte, so the line's text reaches
-// past the third separator and the rule above gives the same values. False when the row is not of
-// this kind (nothing stored then).
+// True when c cannot be part of a decimal number or of the white space around it: a
+// field then ends exactly where its number and the white space after it end.
+bool IsPlainSeparator(char c)
+{
+    return c != '\0' && !IsMDXSpace(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' &&
+           c != '.' && c != 'e' && c != 'E';
+}
+
+// The common row, read in one pass without looking for the separators first: each field a
+// decimal number with at most white space around it, followed by a separator that
+// IsPlainSeparator admits. The number then stops short of the field's end, so the first
+// separator is the first character after the number and its white space, and the rule
+// above gives the same values. False when the row is not of this kind (nothing stored
+// then).
 bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColumns[3],
                   std::uint32_t nRow)
 {
-    if (cSeparator == '\0') return false;
     double adValues[3];
     const char* p = line.data();
     const char* const pEnd = p + line.size();
     for (double& dValue : adValues) {
-        const auto* pSeparator = static_cast<const char*>(
-            std::memchr(p, cSeparator, static_cast<std::size_t>(pEnd - p)));
-        if (pSeparator == nullptr) return false;
         // The number skips the white space in front; only white space may follow it.
         const char* pStop = nullptr;
-        if (!AtofFromChars(p, pSeparator, &dValue, &pStop)) return false;
-        while (pStop != pSeparator && IsMDXSpace(*pStop)) ++pStop;
-        if (pStop != pSeparator) return false;
-        p = pSeparator + 1;
+        if (!AtofFromChars(p, pEnd, &dValue, &pStop)) return false;
+        while (pStop != pEnd && *pStop != cSeparator && IsMDXSpace(*pStop)) ++pStop;
+        if (pStop == pEnd || *pStop != cSeparator) return false;
+        p = pStop + 1;
     }
     for (int k = 0; k < 3; ++k) apdColumns[k][nRow] = adValues[k];
     return true;
@@ -68,10 +74,11 @@ std::int32_t ReadMDXTextData(CModUser* pInstance, const char* szFileName, CMDXDa
         file.Seek(nDataOffset);
         std::string strStorage;
         std::string_view line;
+        const bool bPlainSeparator = IsPlainSeparator(cSeparator);
         for (std::uint32_t i = 0; i < nCount; ++i) {
             // A line that is not there, or that lacks a separator, makes row i invalid.
             if (!file.ReadLine(&line, strStorage) ||
-                !(ReadPlainRow(line, cSeparator, apdColumns, i) ||
+                !((bPlainSeparator && ReadPlainRow(line, cSeparator, apdColumns, i)) ||
                   ReadTextRow(MDXLineText(line), cSeparator, apdColumns, i))) {
                 ReportInvalidDataLine(pInstance, szFileName, i);
                 return false;

@@ -1,6 +1,7 @@
 #include "platform/Allocation.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,8 +30,9 @@ namespace {
 
 std::atomic<AllocationHook> g_allocationHook{nullptr};
 
-// In front of every block: how it was obtained, so that it is released the same way.
-struct alignas(64) CBlockHeader {
+// In front of every block: how it was obtained, so that it is released the same way. Its
+// size keeps the block after it aligned as the heap aligns.
+struct alignas(std::max_align_t) CBlockHeader {
     std::size_t m_nMappedBytes;  // the length of its own mapping; 0 when from the heap
 };
 

@@ -14,9 +14,10 @@
 
 namespace {
 
+// Blank, or one of tab, line feed, vertical tab, form feed, carriage return (9 to 13).
 bool IsCSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
 bool IsDigit(char c)

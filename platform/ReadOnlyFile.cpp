@@ -134,9 +134,9 @@ bool CReadOnlyFile::FillBuffer()
     return nRead != 0;
 }
 
-void CReadOnlyFile::CheckReadFault() const
+void CReadOnlyFile::RaiseReadFaultAt(std::uint64_t nPosition) const
 {
-    if (IsReadFaultAt(GetPosition())) throw CFileException(CFileException::readError);
+    if (IsReadFaultAt(nPosition)) throw CFileException(CFileException::readError);
 }
 
 bool CReadOnlyFile::IsReadFaultAt(std::uint64_t nPosition) const noexcept

@@ -17,6 +17,8 @@
 #ifndef HARMONODE_PLATFORM_READONLYFILE_H
 #define HARMONODE_PLATFORM_READONLYFILE_H
 
+#include "platform/FileFault.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -48,7 +50,12 @@ protected:
     // Makes sure unread bytes are buffered; false at end of file. Raises on a failed read.
     bool FillBuffer();
     // Raises CFileException when the fault seam asks this read to fail.
-    void CheckReadFault() const;
+    void CheckReadFault() const
+    {
+        if (IsFileFaultHookInstalled()) RaiseReadFaultAt(GetPosition());
+    }
+    // Raises CFileException when the fault seam asks a read at byte nPosition to fail.
+    void RaiseReadFaultAt(std::uint64_t nPosition) const;
     // True when the fault seam asks a read at byte nPosition to fail.
     bool IsReadFaultAt(std::uint64_t nPosition) const noexcept;
     // A read failure that the seam asked for and that is raised by the next read (or the
