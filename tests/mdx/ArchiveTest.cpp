@@ -1,4 +1,5 @@
 // The table's archive record: the exact bytes, the round trip, and broken archives.
+#include "tests/support/Bits.h"
 #include "mdx/MDXData.h"
 #include "platform/Allocation.h"
 #include "platform/Archive.h"
@@ -19,13 +20,6 @@ Bytes store(CMDXData& table)
     CArchive archive(stream, CArchive::store);
     table.Serialize(archive);
     return stream.Bytes();
-}
-
-std::uint64_t bits(double value)
-{
-    std::uint64_t out;
-    std::memcpy(&out, &value, sizeof out);
-    return out;
 }
 
 double from_bits(std::uint64_t value)

@@ -1,5 +1,6 @@
 // The coefficient table: sizing, evaluation in the fixed order of its steps, allocation
 // failure.
+#include "tests/support/Bits.h"
 #include "mdx/MDXData.h"
 #include "platform/Allocation.h"
 #include "platform/Exceptions.h"
@@ -15,13 +16,6 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kHalfPi = 1.5707963267948966;
-
-std::uint64_t bits(double value)
-{
-    std::uint64_t out;
-    std::memcpy(&out, &value, sizeof out);
-    return out;
-}
 
 struct EvaluateCase {
     const char* name;

@@ -1,6 +1,7 @@
 // Number conversion as atof and atoi convert in the C locale: the two ways of AtofC agree
 // bit for bit on tricky inputs, the forms beyond decimal numbers, counts, and a process
 // whose locale has a comma as decimal mark.
+#include "tests/support/Bits.h"
 #include "platform/NumberConversion.h"
 #include "tests/platform/CommaLocale.h"
 #include "tests/support/RequireTool.h"
@@ -14,13 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::uint64_t bits(double value)
-{
-    std::uint64_t out;
-    std::memcpy(&out, &value, sizeof out);
-    return out;
-}
 
 struct NumberCase {
     std::string text;

@@ -3,6 +3,7 @@
 #ifndef HARMONODE_TESTS_PLUGIN_PLUGINHOST_H
 #define HARMONODE_TESTS_PLUGIN_PLUGINHOST_H
 
+#include "tests/support/Bits.h"
 #include "hosts/recording/RecordingHost.h"
 #include "plugin/Exports.h"
 #include "plugin/InstanceRecord.h"
@@ -13,14 +14,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-// The bit pattern of a value, for comparisons that tell -0 from 0 and NaNs apart.
-inline std::uint64_t bits(double value)
-{
-    std::uint64_t pattern;
-    std::memcpy(&pattern, &value, sizeof pattern);
-    return pattern;
-}
 
 // GoogleTest prints each parameter when it registers a test. A case prints as its name
 // rather than as its bytes, whose padding nobody set; declared beside each case type.

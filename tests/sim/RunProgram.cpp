@@ -58,14 +58,6 @@ ProgramResult run_program_of_test(const std::vector<std::string>& arguments,
     return result;
 }
 
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string sim_program()
 {
     return HARMONODE_SIM_PROGRAM;

@@ -2,6 +2,7 @@
 #ifndef HARMONODE_TESTS_SIM_RUNPROGRAM_H
 #define HARMONODE_TESTS_SIM_RUNPROGRAM_H
 
+#include "tests/support/FileText.h"
 #include <string>
 #include <vector>
 
@@ -17,8 +18,6 @@ ProgramResult run_program_of_test(const std::vector<std::string>& arguments,
                                   const std::string& working_directory = "",
                                   const std::vector<std::string>& extra_environment = {});
 
-// The whole content of a file ("" when it cannot be read).
-std::string file_text(const std::string& path);
 
 // Where the test programs find the build: the native harmonode-sim and library, and the
 // source tree's examples.

@@ -45,17 +45,9 @@ SpiceResult run_spice(const std::vector<std::string>& arguments, const TempDir& 
     SpiceResult result;
     const int raw = std::system(command.c_str());
     result.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = read_file(out_file);
-    result.err = read_file(err_file);
+    result.out = file_text(out_file);
+    result.err = file_text(err_file);
     return result;
-}
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 int CsvTable::column(const std::string& name) const
@@ -69,7 +61,7 @@ int CsvTable::column(const std::string& name) const
 CsvTable read_csv(const std::string& path)
 {
     CsvTable table;
-    std::istringstream lines(read_file(path));
+    std::istringstream lines(file_text(path));
     std::string line;
     if (std::getline(lines, line)) {
         std::istringstream names(line);

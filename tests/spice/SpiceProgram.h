@@ -3,6 +3,7 @@
 #ifndef HARMONODE_TESTS_SPICE_SPICEPROGRAM_H
 #define HARMONODE_TESTS_SPICE_SPICEPROGRAM_H
 
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <string>
@@ -30,7 +31,6 @@ struct CsvTable {
 };
 
 CsvTable read_csv(const std::string& path);
-std::string read_file(const std::string& path);
 
 // One Fourier row: e(t) = c + sum of amplitude * sin(2*pi*frequency*t + phase).
 struct FourierRow {
