@@ -83,11 +83,11 @@ public:
     virtual std::int32_t AddAvailableAnalysisType(eAnlsType eType, const char* szText) = 0;
 
     // --- installers: the host calls these functions later for this instance ----------
-    virtual std::int32_t SetUMODPrepFct(UMODFCT pFct) = 0;        // declarations
-    virtual std::int32_t SetUMODInitFct(UMODFCT pFct) = 0;        // initialisation
-    virtual std::int32_t SetUMODSimFct(UMODFCT pFct) = 0;         // every time point
-    virtual std::int32_t SetUMODCloseFct(UMODFCT pFct) = 0;       // end of the run
-    virtual std::int32_t SetUMODValidFct(UMODFCT pFct) = 0;       // after an accepted step
+    virtual std::int32_t SetUMODPrepFct(UMODFCT pFct) = 0;           // declarations
+    virtual std::int32_t SetUMODInitFct(UMODFCT pFct) = 0;           // initialisation
+    virtual std::int32_t SetUMODSimFct(UMODFCT pFct) = 0;            // every time point
+    virtual std::int32_t SetUMODCloseFct(UMODFCT pFct) = 0;          // end of the run
+    virtual std::int32_t SetUMODValidFct(UMODFCT pFct) = 0;          // after an accepted step
     virtual std::int32_t SetUMODSerializerFct(UMODSERFCT pFct) = 0;  // save and restore
 
     // --- declarations ----------------------------------------------------------------
@@ -95,8 +95,8 @@ public:
     virtual std::int32_t AddNode__c(const char* szName, const char* szNature) = 0;
     // Declares a parameter or an output with a text default. nKind: 1 a parameter the
     // instance reads, 2 a quantity it writes; nFlags: 0.
-    virtual std::int32_t AddNode_nc(const char* szName, const char* szDefault,
-                                    std::int32_t nKind, std::int32_t nFlags) = 0;
+    virtual std::int32_t AddNode_nc(const char* szName, const char* szDefault, std::int32_t nKind,
+                                    std::int32_t nFlags) = 0;
     // The same with a numeric default.
     virtual std::int32_t AddNode_nc(const char* szName, double dDefault, std::int32_t nKind,
                                     std::int32_t nFlags) = 0;
@@ -125,8 +125,7 @@ public:
     // Declares a matrix position (row, column); it holds for all later steps.
     virtual std::int32_t SetSymbolicGSEntry(std::int32_t nRow, std::int32_t nColumn) = 0;
     // Sets the value of a declared matrix position; it holds for all later steps.
-    virtual std::int32_t SetRealGSEntry(std::int32_t nRow, std::int32_t nColumn,
-                                        double dValue) = 0;
+    virtual std::int32_t SetRealGSEntry(std::int32_t nRow, std::int32_t nColumn, double dValue) = 0;
     // Sets the right side of a row for the step being evaluated.
     virtual std::int32_t SetRealRSEntry(std::int32_t nRow, double dValue) = 0;
     // The value of variable nIndex in the state being evaluated.
@@ -150,7 +149,10 @@ protected:
 };
 
 // Time of the step being evaluated for this instance.
-inline double getISIM_BASE(CModUser* pInstance) { return pInstance->GetSimulationTime(); }
+inline double getISIM_BASE(CModUser* pInstance)
+{
+    return pInstance->GetSimulationTime();
+}
 
 // Sends one line of text to the user. Message kind 0: an error of the model.
 inline std::int32_t Report2Sim(CModUser* pInstance, std::int32_t nKind, const char* szText)

@@ -7,21 +7,30 @@
 #include <cmath>
 
 namespace {
-CObject* CreateMDXData() { return new (std::nothrow) CMDXData; }
+CObject* CreateMDXData()
+{
+    return new (std::nothrow) CMDXData;
+}
 }  // namespace
 
 // Constant-initialised, so it exists before any static constructor runs; the catalogue
 // entry below only links it into the chain while the library is loaded.
-CRuntimeClass CMDXData::classCMDXData = {"CMDXData", sizeof(CMDXData), 0, &CreateMDXData,
-                                         &CObject::classCObject, nullptr};
+CRuntimeClass CMDXData::classCMDXData = {"CMDXData",     sizeof(CMDXData),       0,
+                                         &CreateMDXData, &CObject::classCObject, nullptr};
 
 namespace {
 const CClassCatalogueEntry g_enterCMDXData(CMDXData::classCMDXData);
 }  // namespace
 
-CMDXData::~CMDXData() { ReleaseArrays(); }
+CMDXData::~CMDXData()
+{
+    ReleaseArrays();
+}
 
-const CRuntimeClass* CMDXData::GetRuntimeClass() const { return &classCMDXData; }
+const CRuntimeClass* CMDXData::GetRuntimeClass() const
+{
+    return &classCMDXData;
+}
 void CMDXData::AssertValid() const {}
 void CMDXData::Dump(CDumpContext&) const {}
 
@@ -36,8 +45,14 @@ void* CMDXData::operator new(std::size_t nBytes, const std::nothrow_t&) noexcept
     return AllocateZeroed(1, nBytes);
 }
 
-void CMDXData::operator delete(void* p) noexcept { ReleaseAllocation(p); }
-void CMDXData::operator delete(void* p, const std::nothrow_t&) noexcept { ReleaseAllocation(p); }
+void CMDXData::operator delete(void* p) noexcept
+{
+    ReleaseAllocation(p);
+}
+void CMDXData::operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    ReleaseAllocation(p);
+}
 
 void CMDXData::ReleaseArrays() noexcept
 {
@@ -51,8 +66,10 @@ bool CMDXData::Allocate(std::uint32_t nCount) noexcept
 {
     m_nCount = nCount;
     m_pdFrequency = static_cast<double*>(AllocateZeroed(nCount, sizeof(double)));
-    if (m_pdFrequency != nullptr) m_pdAmplitude = static_cast<double*>(AllocateZeroed(nCount, sizeof(double)));
-    if (m_pdAmplitude != nullptr) m_pdPhase = static_cast<double*>(AllocateZeroed(nCount, sizeof(double)));
+    if (m_pdFrequency != nullptr)
+        m_pdAmplitude = static_cast<double*>(AllocateZeroed(nCount, sizeof(double)));
+    if (m_pdAmplitude != nullptr)
+        m_pdPhase = static_cast<double*>(AllocateZeroed(nCount, sizeof(double)));
     if (m_pdPhase != nullptr) return true;
     ReleaseArrays();
     m_nCount = 0;

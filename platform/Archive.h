@@ -118,16 +118,20 @@ private:
     CArchive& WriteBits(std::uint64_t nBits, std::size_t nBytes)
     {
         std::uint8_t bytes[8];
-        for (std::size_t i = 0; i < nBytes; ++i) bytes[i] = static_cast<std::uint8_t>(nBits >> (8 * i));
-        if (m_stream.Write(bytes, nBytes) != nBytes) throw CArchiveException(CArchiveException::writeError);
+        for (std::size_t i = 0; i < nBytes; ++i)
+            bytes[i] = static_cast<std::uint8_t>(nBits >> (8 * i));
+        if (m_stream.Write(bytes, nBytes) != nBytes)
+            throw CArchiveException(CArchiveException::writeError);
         return *this;
     }
     std::uint64_t ReadBits(std::size_t nBytes)
     {
         std::uint8_t bytes[8];
-        if (m_stream.Read(bytes, nBytes) != nBytes) throw CArchiveException(CArchiveException::endOfFile);
+        if (m_stream.Read(bytes, nBytes) != nBytes)
+            throw CArchiveException(CArchiveException::endOfFile);
         std::uint64_t nBits = 0;
-        for (std::size_t i = 0; i < nBytes; ++i) nBits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+        for (std::size_t i = 0; i < nBytes; ++i)
+            nBits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
         return nBits;
     }
 

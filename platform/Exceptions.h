@@ -36,9 +36,12 @@ public:
     const char* what() const noexcept override
     {
         switch (m_cause) {
-        case endOfFile: return "archive ends before the record is complete";
-        case writeError: return "archive refused to be written";
-        default: return "archive error";
+            case endOfFile:
+                return "archive ends before the record is complete";
+            case writeError:
+                return "archive refused to be written";
+            default:
+                return "archive error";
         }
     }
     Cause m_cause;

@@ -6,10 +6,10 @@ namespace {
 // Head of the catalogue's chain. Written only while the module's static objects are
 // constructed (one thread, before any entry point can be called); read-only afterwards.
 const CRuntimeClass* g_pFirstClass = nullptr;
-}
+}  // namespace
 
-const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFFu, nullptr,
-                                             nullptr, nullptr};
+const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFFu,
+                                             nullptr,   nullptr,         nullptr};
 
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBase) const
 {
@@ -19,7 +19,10 @@ bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBase) const
     return false;
 }
 
-const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+const CRuntimeClass* CObject::GetRuntimeClass() const
+{
+    return &classCObject;
+}
 void CObject::Serialize(CArchive&) {}
 void CObject::AssertValid() const {}
 void CObject::Dump(CDumpContext&) const {}

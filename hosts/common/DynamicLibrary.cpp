@@ -11,7 +11,10 @@
 #include <unistd.h>
 #endif
 
-DynamicLibrary::~DynamicLibrary() { close(); }
+DynamicLibrary::~DynamicLibrary()
+{
+    close();
+}
 
 #ifdef _WIN32
 
@@ -23,7 +26,8 @@ std::string last_error_text()
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
                    text, sizeof text, nullptr);
     std::string out = text;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
+        out.pop_back();
     return out + " (error " + std::to_string(code) + ")";
 }
 }  // namespace
@@ -51,14 +55,17 @@ std::string DynamicLibrary::exported_name_of(const void* address) const
     const auto* base = static_cast<const std::uint8_t*>(handle_);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    const IMAGE_DATA_DIRECTORY& entry =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     if (entry.VirtualAddress == 0) return "";
-    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+    const auto* exports =
+        reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
     const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
     const auto* ordinals = reinterpret_cast<const WORD*>(base + exports->AddressOfNameOrdinals);
     const auto* functions = reinterpret_cast<const DWORD*>(base + exports->AddressOfFunctions);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
-        if (base + functions[ordinals[i]] == address) return reinterpret_cast<const char*>(base + names[i]);
+        if (base + functions[ordinals[i]] == address)
+            return reinterpret_cast<const char*>(base + names[i]);
     }
     return "";
 }
@@ -75,7 +82,8 @@ std::string library_beside_program()
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string program(path, length);
     const auto slash = program.find_last_of("\\/");
-    return (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "harmonode.dll";
+    return (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) +
+           "harmonode.dll";
 }
 
 #else
@@ -108,7 +116,8 @@ std::string DynamicLibrary::exported_name_of(const void* address) const
 {
     if (handle_ == nullptr || address == nullptr) return "";
     Dl_info info;
-    if (dladdr(address, &info) == 0 || info.dli_sname == nullptr || info.dli_saddr != address) return "";
+    if (dladdr(address, &info) == 0 || info.dli_sname == nullptr || info.dli_saddr != address)
+        return "";
     // Only a name this very library exports counts.
     void* own = dlsym(handle_, info.dli_sname);
     return own == address ? info.dli_sname : "";
@@ -124,9 +133,11 @@ std::string library_beside_program()
 {
     char path[PATH_MAX] = {0};
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string program = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+    std::string program =
+        length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
     const auto slash = program.find_last_of('/');
-    return (slash == std::string::npos ? std::string("./") : program.substr(0, slash + 1)) + "libharmonode.so";
+    return (slash == std::string::npos ? std::string("./") : program.substr(0, slash + 1)) +
+           "libharmonode.so";
 }
 
 #endif

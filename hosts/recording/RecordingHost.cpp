@@ -84,17 +84,19 @@ eAnlsType RecordingInstance::GetAnalysisType()
 
 std::int32_t RecordingInstance::AddAvailableAnalysisType(eAnlsType eType, const char* szText)
 {
-    if (trace_.on()) trace_.add("AddAvailableAnalysisType " + std::to_string(static_cast<std::int32_t>(eType)) +
-               " " + quoted(szText));
+    if (trace_.on())
+        trace_.add("AddAvailableAnalysisType " + std::to_string(static_cast<std::int32_t>(eType)) +
+                   " " + quoted(szText));
     return answer("AddAvailableAnalysisType");
 }
 
-#define HX_INSTALLER(Operation, field)                                       \
-    std::int32_t RecordingInstance::Operation(decltype(installed.field) pFct) \
-    {                                                                        \
-        if (trace_.on()) trace_.add(#Operation " " + callback_name(reinterpret_cast<const void*>(pFct))); \
-        installed.field = pFct;                                              \
-        return answer(#Operation);                                           \
+#define HX_INSTALLER(Operation, field)                                                       \
+    std::int32_t RecordingInstance::Operation(decltype(installed.field) pFct)                \
+    {                                                                                        \
+        if (trace_.on())                                                                     \
+            trace_.add(#Operation " " + callback_name(reinterpret_cast<const void*>(pFct))); \
+        installed.field = pFct;                                                              \
+        return answer(#Operation);                                                           \
     }
 HX_INSTALLER(SetUMODPrepFct, prepare)
 HX_INSTALLER(SetUMODInitFct, initialize)
@@ -114,33 +116,37 @@ std::int32_t RecordingInstance::AddNode__c(const char* szName, const char* szNat
 std::int32_t RecordingInstance::AddNode_nc(const char* szName, const char* szDefault,
                                            std::int32_t nKind, std::int32_t nFlags)
 {
-    if (trace_.on()) trace_.add("AddNode_nc " + quoted(szName) + " " + quoted(szDefault) + " " +
-               std::to_string(nKind) + " " + std::to_string(nFlags));
+    if (trace_.on())
+        trace_.add("AddNode_nc " + quoted(szName) + " " + quoted(szDefault) + " " +
+                   std::to_string(nKind) + " " + std::to_string(nFlags));
     declared.push_back(szName ? szName : "");
     return answer("AddNode_nc");
 }
 
-std::int32_t RecordingInstance::AddNode_nc(const char* szName, double dDefault,
-                                           std::int32_t nKind, std::int32_t nFlags)
+std::int32_t RecordingInstance::AddNode_nc(const char* szName, double dDefault, std::int32_t nKind,
+                                           std::int32_t nFlags)
 {
-    if (trace_.on()) trace_.add("AddNode_nc " + quoted(szName) + " " + number(dDefault) + " " +
-               std::to_string(nKind) + " " + std::to_string(nFlags));
+    if (trace_.on())
+        trace_.add("AddNode_nc " + quoted(szName) + " " + number(dDefault) + " " +
+                   std::to_string(nKind) + " " + std::to_string(nFlags));
     declared.push_back(szName ? szName : "");
     return answer("AddNode_nc");
 }
 
 std::int32_t RecordingInstance::SetDataTypeNode_nc(const char* szName, eDataType eType)
 {
-    if (trace_.on()) trace_.add("SetDataTypeNode_nc " + quoted(szName) + " " +
-               std::to_string(static_cast<std::int32_t>(eType)));
+    if (trace_.on())
+        trace_.add("SetDataTypeNode_nc " + quoted(szName) + " " +
+                   std::to_string(static_cast<std::int32_t>(eType)));
     return answer("SetDataTypeNode_nc");
 }
 
 std::int32_t RecordingInstance::SetUnitNameNode_nc(const char* szName, const char* szUnit,
                                                    const char* szQuantity)
 {
-    if (trace_.on()) trace_.add("SetUnitNameNode_nc " + quoted(szName) + " " + quoted(szUnit) + " " +
-               quoted(szQuantity));
+    if (trace_.on())
+        trace_.add("SetUnitNameNode_nc " + quoted(szName) + " " + quoted(szUnit) + " " +
+                   quoted(szQuantity));
     return answer("SetUnitNameNode_nc");
 }
 
@@ -184,7 +190,8 @@ const char* RecordingInstance::GetNode_ncParam(const char* szName)
 
 std::int32_t RecordingInstance::SetSymbolicGSEntry(std::int32_t nRow, std::int32_t nColumn)
 {
-    if (trace_.on()) trace_.add("SetSymbolicGSEntry " + std::to_string(nRow) + " " + std::to_string(nColumn));
+    if (trace_.on())
+        trace_.add("SetSymbolicGSEntry " + std::to_string(nRow) + " " + std::to_string(nColumn));
     symbolic_entries.emplace_back(nRow, nColumn);
     return answer("SetSymbolicGSEntry");
 }
@@ -192,8 +199,9 @@ std::int32_t RecordingInstance::SetSymbolicGSEntry(std::int32_t nRow, std::int32
 std::int32_t RecordingInstance::SetRealGSEntry(std::int32_t nRow, std::int32_t nColumn,
                                                double dValue)
 {
-    if (trace_.on()) trace_.add("SetRealGSEntry " + std::to_string(nRow) + " " + std::to_string(nColumn) + " " +
-               number(dValue));
+    if (trace_.on())
+        trace_.add("SetRealGSEntry " + std::to_string(nRow) + " " + std::to_string(nColumn) + " " +
+                   number(dValue));
     real_entries.emplace_back(nRow, nColumn, dValue);
     return answer("SetRealGSEntry");
 }
@@ -239,8 +247,9 @@ std::int32_t RecordingInstance::ReportMessage(std::int32_t nKind, const char* sz
 
 std::int32_t RecordingInstance::GetHostPath(std::int32_t nKind, char* szBuffer, std::int32_t nSize)
 {
-    if (trace_.on()) trace_.add("getPATH " + std::to_string(nKind) + " " + pointer(szBuffer) + " " +
-               std::to_string(nSize));
+    if (trace_.on())
+        trace_.add("getPATH " + std::to_string(nKind) + " " + pointer(szBuffer) + " " +
+                   std::to_string(nSize));
     if (!host_path || szBuffer == nullptr || nSize <= 0) return 0;
     // A host writes at most nSize bytes, terminating zero included.
     const std::size_t nCopied = std::min(host_path->size(), static_cast<std::size_t>(nSize) - 1);

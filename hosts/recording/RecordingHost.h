@@ -85,9 +85,10 @@ public:
     double state[3] = {0.0, 0.0, 0.0};
     double derivative[3] = {0.0, 0.0, 0.0};
     bool gives_memory = true;
-    std::optional<std::uint32_t> reported_size;  // what GetUserData reports instead of the real size
-    std::optional<std::string> host_path;        // nullopt: getPATH returns 0
-    std::set<std::string> rejected;              // set/add operations answered with 0
+    std::optional<std::uint32_t>
+        reported_size;                     // what GetUserData reports instead of the real size
+    std::optional<std::string> host_path;  // nullopt: getPATH returns 0
+    std::set<std::string> rejected;        // set/add operations answered with 0
     CallbackNames callback_names;
     // Asked for the names of callbacks that callback_names does not list ("" if unknown),
     // so that a host which loaded the library can print them by their exported names.

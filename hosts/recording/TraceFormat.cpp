@@ -35,6 +35,9 @@ std::string number(double value)
     return text;
 }
 
-std::string pointer(const void* address) { return address == nullptr ? "null" : "ptr"; }
+std::string pointer(const void* address)
+{
+    return address == nullptr ? "null" : "ptr";
+}
 
 }  // namespace trace

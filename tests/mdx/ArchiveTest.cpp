@@ -1,9 +1,9 @@
 // The table's archive record: the exact bytes, the round trip, and broken archives.
-#include "tests/support/Bits.h"
 #include "mdx/MDXData.h"
 #include "platform/Allocation.h"
 #include "platform/Archive.h"
 #include "tests/mdx/TableFixtures.h"
+#include "tests/support/Bits.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +32,12 @@ double from_bits(std::uint64_t value)
 TEST(ArchiveRecord, OneRowTableIsTheDocumentedFortyFourBytes)
 {
     auto table = make_table({{50.0, 1.0, 0.0}});
-    const Bytes expected = {0x01, 0x00, 0x00, 0x00,                          // row count
-                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // accepted, value
+    const Bytes expected = {0x01, 0x00, 0x00, 0x00,  // row count
+                            0,    0,    0,    0,    0,    0,    0,    0,
+                            0,    0,    0,    0,    0,    0,    0,    0,     // accepted, value
                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0x40,  // 50.0
                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F,  // 1.0
-                            0, 0, 0, 0, 0, 0, 0, 0};                         // 0.0
+                            0,    0,    0,    0,    0,    0,    0,    0};    // 0.0
     EXPECT_EQ(store(*table), expected);
 }
 
@@ -90,7 +91,8 @@ TEST(ArchiveRecord, RecordCutAnywhereRaisesEndOfDataAndLeavesATableSafeToDestroy
     auto table = make_table({{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}});
     const Bytes record = store(*table);
     for (std::size_t length = 0; length < record.size(); ++length) {
-        CMemoryArchiveStream stream(Bytes(record.begin(), record.begin() + static_cast<long>(length)));
+        CMemoryArchiveStream stream(
+            Bytes(record.begin(), record.begin() + static_cast<long>(length)));
         CArchive archive(stream, CArchive::load);
         auto* loaded = new CMDXData;
         try {
@@ -115,7 +117,8 @@ TEST(ArchiveRecord, RowsThatCannotBeHadRaiseOutOfMemoryAndReadNoFurther)
     CMemoryArchiveStream stream(record);
     CArchive archive(stream, CArchive::load);
     CMDXData loaded;
-    const AllocationHook previous = SetAllocationHook([](std::size_t bytes) { return bytes < 1024; });
+    const AllocationHook previous =
+        SetAllocationHook([](std::size_t bytes) { return bytes < 1024; });
     EXPECT_THROW(loaded.Serialize(archive), CMemoryException);
     SetAllocationHook(previous);
     EXPECT_EQ(loaded.m_nCount, 0u);
@@ -181,7 +184,7 @@ TEST(ArchiveValues, AreLittleEndianWhateverTheMachine)
         archive << std::uint32_t{0x01020304u} << std::int32_t{-2} << 1.0;
     }
     const Bytes expected = {0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF,
-                            0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+                            0,    0,    0,    0,    0,    0,    0xF0, 0x3F};
     EXPECT_EQ(stream.Bytes(), expected);
     CArchive reader(stream, CArchive::load);
     std::uint32_t u = 0;

@@ -1,10 +1,10 @@
 // The coefficient table: sizing, evaluation in the fixed order of its steps, allocation
 // failure.
-#include "tests/support/Bits.h"
 #include "mdx/MDXData.h"
 #include "platform/Allocation.h"
 #include "platform/Exceptions.h"
 #include "tests/mdx/TableFixtures.h"
+#include "tests/support/Bits.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,7 @@ TEST_P(EvaluateTest, GivesTheSeriesValue)
 INSTANTIATE_TEST_SUITE_P(
     Table, EvaluateTest,
     ::testing::Values(
-        EvaluateCase{"Empty", {}, 1.0, 0.0},
-        EvaluateCase{"DcRow", {{0.0, 2.0, 0.0}}, 123.0, 2.0},
+        EvaluateCase{"Empty", {}, 1.0, 0.0}, EvaluateCase{"DcRow", {{0.0, 2.0, 0.0}}, 123.0, 2.0},
         EvaluateCase{"DcRowWithQuarterPhase", {{0.0, 2.0, kHalfPi}}, 0.0, 4.0},
         EvaluateCase{"NegativeZeroFrequencyIsDc", {{-0.0, 2.0, 0.0}}, 7.0, 2.0},
         EvaluateCase{"NaNFrequencyGetsNoDc", {{kNaN, 2.0, 0.0}}, 0.0, kNaN},
@@ -56,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MDXDataEvaluate, FollowsTheStepsInTheirOrder)
 {
-    auto table = make_table({{50.0, 1.5, 0.25}, {0.0, 2.0, 0.1}, {150.0, -0.3, -1.0}, {1e6, 1e-3, 3.0}});
+    auto table =
+        make_table({{50.0, 1.5, 0.25}, {0.0, 2.0, 0.1}, {150.0, -0.3, -1.0}, {1e6, 1e-3, 3.0}});
     const double t = 0.0123456789;
     double sum = 0.0;  // the first frequency is not 0: no DC term
     for (std::uint32_t i = 0; i < table->m_nCount; ++i) {
@@ -69,7 +69,8 @@ TEST(MDXDataEvaluate, FollowsTheStepsInTheirOrder)
     EXPECT_EQ(bits(table->Evaluate(t)), bits(sum));
     EXPECT_EQ(bits(table->Evaluate(t)), bits(sum)) << "a second evaluation must agree";
     EXPECT_EQ(sum, 1.5 * std::sin(50.0 * kTwoPi * t + 0.25) + 2.0 * std::sin(0.1) +
-                       -0.3 * std::sin(150.0 * kTwoPi * t - 1.0) + 1e-3 * std::sin(1e6 * kTwoPi * t + 3.0))
+                       -0.3 * std::sin(150.0 * kTwoPi * t - 1.0) +
+                       1e-3 * std::sin(1e6 * kTwoPi * t + 3.0))
         << "sanity: the sum is the series";
 }
 
@@ -127,7 +128,9 @@ TEST(MDXDataAllocate, ZeroRowsSucceedAndRowsAreZeroFilled)
         ASSERT_TRUE(sized.Allocate(count));
         EXPECT_EQ(sized.m_nCount, count);
         for (std::uint32_t i = 0; i < count; ++i) {
-            ASSERT_EQ(bits(sized.m_pdFrequency[i]) | bits(sized.m_pdAmplitude[i]) | bits(sized.m_pdPhase[i]), 0u);
+            ASSERT_EQ(bits(sized.m_pdFrequency[i]) | bits(sized.m_pdAmplitude[i]) |
+                          bits(sized.m_pdPhase[i]),
+                      0u);
             sized.m_pdFrequency[i] = sized.m_pdAmplitude[i] = sized.m_pdPhase[i] = 1.0;
         }
     }
@@ -135,7 +138,10 @@ TEST(MDXDataAllocate, ZeroRowsSucceedAndRowsAreZeroFilled)
 
 // Refuses the n-th allocation from now on (1: the next one).
 int g_allocations_until_refusal = 0;
-bool refuse_nth(std::size_t) { return --g_allocations_until_refusal != 0; }
+bool refuse_nth(std::size_t)
+{
+    return --g_allocations_until_refusal != 0;
+}
 
 class AllocationRefusal : public ::testing::TestWithParam<int> {
 protected:

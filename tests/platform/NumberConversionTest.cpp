@@ -1,9 +1,9 @@
 // Number conversion as atof and atoi convert in the C locale: the two ways of AtofC agree
 // bit for bit on tricky inputs, the forms beyond decimal numbers, counts, and a process
 // whose locale has a comma as decimal mark.
-#include "tests/support/Bits.h"
 #include "platform/NumberConversion.h"
 #include "tests/platform/CommaLocale.h"
+#include "tests/support/Bits.h"
 #include "tests/support/RequireTool.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 #ifndef HARMONODE_TESTS_PLUGIN_PLUGINHOST_H
 #define HARMONODE_TESTS_PLUGIN_PLUGINHOST_H
 
-#include "tests/support/Bits.h"
 #include "hosts/recording/RecordingHost.h"
 #include "plugin/Exports.h"
 #include "plugin/InstanceRecord.h"
 #include "tests/mdx/TableFixtures.h"
 #include "tests/plugin/ExpectedTraces.h"
+#include "tests/support/Bits.h"
 
 #include <cstring>
 #include <ostream>

@@ -13,10 +13,18 @@ TEST(TraceFormat, NumbersAsLinuxPrintsThem)
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::pair<double, const char*> cases[] = {
-        {0.0, "0"},     {-0.0, "-0"},     {1.0, "1"},          {-1.0, "-1"},
-        {inf, "inf"},   {-inf, "-inf"},   {nan, "nan"},        {-nan, "-nan"},
-        {0.1, "0.10000000000000001"},     {1e-5, "1.0000000000000001e-05"},
-        {1e300, "1.0000000000000001e+300"}, {5e-324, "4.9406564584124654e-324"},
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {1.0, "1"},
+        {-1.0, "-1"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+        {nan, "nan"},
+        {-nan, "-nan"},
+        {0.1, "0.10000000000000001"},
+        {1e-5, "1.0000000000000001e-05"},
+        {1e300, "1.0000000000000001e+300"},
+        {5e-324, "4.9406564584124654e-324"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(trace::number(value), text);
 }
@@ -59,9 +67,9 @@ TEST(RecordingHost, RecordsCallsAndAnswersFromItsSettings)
     host.SetUMODPrepFct(nullptr);
 
     const std::vector<std::string> expected = {
-        "GetValNode_ncFile \"CH\"", "GetNode_ncParam \"TYPE\"", "GetNode_ncParam \"OTHER\"",
-        "SetRealGSEntry 1 2 -1",    "SetRealRSEntry 2 -0",      "GetSVVal 0",
-        "getPATH 1 ptr 260",        "AllocateUserDataMemory 280", "SetUserData ptr 280",
+        "GetValNode_ncFile \"CH\"", "GetNode_ncParam \"TYPE\"",    "GetNode_ncParam \"OTHER\"",
+        "SetRealGSEntry 1 2 -1",    "SetRealRSEntry 2 -0",         "GetSVVal 0",
+        "getPATH 1 ptr 260",        "AllocateUserDataMemory 280",  "SetUserData ptr 280",
         "GetUserData ptr",          "Report2Sim 0 \"Fourier: x\"", "SetUMODPrepFct null",
     };
     EXPECT_EQ(trace.lines(), expected);

@@ -2,9 +2,9 @@
 #ifndef HARMONODE_TESTS_SIM_RUNPROGRAM_H
 #define HARMONODE_TESTS_SIM_RUNPROGRAM_H
 
-#include "tests/support/FileText.h"
 #include <string>
 #include <vector>
+#include "tests/support/FileText.h"
 
 struct ProgramResult {
     int status = -1;  // the exit status; -1 when it did not exit normally
@@ -17,7 +17,6 @@ struct ProgramResult {
 ProgramResult run_program_of_test(const std::vector<std::string>& arguments,
                                   const std::string& working_directory = "",
                                   const std::vector<std::string>& extra_environment = {});
-
 
 // Where the test programs find the build: the native harmonode-sim and library, and the
 // source tree's examples.

@@ -7,12 +7,12 @@
 
 bool everything_required();
 
-#define HX_SKIP_OR_FAIL(reason)                                               \
-    do {                                                                      \
-        if (everything_required()) {                                          \
-            FAIL() << "HARMONODE_REQUIRE_ALL=1 but: " << (reason);            \
-        }                                                                     \
-        GTEST_SKIP() << "SKIPPED: " << (reason);                              \
+#define HX_SKIP_OR_FAIL(reason)                                    \
+    do {                                                           \
+        if (everything_required()) {                               \
+            FAIL() << "HARMONODE_REQUIRE_ALL=1 but: " << (reason); \
+        }                                                          \
+        GTEST_SKIP() << "SKIPPED: " << (reason);                   \
     } while (0)
 
 #endif

@@ -12,9 +12,9 @@ TempDir::TempDir()
     static std::atomic<unsigned> serial{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = fs::temp_directory_path() /
-                             ("harmonode-test-" + std::to_string(stamp) + "-" +
-                              std::to_string(serial++));
+        fs::path candidate =
+            fs::temp_directory_path() /
+            ("harmonode-test-" + std::to_string(stamp) + "-" + std::to_string(serial++));
         if (fs::create_directory(candidate)) {
             path_ = candidate;
             return;
