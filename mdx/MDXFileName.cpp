@@ -1,20 +1,17 @@
 #include "mdx/MDXFileName.h"
 
+#include "platform/CCharacters.h"
+
 #include "platform/BoundedString.h"
 
 #include <cstring>
 
 namespace {
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EqualsIgnoringCase(const char* szText, const char* szLower)
 {
     for (; *szText != '\0' && *szLower != '\0'; ++szText, ++szLower) {
-        if (Lower(*szText) != *szLower) return false;
+        if (ToLowerC(*szText) != *szLower) return false;
     }
     return *szText == *szLower;
 }

@@ -3,6 +3,7 @@
 #include "mdx/MDXFileReading.h"
 #include "mdx/MDXLineText.h"
 #include "mdx/MDXMessages.h"
+#include "platform/CCharacters.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberConversion.h"
 #include "platform/TextFile.h"
@@ -16,7 +17,7 @@ constexpr std::size_t kKeyLength = 5;
 void UpperCase(std::string& strLine)
 {
     for (char& c : strLine) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = ToUpperC(c);
     }
 }
 

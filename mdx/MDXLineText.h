@@ -3,6 +3,8 @@
 #ifndef HARMONODE_MDX_MDXLINETEXT_H
 #define HARMONODE_MDX_MDXLINETEXT_H
 
+#include "platform/CCharacters.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -14,16 +16,11 @@ inline std::string_view MDXLineText(std::string_view line)
     return line.substr(0, static_cast<std::size_t>(static_cast<const char*>(pZero) - line.data()));
 }
 
-inline bool IsMDXSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The field without the white space at both ends.
 inline std::string_view TrimMDXField(std::string_view field)
 {
-    while (!field.empty() && IsMDXSpace(field.front())) field.remove_prefix(1);
-    while (!field.empty() && IsMDXSpace(field.back())) field.remove_suffix(1);
+    while (!field.empty() && IsCSpace(field.front())) field.remove_prefix(1);
+    while (!field.empty() && IsCSpace(field.back())) field.remove_suffix(1);
     return field;
 }
 

@@ -35,8 +35,8 @@ bool ReadTextRow(std::string_view text, char cSeparator, double* const apdColumn
 // field then ends exactly where its number and the white space after it end.
 bool IsPlainSeparator(char c)
 {
-    return c != '\0' && !IsMDXSpace(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' &&
-           c != '.' && c != 'e' && c != 'E';
+    return c != '\0' && !IsCSpace(c) && !IsCDigit(c) && c != '+' && c != '-' && c != '.' &&
+           c != 'e' && c != 'E';
 }
 
 // The common row, read in one pass without looking for the separators first: each field a
@@ -55,7 +55,7 @@ bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColum
         // The number skips the white space in front; only white space may follow it.
         const char* pStop = nullptr;
         if (!AtofFromChars(p, pEnd, &dValue, &pStop)) return false;
-        while (pStop != pEnd && *pStop != cSeparator && IsMDXSpace(*pStop)) ++pStop;
+        while (pStop != pEnd && *pStop != cSeparator && IsCSpace(*pStop)) ++pStop;
         if (pStop == pEnd || *pStop != cSeparator) return false;
         p = pStop + 1;
     }

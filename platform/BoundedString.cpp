@@ -1,5 +1,7 @@
 #include "platform/BoundedString.h"
 
+#include "platform/CCharacters.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -47,9 +49,7 @@ int StrLwrS(char* szText, std::size_t nSize) noexcept
         szText[0] = '\0';
         return EINVAL;
     }
-    for (char* p = szText; p != pEnd; ++p) {
-        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
-    }
+    for (char* p = szText; p != pEnd; ++p) *p = ToLowerC(*p);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/NumberConversion.h"
 
+#include "platform/CCharacters.h"
+
 #include "platform/Exceptions.h"
 
 #include <charconv>
@@ -13,17 +15,6 @@
 #include <locale.h>
 
 namespace {
-
-// Blank, or one of tab, line feed, vertical tab, form feed, carriage return (9 to 13).
-bool IsCSpace(char c)
-{
-    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 const char* SkipSpace(const char* p, const char* pEnd)
 {
@@ -79,7 +70,7 @@ bool AtofFromChars(const char* pBegin, const char* pEnd, double* pdValue,
     } else if (p != pEnd && *p == '-') {
         ++p;
     }
-    if (p == pEnd || !(IsDigit(*p) || *p == '.')) return false;
+    if (p == pEnd || !(IsCDigit(*p) || *p == '.')) return false;
     if (*p == '0' && pEnd - p > 1 && (p[1] == 'x' || p[1] == 'X')) return false;
     double dValue = 0.0;
     const std::from_chars_result result = std::from_chars(pNumber, pEnd, dValue);
@@ -119,7 +110,7 @@ bool AtoiCount(const char* pBegin, const char* pEnd, std::uint32_t* pnValue) noe
     if (p != pEnd && *p == '-') return false;
     if (p != pEnd && *p == '+') ++p;
     std::uint64_t nValue = 0;
-    for (; p != pEnd && IsDigit(*p); ++p) {
+    for (; p != pEnd && IsCDigit(*p); ++p) {
         nValue = nValue * 10 + static_cast<std::uint64_t>(*p - '0');
         if (nValue > 0xFFFFFFFFu) return false;
     }

@@ -2,6 +2,8 @@
 // They follow C99 and give the same bits as the GNU C library (a NaN's payload included).
 #include "platform/NumberConversion.h"
 
+#include "platform/CCharacters.h"
+
 #include <cstring>
 #include <limits>
 
@@ -15,16 +17,11 @@ int HexValue(char c)
     return -1;
 }
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // True when szText starts with szWord (lower case), in any case.
 bool StartsWithWord(const char* szText, const char* szWord)
 {
     for (; *szWord != '\0'; ++szText, ++szWord) {
-        if (Lower(*szText) != *szWord) return false;
+        if (ToLowerC(*szText) != *szWord) return false;
     }
     return true;
 }
