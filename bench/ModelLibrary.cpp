@@ -6,11 +6,7 @@ bool ModelLibrary::open()
         error_ = library_.error();
         return false;
     }
-    register_user_model_ =
-        reinterpret_cast<REGISTERUSERMODELFCT>(library_.symbol("RegisterUserModel"));
-    register_umodel_fct_ =
-        reinterpret_cast<REGISTERUMODELFCT>(library_.symbol("RegisterUMODELFct"));
-    if (register_user_model_ == nullptr || register_umodel_fct_ == nullptr) {
+    if (!find_model_entry_points(library_, &entry_points_)) {
         error_ = library_.error();
         return false;
     }
@@ -20,8 +16,8 @@ bool ModelLibrary::open()
 bool ModelLibrary::start(BareInstance& instance)
 {
     BareDecl declaration;
-    register_user_model_(0, &declaration);
-    register_umodel_fct_(&instance);
+    entry_points_.register_user_model(0, &declaration);
+    entry_points_.register_instance(&instance);
     if (instance.installed.prepare == nullptr || instance.installed.initialize == nullptr ||
         instance.installed.simulate == nullptr || instance.installed.close == nullptr) {
         error_ = "the library installed no callbacks on the instance";

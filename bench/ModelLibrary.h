@@ -19,8 +19,7 @@ public:
 
 private:
     DynamicLibrary library_;
-    REGISTERUSERMODELFCT register_user_model_ = nullptr;
-    REGISTERUMODELFCT register_umodel_fct_ = nullptr;
+    ModelEntryPoints entry_points_;
     std::string error_;
 };
 

@@ -16,6 +16,16 @@ DynamicLibrary::~DynamicLibrary()
     close();
 }
 
+bool find_model_entry_points(DynamicLibrary& library, ModelEntryPoints* entry_points)
+{
+    entry_points->register_user_model =
+        reinterpret_cast<REGISTERUSERMODELFCT>(library.symbol("RegisterUserModel"));
+    entry_points->register_instance =
+        reinterpret_cast<REGISTERUMODELFCT>(library.symbol("RegisterUMODELFct"));
+    return entry_points->register_user_model != nullptr &&
+           entry_points->register_instance != nullptr;
+}
+
 #ifdef _WIN32
 
 namespace {

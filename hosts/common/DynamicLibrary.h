@@ -2,6 +2,8 @@
 #ifndef HARMONODE_HOSTS_COMMON_DYNAMICLIBRARY_H
 #define HARMONODE_HOSTS_COMMON_DYNAMICLIBRARY_H
 
+#include "host/VantorixUser.h"
+
 #include <string>
 
 class DynamicLibrary {
@@ -28,6 +30,16 @@ private:
     void* handle_ = nullptr;
     std::string error_;
 };
+
+// The two functions a host finds by name in a model library; the callbacks reach it
+// through the installers.
+struct ModelEntryPoints {
+    REGISTERUSERMODELFCT register_user_model = nullptr;
+    REGISTERUMODELFCT register_instance = nullptr;
+};
+
+// Looks both up in an open library; false (library.error() says why) when one is missing.
+bool find_model_entry_points(DynamicLibrary& library, ModelEntryPoints* entry_points);
 
 // The file name of the model library built beside the running program
 // (libharmonode.so or harmonode.dll in the program's own directory).

@@ -10,10 +10,7 @@ LoadedModel::LoadedModel(const std::string& library_path)
     if (!library_.open(library_path)) {
         throw usage_error("the library can not be loaded: " + library_.error());
     }
-    register_user_model_ =
-        reinterpret_cast<REGISTERUSERMODELFCT>(library_.symbol("RegisterUserModel"));
-    register_instance_ = reinterpret_cast<REGISTERUMODELFCT>(library_.symbol("RegisterUMODELFct"));
-    if (register_user_model_ == nullptr || register_instance_ == nullptr) {
+    if (!find_model_entry_points(library_, &entry_points_)) {
         throw usage_error(library_path + " is no model library: " + library_.error());
     }
     instance_.name_callback = [this](const void* address) {
@@ -64,8 +61,8 @@ std::string LoadedModel::describe(const char* role, const void* callback) const
 
 std::optional<std::string> LoadedModel::declare_model()
 {
-    const auto status =
-        guarded("RegisterUserModel", [&] { return register_user_model_(0, &declaration_); });
+    const auto status = guarded(
+        "RegisterUserModel", [&] { return entry_points_.register_user_model(0, &declaration_); });
     if (status == 0) throw run_failure("RegisterUserModel returned 0");
     return declaration_.def_name;
 }
@@ -73,7 +70,7 @@ std::optional<std::string> LoadedModel::declare_model()
 void LoadedModel::register_instance()
 {
     const auto status =
-        guarded("RegisterUMODELFct", [&] { return register_instance_(&instance_); });
+        guarded("RegisterUMODELFct", [&] { return entry_points_.register_instance(&instance_); });
     if (status == 0) throw run_failure("RegisterUMODELFct returned 0");
 }
 

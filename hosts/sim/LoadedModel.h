@@ -58,8 +58,7 @@ private:
     void relay_messages();
 
     DynamicLibrary library_;
-    REGISTERUSERMODELFCT register_user_model_ = nullptr;
-    REGISTERUMODELFCT register_instance_ = nullptr;
+    ModelEntryPoints entry_points_;
     Trace trace_;
     RecordingDecl declaration_{trace_};
     RecordingInstance instance_{trace_};

@@ -8,10 +8,7 @@ ModelLibrary::ModelLibrary(const std::string& path)
     if (!library_.open(path)) {
         throw SimError(kExitUsage, "the library can not be loaded: " + library_.error());
     }
-    auto* register_model =
-        reinterpret_cast<REGISTERUSERMODELFCT>(library_.symbol("RegisterUserModel"));
-    register_instance_ = reinterpret_cast<REGISTERUMODELFCT>(library_.symbol("RegisterUMODELFct"));
-    if (register_model == nullptr || register_instance_ == nullptr) {
+    if (!find_model_entry_points(library_, &entry_points_)) {
         throw SimError(kExitUsage, "the library can not be used: " + library_.error());
     }
 
@@ -19,7 +16,7 @@ ModelLibrary::ModelLibrary(const std::string& path)
     trace.set_on(false);
     RecordingDecl declaration(trace);
     try {
-        register_model(0, &declaration);
+        entry_points_.register_user_model(0, &declaration);
     } catch (const std::exception& error) {
         throw SimError(kExitRunFailed,
                        std::string("an error passed out of RegisterUserModel: ") + error.what());

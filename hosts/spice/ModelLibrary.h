@@ -20,12 +20,12 @@ public:
     // Has the library install its callbacks on an instance.
     std::int32_t register_instance(CModUser* instance) const
     {
-        return register_instance_(instance);
+        return entry_points_.register_instance(instance);
     }
 
 private:
     DynamicLibrary library_;
-    REGISTERUMODELFCT register_instance_ = nullptr;
+    ModelEntryPoints entry_points_;
     std::string model_name_;
 };
 
