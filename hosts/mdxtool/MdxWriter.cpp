@@ -1,0 +1,205 @@
+#include "hosts/mdxtool/MdxWriter.h"
+
+#include "hosts/mdxtool/ToolError.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#define HARMONODE_GETPID _getpid
+#else
+#include <unistd.h>
+#define HARMONODE_GETPID getpid
+#endif
+
+namespace {
+namespace fs = std::filesystem;
+
+void append_little_endian(std::string& out, std::uint64_t bits, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+}
+
+void append_double(std::string& out, double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    append_little_endian(out, bits, 8);
+}
+
+// Appends value as single precision; true when the value changed on the way.
+bool append_float(std::string& out, double value)
+{
+    const float narrow = static_cast<float>(value);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &narrow, sizeof bits);
+    append_little_endian(out, bits, 4);
+    const double back = static_cast<double>(narrow);
+    return !(back == value || (std::isnan(back) && std::isnan(value)));
+}
+
+std::string header(char type, std::size_t rows, bool with_separator)
+{
+    std::string text = "TYP:=";
+    text += type;
+    text += "\nDIM:=3\nLEN:=" + std::to_string(rows) + "\n";
+    if (with_separator) text += "SEP:=;\n";
+    text += "END:=\n";
+    return text;
+}
+
+std::string text_rows(const std::vector<SeriesRow>& rows)
+{
+    std::string text;
+    char line[3 * 32 + 8];
+    for (const SeriesRow& row : rows) {
+        std::snprintf(line, sizeof line, "%.17g;%.17g;%.17g;\n", row.frequency, row.amplitude,
+                      row.phase);
+        text += line;
+    }
+    return text;
+}
+
+std::string binary_rows(const std::vector<SeriesRow>& rows, bool single,
+                        std::uint64_t* values_rounded)
+{
+    std::string data;
+    data.reserve(rows.size() * 3 * (single ? 4 : 8));
+    for (const SeriesRow& row : rows) {
+        for (const double value : {row.frequency, row.amplitude, row.phase}) {
+            if (!single) {
+                append_double(data, value);
+            } else if (append_float(data, value)) {
+                ++*values_rounded;
+            }
+        }
+    }
+    return data;
+}
+
+std::string temporary_beside(const std::string& path)
+{
+    return path + ".tmp" + std::to_string(HARMONODE_GETPID());
+}
+
+void write_temporary(const std::string& temporary, const std::string& final_name,
+                     const std::string& bytes)
+{
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        throw tool_failure(final_name + ": can not be written: " + std::strerror(errno));
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw tool_failure(final_name + ": can not be written (disk full?)");
+    }
+}
+
+// Writes every (name, bytes) pair beside its name, then renames them into place in order.
+std::vector<std::string> write_files_whole(
+    const std::vector<std::pair<std::string, std::string>>& files)
+{
+    std::vector<std::string> temporaries;
+    auto remove_temporaries = [&] {
+        std::error_code ignored;
+        for (const std::string& name : temporaries) fs::remove(name, ignored);
+    };
+    try {
+        for (const auto& [name, bytes] : files) {
+            temporaries.push_back(temporary_beside(name));
+            write_temporary(temporaries.back(), name, bytes);
+        }
+    } catch (...) {
+        remove_temporaries();
+        throw;
+    }
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code error;
+        fs::rename(temporaries[i], files[i].first, error);
+        if (error) {
+            remove_temporaries();
+            std::error_code ignored;
+            for (const std::string& name : written) fs::remove(name, ignored);
+            throw tool_failure(files[i].first + ": can not be written: " + error.message());
+        }
+        written.push_back(files[i].first);
+    }
+    return written;
+}
+
+struct PairNames {
+    std::string header;
+    std::string data;
+};
+
+// The pair's two names. An extension given in capitals (Set.MDK) keeps its case for both,
+// as the library derives the data file's name from the header's in the header's case.
+PairNames pair_names(const std::string& path)
+{
+    const std::string extension = fs::path(path).extension().string();
+    std::string lower = extension;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != ".mdk" && lower != ".mda") return {path + ".mdk", path + ".mda"};
+    const std::string stem = path.substr(0, path.size() - 4);
+    const bool capitals = extension == ".MDK" || extension == ".MDA";
+    return {stem + (capitals ? ".MDK" : ".mdk"), stem + (capitals ? ".MDA" : ".mda")};
+}
+}  // namespace
+
+std::optional<MdxFormat> parse_mdx_format(std::string_view name)
+{
+    if (name == "text") return MdxFormat::text;
+    if (name == "binary8") return MdxFormat::binary8;
+    if (name == "binary4") return MdxFormat::binary4;
+    if (name == "pair") return MdxFormat::pair;
+    return std::nullopt;
+}
+
+const char* mdx_format_names()
+{
+    return "text|binary8|binary4|pair";
+}
+
+MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& rows,
+                         MdxFormat format)
+{
+    if (rows.empty()) throw tool_failure(path + ": no rows to write (a table needs one at least)");
+    MdxWriteResult result;
+    switch (format) {
+        case MdxFormat::text:
+            result.files = write_files_whole({{path, header('A', rows.size(), true) + text_rows(rows)}});
+            break;
+        case MdxFormat::binary8:
+            result.files = write_files_whole(
+                {{path, header('8', rows.size(), false) + binary_rows(rows, false, nullptr)}});
+            break;
+        case MdxFormat::binary4: {
+            std::string data = binary_rows(rows, true, &result.values_rounded);
+            result.files = write_files_whole({{path, header('4', rows.size(), false) + data}});
+            break;
+        }
+        case MdxFormat::pair: {
+            const PairNames names = pair_names(path);
+            // The data first: a header never names data that are not there yet.
+            result.files = write_files_whole({{names.data, binary_rows(rows, false, nullptr)},
+                                              {names.header, header('8', rows.size(), false)}});
+            break;
+        }
+    }
+    return result;
+}
+
+void write_file_whole(const std::string& path, const std::string& bytes)
+{
+    write_files_whole({{path, bytes}});
+}

@@ -1,0 +1,49 @@
+// Writing MDX files: the rows of a Fourier series as text, as raw 8-byte or 4-byte values,
+// or as a .mdk/.mda pair (8-byte values in the .mda file). Every file the library reads
+// back gives the rows written (text with %.17g and 8-byte values exactly; 4-byte values
+// rounded to single precision).
+//
+// Files appear whole or not at all: each is written beside its final name and renamed
+// once it is complete.
+#ifndef HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
+#define HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SeriesRow {
+    double frequency = 0.0;  // cycles per unit of the host's time
+    double amplitude = 0.0;  // in the source's unit
+    double phase = 0.0;      // radians, against sine
+};
+
+enum class MdxFormat { text, binary8, binary4, pair };
+
+// "text", "binary8", "binary4" or "pair"; none for anything else.
+std::optional<MdxFormat> parse_mdx_format(std::string_view name);
+// The names parse_mdx_format takes, for help texts and messages: "text|binary8|binary4|pair".
+const char* mdx_format_names();
+
+struct MdxWriteResult {
+    // The files written, in the order they were renamed into place (two for a pair).
+    std::vector<std::string> files;
+    // binary4 only: how many values single precision could not hold exactly.
+    std::uint64_t values_rounded = 0;
+};
+
+// Writes the rows to path. For a pair, path may end in .mdk, .mda or neither; both files
+// are written beside it with those extensions. At least one row is needed (the library
+// refuses a table of no rows). Throws ToolError (kToolProblems) naming the file when it
+// cannot be written; nothing is left at the final names then.
+MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& rows,
+                         MdxFormat format);
+
+// Writes bytes to path through a file beside it that is renamed at the end; throws
+// ToolError naming path on failure and leaves nothing behind. For other outputs of the
+// program (CSV, pictures) that must also appear whole or not at all.
+void write_file_whole(const std::string& path, const std::string& bytes);
+
+#endif
