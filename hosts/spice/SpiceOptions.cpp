@@ -27,8 +27,14 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
             options.csv_file = value();
         } else if (argument == "--lib") {
             options.library = value();
-        } else if (argument == "--verbose") {
-            options.verbose = true;
+        } else if (argument == "--verbose" || argument == "--quiet") {
+            const NgspiceOutput wanted =
+                argument == "--quiet" ? NgspiceOutput::kQuiet : NgspiceOutput::kVerbose;
+            if (options.ngspice_output != NgspiceOutput::kShown &&
+                options.ngspice_output != wanted) {
+                throw usage("--quiet and --verbose exclude each other");
+            }
+            options.ngspice_output = wanted;
         } else if (argument.size() > 1 && argument[0] == '-') {
             throw usage("unknown option " + argument);
         } else {

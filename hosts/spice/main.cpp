@@ -33,15 +33,14 @@ std::string read_netlist(const std::string& path)
 
 void write_output(const SpiceOptions& options, const PlotTable& plot)
 {
-    if (!options.csv_file) {
-        if (!plot.names().empty() && !plot.write_csv(stdout)) {
-            throw SimError(kExitUsage, "the CSV can not be written");
-        }
-        return;
-    }
+    if (!options.csv_file) return;
     if (plot.names().empty()) {
         throw SimError(kExitRunFailed,
                        "no analysis produced a plot; " + *options.csv_file + " is not written");
+    }
+    if (options.csv_on_stdout()) {
+        if (!plot.write_csv(stdout)) throw SimError(kExitUsage, "the CSV can not be written");
+        return;
     }
     std::FILE* out = std::fopen(options.csv_file->c_str(), "wb");
     const bool written = out != nullptr && plot.write_csv(out);
@@ -60,10 +59,10 @@ int run(const SpiceOptions& options)
 {
     const std::string text = read_netlist(options.netlist);
     const fs::path netlist_path = fs::absolute(options.netlist).lexically_normal();
-    const NetlistScan scan = scan_netlist(text);
+    const NetlistScan scan = scan_netlist(text, options.netlist);
     const BindingCheck check = check_bindings(scan, netlist_path.parent_path());
     for (const NetlistProblem& problem : check.problems) {
-        std::fprintf(stderr, "harmonode-spice: %s:%d: %s\n", options.netlist.c_str(), problem.line,
+        std::fprintf(stderr, "harmonode-spice: %s:%d: %s\n", problem.file.c_str(), problem.line,
                      problem.text.c_str());
     }
     if (!check.problems.empty()) return kExitUsage;
@@ -87,8 +86,8 @@ int run(const SpiceOptions& options)
         }
     }
 
-    NgspiceSession session(bound, options.verbose);
-    session.run(netlist_path.string(), scan.has_control);
+    NgspiceSession session(bound, options);
+    session.run(netlist_path.string(), scan);
     for (auto& source : sources) source->close();
     write_output(options, session.plot());
     return kExitDone;
