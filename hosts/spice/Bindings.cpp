@@ -178,19 +178,20 @@ void check_external_cards(const NetlistScan& scan, const std::vector<ParsedBindi
             continue;
         }
         if (!has_source_form(card)) {
-            problems.push_back(
-                {card.line, "the external source " + name + " must be written " + kSourceForm +
-                                ", exactly four tokens (ngspice 39 crashes on forms such as "
-                                "'V1 a b dc 0 external')",
-                 card.file});
+            problems.push_back({card.line,
+                                "the external source " + name + " must be written " + kSourceForm +
+                                    ", exactly four tokens (ngspice 39 crashes on forms such as "
+                                    "'V1 a b dc 0 external')",
+                                card.file});
             continue;
         }
         const bool bound =
             std::any_of(bindings.begin(), bindings.end(),
                         [&](const ParsedBinding& b) { return same_name(b.name, name); });
         if (!bound) {
-            problems.push_back(
-                {card.line, "the external source " + name + " has no *harmonode binding", card.file});
+            problems.push_back({card.line,
+                                "the external source " + name + " has no *harmonode binding",
+                                card.file});
         }
     }
 }
@@ -242,19 +243,20 @@ BindingCheck check_bindings(const NetlistScan& scan, const std::filesystem::path
     for (const ParsedBinding& binding : parsed) {
         const std::optional<SourceKind> wanted = kind_of_type(*binding.type);
         if (!wanted) {
-            check.problems.push_back({binding.line, "TYPE=" + *binding.type +
-                                                        " in the binding of " + binding.name +
-                                                        " is neither V_Src nor I_Src",
+            check.problems.push_back({binding.line,
+                                      "TYPE=" + *binding.type + " in the binding of " +
+                                          binding.name + " is neither V_Src nor I_Src",
                                       binding.file});
             continue;
         }
         const NetlistCard* card = top_level_source(scan, binding.name);
         if (card == nullptr) {
             if (!external_in_subcircuit(scan, binding.name)) {
-                check.problems.push_back(
-                    {binding.line, binding.name + " is bound, but the netlist has no source " +
-                                       binding.name + " at its top level",
-                     binding.file});
+                check.problems.push_back({binding.line,
+                                          binding.name +
+                                              " is bound, but the netlist has no source " +
+                                              binding.name + " at its top level",
+                                          binding.file});
             }
             continue;
         }
@@ -270,10 +272,10 @@ BindingCheck check_bindings(const NetlistScan& scan, const std::filesystem::path
         }
         if (!has_source_form(*card)) continue;  // reported with the card
         if (kind_of(*card) != *wanted) {
-            check.problems.push_back(
-                {binding.line, card->tokens[0] + " is " + kind_name(kind_of(*card)) +
-                                   ", but its binding says TYPE=" + *binding.type,
-                 binding.file});
+            check.problems.push_back({binding.line,
+                                      card->tokens[0] + " is " + kind_name(kind_of(*card)) +
+                                          ", but its binding says TYPE=" + *binding.type,
+                                      binding.file});
             continue;
         }
         HarmonodeBinding bound;

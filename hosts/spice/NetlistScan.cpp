@@ -112,8 +112,8 @@ public:
             if (!file.section.empty()) {
                 // A library file: only its section counts; its .lib lines open sections.
                 if (!in_section) {
-                    in_section = head == ".lib" && tokens.size() == 2 &&
-                                 same_name(tokens[1], file.section);
+                    in_section =
+                        head == ".lib" && tokens.size() == 2 && same_name(tokens[1], file.section);
                     if (in_section) found_section_ = true;
                     continue;
                 }
@@ -122,9 +122,9 @@ public:
 
             if (line[start] == '*') {
                 if (!ended_ && is_binding(line, start)) {
-                    scan_.bindings.push_back(
-                        {number, line.substr(start + sizeof kBindingKeyword - 1), file.name,
-                         file.relative.parent_path().string()});
+                    scan_.bindings.push_back({number,
+                                              line.substr(start + sizeof kBindingKeyword - 1),
+                                              file.name, file.relative.parent_path().string()});
                 }
                 continue;
             }
@@ -192,8 +192,7 @@ private:
             problem(from, line,
                     head == ".lib" ? "a .lib line must name a file and a section: '.lib FILE "
                                      "SECTION'"
-                                   : "a " + head + " line must name one file: '" + head +
-                                         " FILE'");
+                                   : "a " + head + " line must name one file: '" + head + " FILE'");
             return;
         }
         const fs::path named(words->front());

@@ -123,6 +123,27 @@ std::string joined(std::vector<std::string>::const_iterator begin,
     return text;
 }
 
+// An output line's vectors as ngspice -b reads them: the current i(NAME) of a source is
+// its branch vector NAME#branch.
+std::string output_vectors(std::vector<std::string>::const_iterator begin,
+                           std::vector<std::string>::const_iterator end)
+{
+    std::vector<std::string> vectors;
+    for (auto word = begin; word != end; ++word) {
+        const std::string folded = lower_case(*word);
+        const bool current = folded.size() > 3 && folded.compare(0, 2, "i(") == 0 &&
+                             folded.back() == ')' && folded.find(',') == std::string::npos;
+        vectors.push_back(current ? word->substr(2, word->size() - 3) + "#branch" : *word);
+    }
+    return joined(vectors.begin(), vectors.end());
+}
+
+// What the shared library says of itself beyond what ngspice -b prints.
+bool is_own_line(const std::string& line)
+{
+    return line.find("asks for detaching ngspice") != std::string::npos;
+}
+
 }  // namespace
 
 NgspiceSession::NgspiceSession(std::vector<HarmonodeSource*> sources, const SpiceOptions& options)
@@ -153,10 +174,9 @@ void NgspiceSession::command(const std::string& text)
 void NgspiceSession::run(const std::string& netlist_path, const NetlistScan& scan)
 {
     command("source '" + netlist_path + "'");
-    const bool has_output_cards =
-        std::any_of(scan.cards.begin(), scan.cards.end(), [](const NetlistCard& card) {
-            return is_output_card(lower_case(card.tokens.front()));
-        });
+    const bool has_output_cards = std::any_of(
+        scan.cards.begin(), scan.cards.end(),
+        [](const NetlistCard& card) { return is_output_card(lower_case(card.tokens.front())); });
     // Without output lines ngspice -b runs nothing after a .control block; without a
     // .control block the run is what the CSV is made of.
     if (!stopped() && (!scan.has_control || has_output_cards)) command("run");
@@ -167,9 +187,9 @@ void NgspiceSession::run(const std::string& netlist_path, const NetlistScan& sca
     if (!ngspice_errors_.empty() || !failed_measures_.empty() || fatal_exit_) {
         report_ngspice_errors();
         if (!failed_measures_.empty()) {
-            throw SimError(kExitRunFailed, "ngspice: .meas failed: " +
-                                               joined(failed_measures_.begin(),
-                                                      failed_measures_.end()));
+            throw SimError(kExitRunFailed,
+                           "ngspice: .meas failed: " +
+                               joined(failed_measures_.begin(), failed_measures_.end()));
         }
         if (fatal_exit_) throw SimError(kExitRunFailed, "ngspice stopped after an error");
         throw SimError(kExitRunFailed, "ngspice reported an error");
@@ -189,12 +209,13 @@ void NgspiceSession::answer_output_lines(const NetlistScan& scan)
             if (analysis_of(plot) != analysis) continue;
             answered = true;
             command("setplot " + plot);
+            const std::string vectors = output_vectors(arguments, card.tokens.end());
             if (head == ".print") {
-                command("print col " + joined(arguments, card.tokens.end()));
+                command("print col " + vectors);
             } else if (head == ".plot") {
-                command("asciiplot " + joined(arguments, card.tokens.end()));
+                command("asciiplot " + vectors);
             } else {
-                command("fourier " + joined(arguments, card.tokens.end()));
+                command("fourier " + vectors);
             }
         }
         if (!answered && output_ != NgspiceOutput::kQuiet) {
@@ -231,7 +252,7 @@ void NgspiceSession::on_output(const char* text) noexcept
         if (on_stderr || on_stdout) line.erase(0, 7);
         // The banner before the first command and the progress lines without a stream
         // are the shared library's own: ngspice -b does not print them.
-        const bool own = !commands_sent_ || !(on_stderr || on_stdout);
+        const bool own = !commands_sent_ || !(on_stderr || on_stdout) || is_own_line(line);
         if (output_ == NgspiceOutput::kVerbose || (output_ == NgspiceOutput::kShown && !own)) {
             std::FILE* out = on_stdout && !own ? ngspice_stdout_ : stderr;
             std::fprintf(out, "%s\n", line.c_str());

@@ -80,7 +80,7 @@ private:
 
     std::vector<HarmonodeSource*> sources_;
     NgspiceOutput output_;
-    std::FILE* ngspice_stdout_;  // where ngspice's stdout lines go when they are shown
+    std::FILE* ngspice_stdout_;   // where ngspice's stdout lines go when they are shown
     bool commands_sent_ = false;  // before the first command ngspice prints its banner
     std::optional<std::string> failure_;
     std::vector<std::string> ngspice_errors_;

@@ -13,10 +13,16 @@ namespace {
 
 const char kFolder[] = "/data/circuits";
 
+// A problem at a line of the netlist itself.
+struct LineProblem {
+    int line;
+    std::string text;
+};
+
 struct BindingCase {
     const char* name;
     const char* netlist;
-    std::vector<NetlistProblem> problems;
+    std::vector<LineProblem> problems;
     std::vector<HarmonodeBinding> bindings;  // checked when no problem is expected
 };
 
@@ -96,8 +102,9 @@ const BindingCase kCases[] = {
     {"ExternalSourceInsideSubcircuit",
      "title\n*harmonode V1 CH=w.mdx TYPE=V_Src\n.subckt cell p n\nV1 p n external\n.ends\n",
      {{4,
-       "the external source V1 is inside .subckt cell; Harmonode sources must be at the top "
-       "level"}},
+       "the external source V1 is inside .subckt cell; harmonode-spice drives top-level "
+       "sources only: inside subcircuits use the ngspice code model harmonode.cm "
+       "(docs/ngspice.md)"}},
      {}},
     {"DcValueBeforeExternal",
      "title\n*harmonode V1 CH=w.mdx TYPE=V_Src\nV1 a b dc 0 external\n",
@@ -146,9 +153,10 @@ class NetlistBindingTest : public testing::TestWithParam<BindingCase> {};
 TEST_P(NetlistBindingTest, ReportsProblemsOrBindings)
 {
     const BindingCase& c = GetParam();
-    const BindingCheck check = check_bindings(scan_netlist(c.netlist), kFolder);
+    const BindingCheck check = check_bindings(scan_netlist(c.netlist, "circuit.cir"), kFolder);
     ASSERT_EQ(check.problems.size(), c.problems.size());
     for (std::size_t i = 0; i < c.problems.size(); ++i) {
+        EXPECT_EQ(check.problems[i].file, "circuit.cir") << i;
         EXPECT_EQ(check.problems[i].line, c.problems[i].line) << i;
         EXPECT_EQ(check.problems[i].text, c.problems[i].text) << i;
     }
@@ -164,6 +172,7 @@ TEST_P(NetlistBindingTest, ReportsProblemsOrBindings)
         EXPECT_EQ(got.positive_node, want.positive_node);
         EXPECT_EQ(got.negative_node, want.negative_node);
         EXPECT_EQ(got.line, want.line);
+        EXPECT_EQ(got.file, "circuit.cir");
     }
 }
 
