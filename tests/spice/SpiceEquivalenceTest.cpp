@@ -2,7 +2,8 @@
 // same netlist with each source written as ngspice SIN (and DC) sources give the same node
 // voltages and branch currents. Tolerance: 1e-9 x (1 + the largest magnitude of that
 // vector in the run), at every accepted point of the Harmonode run, the SIN run linearly
-// interpolated (its points coincide in practice, as both see the same source values).
+// interpolated: the two runs need not pick the same time points (ngspice's step control
+// also sees how a source is written).
 #include "tests/spice/SineNetlist.h"
 #include "tests/spice/SpiceProgram.h"
 
