@@ -218,10 +218,15 @@ private:
             }
         }
 
-        std::ifstream in(file.name, std::ios::binary);
+        // Only a regular file: a folder reads as nothing, a pipe or a device may never end.
         std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || in.bad() || fs::is_directory(file.name, error)) {
+        bool readable = fs::is_regular_file(file.name, error);
+        if (readable) {
+            std::ifstream in(file.name, std::ios::binary);
+            if (in) text << in.rdbuf();
+            readable = in && !in.bad();
+        }
+        if (!readable) {
             problem(from, line, "the file " + file.name + " can not be read");
             return;
         }

@@ -256,7 +256,6 @@ void NgspiceSession::on_output(const char* text) noexcept
         if (output_ == NgspiceOutput::kVerbose || (output_ == NgspiceOutput::kShown && !own)) {
             std::FILE* out = on_stdout && !own ? ngspice_stdout_ : stderr;
             std::fprintf(out, "%s\n", line.c_str());
-            std::fflush(out);
         }
         if (!on_stderr) return;
         const std::string measure = failed_measure(line);
