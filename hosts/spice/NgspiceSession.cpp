@@ -100,8 +100,7 @@ std::string failed_measure(const std::string& line)
     return name;
 }
 
-// The output lines ngspice -b answers after the analyses, and the command that answers
-// one of them for a plot.
+// The output lines that ngspice -b answers after the analyses.
 bool is_output_card(const std::string& head)
 {
     return head == ".print" || head == ".four" || head == ".fourier" || head == ".plot";
