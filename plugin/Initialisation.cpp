@@ -4,29 +4,11 @@
 #include "platform/BoundedString.h"
 #include "plugin/InstanceRecord.h"
 #include "plugin/ModelTexts.h"
-#include "plugin/SourceVariables.h"
 
 #include <cstring>
 #include <new>
 
 namespace {
-struct CMatrixEntry {
-    std::int32_t m_nRow;
-    std::int32_t m_nColumn;
-    double m_dValue;
-};
-
-// The branch current enters the current balances of N1 (+1) and N2 (-1). A voltage
-// source's own row holds the voltage between the pins; a current source's holds the
-// branch current alone.
-constexpr CMatrixEntry kVoltageSourceEntries[] = {{kVariableN1, kVariableBranch, +1.0},
-                                                  {kVariableN2, kVariableBranch, -1.0},
-                                                  {kVariableBranch, kVariableN1, +1.0},
-                                                  {kVariableBranch, kVariableN2, -1.0}};
-constexpr CMatrixEntry kCurrentSourceEntries[] = {{kVariableN1, kVariableBranch, +1.0},
-                                                  {kVariableN2, kVariableBranch, -1.0},
-                                                  {kVariableBranch, kVariableBranch, +1.0}};
-
 template <std::size_t N>
 void DeclareEntries(CModUser* pInstance, const CMatrixEntry (&entries)[N])
 {

@@ -35,9 +35,12 @@ public:
     // of the recording host but no trace, such as benchmarks).
     void set_on(bool on) { on_ = on; }
     bool on() const { return on_; }
+    // A trace that keeps no lines only mirrors them (a long run traced to a file).
+    void set_kept(bool kept) { kept_ = kept; }
 
 private:
     bool on_ = true;
+    bool kept_ = true;
     std::vector<std::string> lines_;
     std::FILE* mirror_ = nullptr;
 };
@@ -97,6 +100,8 @@ public:
     // --- what the library did --------------------------------------------------------
     InstalledCallbacks installed;
     std::vector<std::string> messages;  // Report2Sim texts
+    // Called with each Report2Sim text as it arrives, after it joined messages.
+    std::function<void(const std::string&)> message_callback;
     std::vector<std::pair<std::int32_t, std::int32_t>> symbolic_entries;
     std::vector<std::tuple<std::int32_t, std::int32_t, double>> real_entries;
     std::map<std::int32_t, double> right_sides;

@@ -1,6 +1,6 @@
 #include "hosts/sim/SimProgram.h"
 
-#include "hosts/sim/BriefNumber.h"
+#include "hosts/common/BriefNumber.h"
 #include "hosts/sim/CsvTable.h"
 #include "hosts/sim/HostFiles.h"
 #include "hosts/sim/LoadedModel.h"

@@ -1,6 +1,6 @@
 #include "hosts/sim/Transient.h"
 
-#include "hosts/sim/BriefNumber.h"
+#include "hosts/common/BriefNumber.h"
 #include "hosts/sim/SimError.h"
 
 #include <algorithm>

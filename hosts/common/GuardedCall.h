@@ -1,0 +1,26 @@
+// One call into the model library, guarded the way every host guards it.
+#ifndef HARMONODE_HOSTS_COMMON_GUARDEDCALL_H
+#define HARMONODE_HOSTS_COMMON_GUARDEDCALL_H
+
+#include "hosts/common/HostError.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+// Runs call (which calls into the library) and returns its result. An exception passing
+// out of the library becomes a run failure that names the call: "<what> passed out an
+// error: <its text>" (or "... of unknown kind" when it is no std::exception).
+template <typename Call>
+std::int32_t guarded_call(const std::string& what, Call&& call)
+{
+    try {
+        return call();
+    } catch (const std::exception& error) {
+        throw run_failure(what + " passed out an error: " + error.what());
+    } catch (...) {
+        throw run_failure(what + " passed out an error of unknown kind");
+    }
+}
+
+#endif
