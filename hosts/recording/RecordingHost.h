@@ -74,7 +74,9 @@ struct InstalledCallbacks {
     UMODSERFCT serialize = nullptr;
 };
 
-class RecordingInstance final : public CModUser {
+// Hosts that keep what the library writes in places of their own derive from it
+// (hosts/common/EmbeddedInstance.h).
+class RecordingInstance : public CModUser {
 public:
     explicit RecordingInstance(Trace& trace) : trace_(trace) {}
     RecordingInstance(const RecordingInstance&) = delete;

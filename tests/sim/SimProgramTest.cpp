@@ -67,8 +67,13 @@ TEST_F(SimProgram, WithOutputFileWritesTheSameCsvAndASummary)
     with_file.insert(with_file.end(), {"-o", path("out.csv")});
     const ProgramResult to_file = sim(with_file);
     ASSERT_EQ(to_file.status, 0) << to_file.err;
-    EXPECT_EQ(to_file.out,
-              "2001 rows written to " + path("out.csv") + "\ntime 0 to 0.02\nEMF -8.5 to 11.5\n");
+    // The summary's numbers are the CSV's, in the shortest form that reads back the same.
+    EXPECT_EQ(to_file.out, "2001 rows written to " + path("out.csv") +
+                               "\ntime 0 to 0.02\nEMF -8.49999881528421 to 11.49999881528421\n");
+    const ProgramResult tenth = sim({"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", dir(),
+                                     "--tstop", "0.1", "--dt", "0.01", "-o", path("tenth.csv")});
+    ASSERT_EQ(tenth.status, 0) << tenth.err;
+    EXPECT_NE(tenth.out.find("\ntime 0 to 0.1\n"), std::string::npos) << tenth.out;
     EXPECT_EQ(file_text(path("out.csv")), sim(source).out);
 }
 

@@ -81,7 +81,7 @@ const ErrorCase kCases[] = {
      Library::kHarmonode,
      1,
      "Fourier: The file {dir}/missing.mdx can not be opend.\n"
-     "harmonode-spice: V1: the library refused the instance\n",
+     "harmonode-spice: V1: the initialisation callback Initialize_Harmonode returned 0\n",
      Match::kExact},
     {"BrokenMdxFile",
      rc_netlist("two.mdx", "I_Src"),
@@ -90,7 +90,7 @@ const ErrorCase kCases[] = {
      Library::kHarmonode,
      1,
      "Fourier: The file {dir}/two.mdx contains too less channels.\n"
-     "harmonode-spice: I1: the library refused the instance\n",
+     "harmonode-spice: I1: the initialisation callback Initialize_Harmonode returned 0\n",
      Match::kExact},
     {"LibraryMissing",
      rc_netlist("w.mdx"),
@@ -120,7 +120,7 @@ const ErrorCase kRunCases[] = {
      {},
      Library::kMisbehaving,
      1,
-     "harmonode-spice: V1: an error passed out of the time-step callback: the table broke\n",
+     "harmonode-spice: V1: the time-step callback passed out an error: the table broke at t = 0\n",
      Match::kExact},
     {"TimeStepFails",
      rc_netlist("fail-step.mdx"),
@@ -128,7 +128,7 @@ const ErrorCase kRunCases[] = {
      {},
      Library::kMisbehaving,
      1,
-     "harmonode-spice: V1: the time-step callback failed at t = 0.000000\n",
+     "harmonode-spice: V1: the time-step callback returned 0 at t = 0\n",
      Match::kExact},
     {"ErrorOutOfTheAcceptance",
      rc_netlist("throw-at-accept.mdx", "I_Src"),
@@ -136,7 +136,7 @@ const ErrorCase kRunCases[] = {
      {},
      Library::kMisbehaving,
      1,
-     "harmonode-spice: I1: an error passed out of the acceptance callback: no memory at "
+     "harmonode-spice: I1: the acceptance callback passed out an error: no memory at "
      "acceptance\n",
      Match::kExact},
     {"RightSideInAPinRow",
