@@ -19,6 +19,8 @@
 #ifndef HARMONODE_HOST_HARMONODEMODEL_H
 #define HARMONODE_HOST_HARMONODEMODEL_H
 
+#include "host/VantorixUser.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -105,6 +107,19 @@ inline constexpr CMatrixEntry kCurrentSourceEntries[] = {{kVariableN1, kVariable
 
 // The row whose right side carries the source value: r = -e(t) there, 0 in the others.
 inline constexpr std::int32_t kSourceRow = kVariableBranch;
+
+// Declares entries as the model does: every position first, then their values in the
+// same order.
+template <std::size_t N>
+void DeclareMatrixEntries(CModUser* pInstance, const CMatrixEntry (&entries)[N])
+{
+    for (const CMatrixEntry& entry : entries) {
+        pInstance->SetSymbolicGSEntry(entry.m_nRow, entry.m_nColumn);
+    }
+    for (const CMatrixEntry& entry : entries) {
+        pInstance->SetRealGSEntry(entry.m_nRow, entry.m_nColumn, entry.m_dValue);
+    }
+}
 
 // --- the archive record --------------------------------------------------------------
 //

@@ -27,9 +27,12 @@ std::int32_t EmbeddedInstance::SetValNode_nc(const char* szName, double dValue)
 {
     if (trace_.on()) RecordingInstance::SetValNode_nc(szName, dValue);
     if (szName == nullptr) return 1;
-    for (std::size_t k = 0; k < kOutputCount; ++k) {
+    // The model sets its outputs in their order: the search starts after the last one.
+    for (std::size_t tried = 0; tried < kOutputCount; ++tried) {
+        const std::size_t k = (next_output_ + tried) % kOutputCount;
         if (std::strcmp(szName, kOutputs[k].m_szName) == 0) {
             written_.outputs[k] = dValue;
+            next_output_ = k + 1;
             break;
         }
     }

@@ -11,6 +11,7 @@
 #include "hosts/recording/RecordingHost.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -46,6 +47,7 @@ private:
     Trace& trace_;
     StepResult written_;
     std::optional<std::int32_t> stray_row_;
+    std::size_t next_output_ = 0;  // where the search for the next output's name starts
 };
 
 #endif

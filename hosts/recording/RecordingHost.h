@@ -8,6 +8,7 @@
 #ifndef HARMONODE_HOSTS_RECORDING_RECORDINGHOST_H
 #define HARMONODE_HOSTS_RECORDING_RECORDINGHOST_H
 
+#include "host/HarmonodeModel.h"
 #include "host/VantorixUser.h"
 
 #include <cstdint>
@@ -83,7 +84,7 @@ public:
     RecordingInstance& operator=(const RecordingInstance&) = delete;
 
     // --- what the host answers -------------------------------------------------------
-    std::optional<std::string> def_name = std::string("Harmonode");  // nullopt: null
+    std::optional<std::string> def_name = std::string(kDefinitionName);  // nullopt: null
     eAnlsType analysis_type = ANLS_TYPE_0;
     std::map<std::string, std::optional<std::string>> parameters;  // absent or nullopt: null
     double time = 0.0;

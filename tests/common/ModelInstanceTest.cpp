@@ -6,6 +6,7 @@
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
 #include "tests/plugin/ExpectedTraces.h"
+#include "tests/support/PrintsAsName.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -77,10 +78,7 @@ struct KindCase {
     std::vector<CMatrixEntry> entries;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+HX_PRINTS_AS_NAME(KindCase)
 
 class SourceKind : public ModelInstanceTest, public testing::WithParamInterface<KindCase> {};
 

@@ -1,6 +1,7 @@
 // The circuit's equations: the library's matrix of a voltage or a current source, the
 // load's stamps, ground, the capacitor's backward Euler step and singular loads.
 #include "hosts/sim/Circuit.h"
+#include "tests/support/PrintsAsName.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ struct SolveCase {
     bool solvable;
     Vector3 expected;  // v(N1), v(N2), i
 };
+HX_PRINTS_AS_NAME(SolveCase)
 
 Step transient(double dt, Vector3 previous)
 {

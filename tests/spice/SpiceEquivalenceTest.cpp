@@ -5,6 +5,7 @@
 // interpolated (its points coincide in practice, as both see the same source values).
 #include "tests/spice/SineNetlist.h"
 #include "tests/spice/SpiceProgram.h"
+#include "tests/support/PrintsAsName.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,7 @@ double interpolated(const CsvTable& table, int column, double time)
     return before[column] + share * ((*after)[column] - before[column]);
 }
 
-// Test names in CTest show the case's name, not its bytes.
-void PrintTo(const EquivalenceCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(EquivalenceCase)
 
 class SpiceEquivalenceTest : public testing::TestWithParam<EquivalenceCase> {};
 

@@ -2,7 +2,9 @@
 // library that can not be loaded or misbehaves, and ngspice's own errors. Each gives its
 // messages and exit status and writes no CSV; the cases refused before the run also show
 // (with --verbose) that ngspice never started.
+#include "host/HarmonodeModel.h"
 #include "tests/spice/SpiceProgram.h"
+#include "tests/support/PrintsAsName.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ struct ErrorCase {
 
 const char kDcMdx[] = "TYP:=A\nDIM:=3\nLEN:=1\nEND:=\n0;1;0;\n";
 
-std::string rc_netlist(const std::string& ch, const std::string& type = "V_Src")
+std::string rc_netlist(const std::string& ch, const std::string& type = kKindVoltage)
 {
     const char kind = type[0] == 'I' ? 'I' : 'V';
     return std::string("rc\n*harmonode ") + kind + "1 CH=" + ch + " TYPE=" + type + "\n" + kind +
@@ -84,7 +86,7 @@ const ErrorCase kCases[] = {
      "harmonode-spice: V1: the initialisation callback Initialize_Harmonode returned 0\n",
      Match::kExact},
     {"BrokenMdxFile",
-     rc_netlist("two.mdx", "I_Src"),
+     rc_netlist("two.mdx", kKindCurrent),
      {{"two.mdx", "TYP:=A\nDIM:=2\nLEN:=1\nEND:=\n0;1;0;\n"}},
      {},
      Library::kHarmonode,
@@ -131,7 +133,7 @@ const ErrorCase kRunCases[] = {
      "harmonode-spice: V1: the time-step callback returned 0 at t = 0\n",
      Match::kExact},
     {"ErrorOutOfTheAcceptance",
-     rc_netlist("throw-at-accept.mdx", "I_Src"),
+     rc_netlist("throw-at-accept.mdx", kKindCurrent),
      {},
      {},
      Library::kMisbehaving,
@@ -210,11 +212,7 @@ void run_case(const ErrorCase& c, bool verbose)
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.csv"));
 }
 
-// Test names in CTest show the case's name, not its bytes.
-void PrintTo(const ErrorCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(ErrorCase)
 
 class SpiceRefusalTest : public testing::TestWithParam<ErrorCase> {};
 
