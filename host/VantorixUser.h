@@ -10,7 +10,8 @@
 //
 // Conventions
 //   * Texts are zero-terminated 8-bit strings; integers are 32-bit.
-//   * Every callback returns 1 (done) or 0 (failed).
+//   * Every callback returns 1 (done) or 0 (failed). Only the save and restore callback
+//     may instead let an exception out (see UMODSERFCT).
 //   * Results of the set, add and message operations are informative only; the library
 //     ignores them, so a host may return anything there.
 //   * Physical values, the time and coefficients are 64-bit IEEE 754 numbers in the host's
@@ -54,6 +55,9 @@ typedef std::int32_t (*UMODFCT)(CModUser* pInstance);
 
 // The save and restore callback: the host's archive (storing or loading), then the
 // instance. Returns 1 when the instance's state was written or read, 0 otherwise.
+// It is the one callback that an exception may leave: the class library's archive and
+// memory exceptions (an archive that ends early or cannot be written, a record too large
+// for memory) pass through it to the host, which catches them around the call.
 typedef std::int32_t (*UMODSERFCT)(CArchive& archive, CModUser* pInstance);
 
 // The declaration record of one model, filled by RegisterUserModel.

@@ -1,6 +1,6 @@
 #include "hosts/spice/NgspiceSession.h"
 
-#include "hosts/sim/SimError.h"
+#include "hosts/common/HostError.h"
 
 #include <ngspice/sharedspice.h>
 
@@ -182,16 +182,15 @@ void NgspiceSession::run(const std::string& netlist_path, const NetlistScan& sca
     if (!stopped()) answer_output_lines(scan);
     // ngspice -b ends with the times and memory it used.
     if (!stopped() && output_ != NgspiceOutput::kQuiet) command("rusage");
-    if (failure_) throw SimError(kExitRunFailed, *failure_);
+    if (failure_) throw run_failure(*failure_);
     if (!ngspice_errors_.empty() || !failed_measures_.empty() || fatal_exit_) {
         report_ngspice_errors();
         if (!failed_measures_.empty()) {
-            throw SimError(kExitRunFailed,
-                           "ngspice: .meas failed: " +
-                               joined(failed_measures_.begin(), failed_measures_.end()));
+            throw run_failure("ngspice: .meas failed: " +
+                              joined(failed_measures_.begin(), failed_measures_.end()));
         }
-        if (fatal_exit_) throw SimError(kExitRunFailed, "ngspice stopped after an error");
-        throw SimError(kExitRunFailed, "ngspice reported an error");
+        if (fatal_exit_) throw run_failure("ngspice stopped after an error");
+        throw run_failure("ngspice reported an error");
     }
 }
 

@@ -24,7 +24,7 @@ struct SpiceOptions {
     bool csv_on_stdout() const { return csv_file && *csv_file == "-"; }
 };
 
-// Reads the arguments after the program name. Throws a usage error (SimError) for an
+// Reads the arguments after the program name. Throws a usage error (HostError) for an
 // unknown option, a missing value, --quiet with --verbose, or not exactly one netlist.
 SpiceOptions parse_spice_options(const std::vector<std::string>& arguments);
 

@@ -9,19 +9,12 @@
 #include "tests/mdx/TableFixtures.h"
 #include "tests/plugin/ExpectedTraces.h"
 #include "tests/support/Bits.h"
+#include "tests/support/PrintsAsName.h"
 
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
-
-// GoogleTest prints each parameter when it registers a test. A case prints as its name
-// rather than as its bytes, whose padding nobody set; declared beside each case type.
-#define HX_PRINTS_AS_NAME(Case)                                    \
-    [[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) \
-    {                                                              \
-        *os << c.name;                                             \
-    }
 
 inline CallbackNames exported_callback_names()
 {

@@ -1,6 +1,6 @@
 // The command line: every option's value, the defaults, and the usage errors.
+#include "hosts/common/HostError.h"
 #include "hosts/sim/Options.h"
-#include "hosts/sim/SimError.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST(Options, RefusesWhatItCannotUse)
         try {
             parse_options(arguments);
             ADD_FAILURE() << "accepted " << testing::PrintToString(arguments);
-        } catch (const SimError& error) {
+        } catch (const HostError& error) {
             EXPECT_EQ(error.status(), kExitUsage);
             EXPECT_EQ(error.what(), message);
         }

@@ -4,6 +4,7 @@
 // loop of includes are problems at the line that names them.
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/NetlistScan.h"
+#include "tests/support/PrintsAsName.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -126,11 +127,7 @@ std::string with_folder(std::string text, const std::string& folder)
     return text;
 }
 
-// Test names in CTest show the case's name, not its bytes.
-void PrintTo(const IncludeCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(IncludeCase)
 
 class IncludedFilesTest : public testing::TestWithParam<IncludeCase> {};
 

@@ -6,6 +6,7 @@
 // library hands its lines over trimmed and leaves blank ones and page breaks out), the
 // date of a table's header and the times and sizes of the closing usage lines.
 #include "tests/spice/SpiceProgram.h"
+#include "tests/support/PrintsAsName.h"
 #include "tests/support/RequireTool.h"
 
 #include <gtest/gtest.h>
@@ -155,11 +156,7 @@ bool appear_in_order(const std::vector<std::string>& wanted, const std::vector<s
     return at == wanted.size();
 }
 
-// Test names in CTest show the case's name, not its bytes.
-void PrintTo(const BatchCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(BatchCase)
 
 class SpiceBatchOutputTest : public testing::TestWithParam<BatchCase> {
 protected:

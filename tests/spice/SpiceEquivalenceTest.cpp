@@ -6,6 +6,7 @@
 // also sees how a source is written).
 #include "tests/spice/SineNetlist.h"
 #include "tests/spice/SpiceProgram.h"
+#include "tests/support/PrintsAsName.h"
 
 #include <gtest/gtest.h>
 
@@ -72,11 +73,7 @@ double interpolated(const CsvTable& table, int column, double time)
     return before[column] + share * ((*after)[column] - before[column]);
 }
 
-// Test names in CTest show the case's name, not its bytes.
-void PrintTo(const EquivalenceCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(EquivalenceCase)
 
 class SpiceEquivalenceTest : public testing::TestWithParam<EquivalenceCase> {};
 
