@@ -14,8 +14,8 @@
 #include <vector>
 
 struct GuideCommand {
-    int line = 0;              // the guide's line of the "$ "
-    std::string command;       // as the shell gets it, continuation lines included
+    int line = 0;                       // the guide's line of the "$ "
+    std::string command;                // as the shell gets it, continuation lines included
     std::vector<std::string> expected;  // expected output lines, "..." as a wildcard
     int exit_status = 0;
 };

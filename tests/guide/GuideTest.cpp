@@ -113,17 +113,16 @@ TEST(Guide, EverySessionPrintsWhatTheGuideSays)
     const std::string prefix = (root.path() / "usr").string();
     const std::string home = (root.path() / "home").string();
     fs::create_directories(home);
-    const CommandRun install =
-        run_shell("cmake --install " + quoted(HARMONODE_BUILD_TREE) + " --prefix " +
-                  quoted(prefix) + " 2>&1");
+    const CommandRun install = run_shell("cmake --install " + quoted(HARMONODE_BUILD_TREE) +
+                                         " --prefix " + quoted(prefix) + " 2>&1");
     ASSERT_EQ(install.status, 0) << joined(install.output);
 
     const std::string environment = "HOME=" + quoted(home) + " PATH=" + quoted(prefix + "/bin") +
                                     ":\"$PATH\" LC_ALL=C.UTF-8 COLUMNS=100 ";
     for (const GuideCommand& command : commands) {
         const std::string script = replace_all(command.command, "/usr/", prefix + "/");
-        const CommandRun run = run_shell("cd " + quoted(home) + " && " + environment +
-                                         "sh -c " + quoted(script) + " 2>&1");
+        const CommandRun run = run_shell("cd " + quoted(home) + " && " + environment + "sh -c " +
+                                         quoted(script) + " 2>&1");
         std::vector<std::string> output;
         for (const std::string& line : run.output) {
             output.push_back(replace_all(replace_all(line, prefix + "/", "/usr/"), home, "~"));
