@@ -7,7 +7,9 @@
 // msvcrt.dll. Not the MinGW-w64 runtime's own sin, which a static link would bring in: that
 // one is the x87 fsin instruction, whose reduction by a 66-bit pi loses the low bits near
 // every multiple of pi (sin of the double nearest pi comes out 1.2246063538223773e-16, not
-// 1.2246467991473532e-16) and loses about 1e-5 of the value relatively at arguments of 1e7.
+// 1.2246467991473532e-16) and is up to 8e-12 off at the arguments of a 1 MHz row in the
+// first 1000 s.
+//
 // msvcrt.dll is imported by name, so the loader binds its sin before any call; ucrtbase.dll,
 // which older systems lack, is looked up at the first call (LoadLibraryEx from the system
 // directory, then GetProcAddress), so no code of the library's own runs at load time and the
