@@ -1,10 +1,10 @@
 // harmonode-sim.exe with harmonode.dll from the MinGW-w64 build, run under wine, against
 // the Linux build on every example (each NAME.mdx and each pair by its NAME.mdk) and on a
-// table of megahertz rows late in a run (arguments beyond 6e9, where an x87 sine is wrong in
-// the sixth digit): the dumps are equal; every EMF agrees within 2^-50 x (sum of |A|), since
-// the two platforms' sines differ by at most one unit in the last place; the whole CSVs
-// agree within 1e-12 x (sum of |A| + 1); and a broken archive ends the .exe cleanly with
-// status 1. Names reach the .exe as Windows paths.
+// table of megahertz rows late in a run (arguments beyond 6e9, where an x87 sine is up to
+// 1e-11 off): the dumps are equal; every EMF agrees within 2^-50 x (sum of |A|), since the
+// two platforms' sines differ by at most one unit in the last place; the whole CSVs agree
+// within 1e-12 x (sum of |A| + 1); and a broken archive ends the .exe cleanly with status 1.
+// Names reach the .exe as Windows paths.
 #include "tests/sim/CsvCompare.h"
 #include "tests/sim/Examples.h"
 #include "tests/sim/RunProgram.h"
