@@ -3,8 +3,7 @@
 #include "platform/Allocation.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
-
-#include <cmath>
+#include "platform/Sine.h"
 
 namespace {
 CObject* CreateMDXData()
@@ -90,7 +89,7 @@ double CMDXData::Evaluate(double t) noexcept
         double x = m_pdFrequency[i] * kTwoPi;
         x = x * t;
         x = x + m_pdPhase[i];
-        const double dTerm = std::sin(x) * m_pdAmplitude[i];
+        const double dTerm = Sine(x) * m_pdAmplitude[i];
         dSum = dTerm + dSum;
     }
     m_dValue = dSum;

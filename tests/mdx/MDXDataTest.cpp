@@ -3,6 +3,7 @@
 #include "mdx/MDXData.h"
 #include "platform/Allocation.h"
 #include "platform/Exceptions.h"
+#include "platform/Sine.h"
 #include "tests/mdx/TableFixtures.h"
 #include "tests/support/Bits.h"
 
@@ -63,32 +64,22 @@ TEST(MDXDataEvaluate, FollowsTheStepsInTheirOrder)
         double x = table->m_pdFrequency[i] * 6.283185307179586;
         x = x * t;
         x = x + table->m_pdPhase[i];
-        const double term = std::sin(x) * table->m_pdAmplitude[i];
+        const double term = Sine(x) * table->m_pdAmplitude[i];
         sum = term + sum;
     }
     EXPECT_EQ(bits(table->Evaluate(t)), bits(sum));
     EXPECT_EQ(bits(table->Evaluate(t)), bits(sum)) << "a second evaluation must agree";
-    EXPECT_EQ(sum, 1.5 * std::sin(50.0 * kTwoPi * t + 0.25) + 2.0 * std::sin(0.1) +
-                       -0.3 * std::sin(150.0 * kTwoPi * t - 1.0) +
-                       1e-3 * std::sin(1e6 * kTwoPi * t + 3.0))
+    EXPECT_EQ(sum, 1.5 * Sine(50.0 * kTwoPi * t + 0.25) + 2.0 * Sine(0.1) +
+                       -0.3 * Sine(150.0 * kTwoPi * t - 1.0) + 1e-3 * Sine(1e6 * kTwoPi * t + 3.0))
         << "sanity: the sum is the series";
-}
-
-// The platform's sine at run time (a constant argument would be folded by the compiler,
-// whose sine may differ from the platform's in the last bits).
-double runtime_sine(double x)
-{
-    volatile double argument = x;
-    return std::sin(argument);
 }
 
 TEST(MDXDataEvaluate, HalfPeriodIsNotZero)
 {
-    // The argument is the float nearest to pi, whose sine is about 1.2e-16, not 0.
+    // The argument is the float nearest to pi, whose sine is 1.2246467991473532e-16
+    // correctly rounded, on every platform (an x87 fsin would give 1.2246063538223773e-16).
     auto table = make_table({{1.0, 1.0, 0.0}});
-    const double value = table->Evaluate(0.5);
-    EXPECT_EQ(bits(value), bits(runtime_sine(kTwoPi * 0.5)));
-    EXPECT_NEAR(value, 1.2246e-16, 1e-19);
+    EXPECT_EQ(bits(table->Evaluate(0.5)), bits(1.2246467991473532e-16));
 }
 
 TEST(MDXDataEvaluate, ChangesOnlyTheValue)
