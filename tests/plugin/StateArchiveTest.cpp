@@ -330,6 +330,7 @@ TEST_P(PriorTableTest, ReleasesOnlyTheRecordsOwnTableAndNeverFollowsAnyOther)
     const std::vector<std::uint8_t> bytes = stored({{50.0, 1.0, 0.0}});
     RestoreScene scene;
     c.prepare(scene);
+    ASSERT_FALSE(HasFatalFailure()) << "the scene could not be set up";
     scene.host.instance.parameters["CH"] = "wave.mdx";
 
     const std::size_t live_before = CountLiveAllocations();
