@@ -63,6 +63,8 @@ void CMDXData::ReleaseArrays() noexcept
 
 bool CMDXData::Allocate(std::uint32_t nCount) noexcept
 {
+    // Arrays of an earlier size would be lost when the fields are overwritten.
+    ReleaseArrays();
     m_nCount = nCount;
     m_pdFrequency = static_cast<double*>(AllocateZeroed(nCount, sizeof(double)));
     if (m_pdFrequency != nullptr)

@@ -4,8 +4,9 @@
 #include "platform/Allocation.h"
 #include "platform/Exceptions.h"
 #include "platform/Sine.h"
-#include "tests/mdx/TableFixtures.h"
 #include "tests/support/Bits.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TableFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ struct EvaluateCase {
     double time;
     double expected;  // compared bit for bit unless NaN
 };
+HX_PRINTS_AS_NAME(EvaluateCase)
 
 class EvaluateTest : public ::testing::TestWithParam<EvaluateCase> {};
 
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero frequency in a later row only adds A*sin(phase), no DC term.
         EvaluateCase{"LaterZeroFrequency", {{1.0, 1.0, 0.0}, {0.0, 3.0, kHalfPi}}, 0.25, 4.0},
         EvaluateCase{"LaterZeroFrequencyZeroPhase", {{1.0, 1.0, 0.0}, {0.0, 3.0, 0.0}}, 0.25, 1.0}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 TEST(MDXDataEvaluate, FollowsTheStepsInTheirOrder)
 {
@@ -156,7 +158,44 @@ TEST_P(AllocationRefusal, LeavesTheTableEmptyAndSafe)
 }
 
 // Refusing the frequency, amplitude or phase array.
-INSTANTIATE_TEST_SUITE_P(Table, AllocationRefusal, ::testing::Values(1, 2, 3));
+std::string refused_array(const ::testing::TestParamInfo<int>& param_info)
+{
+    static const char* const kArrays[] = {"Frequency", "Amplitude", "Phase"};
+    return std::string(kArrays[param_info.param - 1]) + "Refused";
+}
+INSTANTIATE_TEST_SUITE_P(Table, AllocationRefusal, ::testing::Values(1, 2, 3), refused_array);
+
+// A table sized again: the rows it held are released (the count of live blocks shows it,
+// not only a leak checker), the new rows are zero.
+TEST(MDXDataAllocate, AgainReleasesTheRowsItHeld)
+{
+    const std::size_t live_before = CountLiveAllocations();
+    {
+        auto table = make_table({{50.0, 1.0, 0.5}, {150.0, 2.0, 1.5}, {250.0, 3.0, 2.5}});
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(CountLiveAllocations(), live_before + 4) << "the table and its three arrays";
+
+        ASSERT_TRUE(table->Allocate(2));
+        EXPECT_EQ(CountLiveAllocations(), live_before + 4);
+        EXPECT_EQ(table->m_nCount, 2u);
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(bits(table->m_pdFrequency[i]) | bits(table->m_pdAmplitude[i]) |
+                          bits(table->m_pdPhase[i]),
+                      0u)
+                << "row " << i;
+        }
+
+        // Refused: the earlier rows are gone as well, the table is empty.
+        const AllocationHook previous = SetAllocationHook([](std::size_t) { return false; });
+        EXPECT_FALSE(table->Allocate(5));
+        SetAllocationHook(previous);
+        EXPECT_EQ(CountLiveAllocations(), live_before + 1) << "the table alone";
+        EXPECT_EQ(table->m_nCount, 0u);
+        EXPECT_EQ(table->m_pdFrequency, nullptr);
+        EXPECT_EQ(table->Evaluate(1.0), 0.0);
+    }
+    EXPECT_EQ(CountLiveAllocations(), live_before);
+}
 
 TEST(MDXDataCreation, NothrowNewYieldsNullAndPlainNewThrowsWhenRefused)
 {

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{
             "LaterZeroFrequencyHasNoDc", {{1.0, 1.0, 0.0}, {0.0, 3.0, kHalfPi}}, 0.25, "4", "-4"},
         StepCase{"EmptyTable", {}, 0.7, "0", "-0"}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 // The states an instance can be in when a callback finds nothing to work on.
 enum class Missing { NoRecord, RecordWithoutTable, ClosedRecord };
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingCase{"NoRecord", Missing::NoRecord, 0, 0, 0},
                       MissingCase{"RecordWithoutTable", Missing::RecordWithoutTable, 0, 0, 1},
                       MissingCase{"ClosedRecord", Missing::ClosedRecord, 0, 0, 1}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 TEST(Acceptance, KeepsTheValueOfTheLastStepBeforeIt)
 {
