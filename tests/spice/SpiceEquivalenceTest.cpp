@@ -5,7 +5,7 @@
 // interpolated (its points coincide in practice, as both see the same source values).
 #include "tests/spice/SineNetlist.h"
 #include "tests/spice/SpiceProgram.h"
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +122,6 @@ TEST_P(SpiceEquivalenceTest, SameVoltagesAsSineSources)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Circuits, SpiceEquivalenceTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<EquivalenceCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Circuits, SpiceEquivalenceTest, testing::ValuesIn(kCases), CaseName());
 
 }  // namespace

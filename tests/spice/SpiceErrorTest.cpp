@@ -4,7 +4,7 @@
 // (with --verbose) that ngspice never started.
 #include "host/HarmonodeModel.h"
 #include "tests/spice/SpiceProgram.h"
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -221,10 +221,7 @@ TEST_P(SpiceRefusalTest, ReportsAndRunsNothing)
     run_case(GetParam(), true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, SpiceRefusalTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ErrorCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Refusals, SpiceRefusalTest, testing::ValuesIn(kCases), CaseName());
 
 class SpiceRunFailureTest : public testing::TestWithParam<ErrorCase> {};
 
@@ -234,8 +231,6 @@ TEST_P(SpiceRunFailureTest, ReportsAndWritesNoCsv)
 }
 
 INSTANTIATE_TEST_SUITE_P(RunFailures, SpiceRunFailureTest, testing::ValuesIn(kRunCases),
-                         [](const testing::TestParamInfo<ErrorCase>& test) {
-                             return std::string(test.param.name);
-                         });
+                         CaseName());
 
 }  // namespace
