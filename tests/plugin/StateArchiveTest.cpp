@@ -333,7 +333,7 @@ TEST_P(PriorTableTest, ReleasesOnlyTheRecordsOwnTableAndNeverFollowsAnyOther)
     RestoreScene scene;
     c.prepare(scene);
     ASSERT_FALSE(HasFatalFailure()) << "the scene could not be set up";
-    scene.host.instance.parameters["CH"] = "wave.mdx";
+    scene.host.instance.parameters[kParameterFile] = "wave.mdx";
 
     const std::size_t live_before = CountLiveAllocations();
     ASSERT_EQ(load(scene.host, bytes), 1);
