@@ -19,7 +19,11 @@
 // the instance"). After such an error the instance can still be closed.
 //
 // The contract the instance's values follow (variables, outputs, matrix entries, the
-// archive record) is the model's, host/HarmonodeModel.h.
+// archive record) is the model's, host/HarmonodeModel.h; a step's input and result
+// (StepInput, StepResult) are declared in EmbeddedInstance.h.
+//
+// An instance is used by one thread at a time; instances of one library may run on
+// different threads. The ModelLibrary must outlive its instances.
 #ifndef HARMONODE_HOSTS_COMMON_MODELINSTANCE_H
 #define HARMONODE_HOSTS_COMMON_MODELINSTANCE_H
 

@@ -6,13 +6,12 @@
 #include "hosts/recording/RecordingHost.h"
 #include "plugin/Exports.h"
 #include "plugin/InstanceRecord.h"
-#include "tests/mdx/TableFixtures.h"
 #include "tests/plugin/ExpectedTraces.h"
 #include "tests/support/Bits.h"
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TableFixtures.h"
 
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
 

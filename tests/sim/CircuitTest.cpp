@@ -1,7 +1,7 @@
 // The circuit's equations: the library's matrix of a voltage or a current source, the
 // load's stamps, ground, the capacitor's backward Euler step and singular loads.
 #include "hosts/sim/Circuit.h"
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {(1e-3 - 2.0) / 2e-3, 0.0, 2.0}},
         SolveCase{"CurrentOnHugeResistor", &kCurrentSource, {1e300, 0.0}, Step{}, 1e10, false, {}}),
-    [](const testing::TestParamInfo<SolveCase>& param_info) { return param_info.param.name; });
+    CaseName());
 
 TEST(CircuitDerivatives, AreZeroAtTheOperatingPointAndBackwardDifferencesLater)
 {

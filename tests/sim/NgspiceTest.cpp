@@ -19,7 +19,7 @@
 #include "tests/sim/CsvCompare.h"
 #include "tests/sim/RunProgram.h"
 
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
 
@@ -196,6 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"CurrentOnResistor", kMixed, false, 100.0, 0.0},
                     Case{"CurrentOnResistorAndCapacitor", kMixed, false, 1000.0, 1e-6},
                     Case{"CurrentOnResistorAndCapacitorSlow", kSineOnly, false, 1e4, 1e-5}),
-    [](const testing::TestParamInfo<Case>& param_info) { return param_info.param.name; });
+    CaseName());
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "host/HarmonodeModel.h"
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/NetlistScan.h"
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -174,10 +174,7 @@ TEST_P(NetlistBindingTest, ReportsProblemsOrBindings)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Netlists, NetlistBindingTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<BindingCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Netlists, NetlistBindingTest, testing::ValuesIn(kCases), CaseName());
 
 TEST(NetlistScanTest, SeesTheControlBlock)
 {

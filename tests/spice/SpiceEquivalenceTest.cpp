@@ -6,7 +6,7 @@
 // also sees how a source is written).
 #include "tests/spice/SineNetlist.h"
 #include "tests/spice/SpiceProgram.h"
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -123,9 +123,6 @@ TEST_P(SpiceEquivalenceTest, SameVoltagesAsSineSources)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Circuits, SpiceEquivalenceTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<EquivalenceCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Circuits, SpiceEquivalenceTest, testing::ValuesIn(kCases), CaseName());
 
 }  // namespace

@@ -5,7 +5,7 @@
 // during the run are shown with --quiet, so that only the program's report is on stderr.
 #include "host/HarmonodeModel.h"
 #include "tests/spice/SpiceProgram.h"
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -248,10 +248,7 @@ TEST_P(SpiceRefusalTest, ReportsAndRunsNothing)
     run_case(GetParam(), "--verbose");
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, SpiceRefusalTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ErrorCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Refusals, SpiceRefusalTest, testing::ValuesIn(kCases), CaseName());
 
 class SpiceRunFailureTest : public testing::TestWithParam<ErrorCase> {};
 
@@ -261,8 +258,6 @@ TEST_P(SpiceRunFailureTest, ReportsAndWritesNoCsv)
 }
 
 INSTANTIATE_TEST_SUITE_P(RunFailures, SpiceRunFailureTest, testing::ValuesIn(kRunCases),
-                         [](const testing::TestParamInfo<ErrorCase>& test) {
-                             return std::string(test.param.name);
-                         });
+                         CaseName());
 
 }  // namespace

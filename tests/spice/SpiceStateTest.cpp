@@ -2,7 +2,7 @@
 // latest accepted point, so a source whose value follows them lags one point behind. The
 // stand-in library makes its value from those answers (MisbehavingModel.cpp).
 #include "tests/spice/SpiceProgram.h"
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +55,7 @@ TEST_P(SpiceFollowerTest, SeesTheLastAcceptedPoint)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Followers, SpiceFollowerTest, testing::ValuesIn(kFollowers),
-                         [](const testing::TestParamInfo<FollowerCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Followers, SpiceFollowerTest, testing::ValuesIn(kFollowers), CaseName());
 
 TEST(SpiceStateTest, DerivativesAreBackwardDifferencesOfAcceptedPoints)
 {
