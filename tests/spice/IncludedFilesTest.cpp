@@ -4,7 +4,7 @@
 // loop of includes are problems at the line that names them.
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/NetlistScan.h"
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -156,9 +156,6 @@ TEST_P(IncludedFilesTest, ReadsWhatNgspiceReads)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Netlists, IncludedFilesTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<IncludeCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Netlists, IncludedFilesTest, testing::ValuesIn(kCases), CaseName());
 
 }  // namespace

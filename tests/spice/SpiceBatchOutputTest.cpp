@@ -6,7 +6,7 @@
 // library hands its lines over trimmed and leaves blank ones and page breaks out), the
 // date of a table's header and the times and sizes of the closing usage lines.
 #include "tests/spice/SpiceProgram.h"
-#include "tests/support/PrintsAsName.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RequireTool.h"
 
 #include <gtest/gtest.h>
@@ -200,9 +200,6 @@ TEST_P(SpiceBatchOutputTest, QuietPrintsOnlyWhatWentWrong)
     EXPECT_EQ(lines_of(result.err), c.quiet_lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Netlists, SpiceBatchOutputTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<BatchCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Netlists, SpiceBatchOutputTest, testing::ValuesIn(kCases), CaseName());
 
 }  // namespace
