@@ -145,6 +145,13 @@ inline constexpr std::size_t kRecordFrequencyOffset = 0;  // within a row
 inline constexpr std::size_t kRecordAmplitudeOffset = 8;
 inline constexpr std::size_t kRecordPhaseOffset = 16;
 
+static_assert(kRecordAcceptedOffset == kRecordCountOffset + sizeof(std::uint32_t) &&
+                  kRecordValueOffset == kRecordAcceptedOffset + sizeof(double) &&
+                  kRecordRowsOffset == kRecordValueOffset + sizeof(double) &&
+                  kRecordFixedBytes == kRecordRowsOffset &&
+                  kRecordRowBytes == kRecordPhaseOffset + sizeof(double),
+              "the record's fields follow one another without padding");
+
 // The size of the record of a table of nRows rows.
 constexpr std::uint64_t RecordBytes(std::uint64_t nRows)
 {

@@ -42,7 +42,7 @@ ModelInstance::ModelInstance(const ModelLibrary& library, InstanceOptions option
     } catch (...) {
         try {
             close();
-        } catch (const HostError&) {
+        } catch (...) {
             // The initialisation's own error is what the user needs to see.
         }
         throw;
@@ -56,7 +56,8 @@ ModelInstance::~ModelInstance()
 {
     try {
         close();
-    } catch (const HostError&) {
+    } catch (...) {
+        // A destructor reports nothing; close() first to see the close's errors.
     }
 }
 

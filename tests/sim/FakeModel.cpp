@@ -118,16 +118,4 @@ std::int32_t serialize(CArchive& archive, CModUser* instance)
 
 }  // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) std::int32_t RegisterUserModel(std::int32_t index,
-                                                                      CUModDecl* declaration)
-{
-    return declare_stand_in(index, declaration);
-}
-
-__attribute__((visibility("default"))) std::int32_t RegisterUMODELFct(CModUser* instance)
-{
-    return install_stand_in(instance, {prepare, initialize, simulate, close, validate, serialize});
-}
-}
+HX_STAND_IN_EXPORTS({prepare, initialize, simulate, close, validate, serialize})

@@ -117,17 +117,4 @@ std::int32_t close_instance(CModUser*)
 
 }  // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) std::int32_t RegisterUserModel(std::int32_t index,
-                                                                      CUModDecl* declaration)
-{
-    return declare_stand_in(index, declaration);
-}
-
-__attribute__((visibility("default"))) std::int32_t RegisterUMODELFct(CModUser* instance)
-{
-    return install_stand_in(instance,
-                            {prepare, initialize, simulate, close_instance, validate, nullptr});
-}
-}
+HX_STAND_IN_EXPORTS({prepare, initialize, simulate, close_instance, validate, nullptr})

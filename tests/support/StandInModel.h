@@ -32,4 +32,18 @@ inline std::int32_t install_stand_in(CModUser* instance, const InstalledCallback
     return 1;
 }
 
+// Defines the library's two exported registration functions with these callbacks (an
+// InstalledCallbacks initialiser), at namespace scope.
+#define HX_STAND_IN_EXPORTS(...)                                                      \
+    extern "C" __attribute__((visibility("default"))) std::int32_t RegisterUserModel( \
+        std::int32_t index, CUModDecl* declaration)                                   \
+    {                                                                                 \
+        return declare_stand_in(index, declaration);                                  \
+    }                                                                                 \
+    extern "C" __attribute__((visibility("default"))) std::int32_t RegisterUMODELFct( \
+        CModUser* instance)                                                           \
+    {                                                                                 \
+        return install_stand_in(instance, InstalledCallbacks __VA_ARGS__);            \
+    }
+
 #endif
