@@ -28,9 +28,15 @@ if(TARGET harmonode-spice)
 endif()
 install(TARGETS ${HARMONODE_PROGRAMS} RUNTIME DESTINATION ${HARMONODE_INSTALL_BIN})
 
-# The ngspice code model, where it is built: ngspice's own code models sit in lib/ngspice.
+# The ngspice code model harmonode.cm, where it is built, in lib/ngspice as ngspice's own
+# code models are; it finds the library in ../harmonode/.
 if(TARGET harmonode_codemodel AND HARMONODE_INSTALL_CODEMODEL)
-  install(TARGETS harmonode_codemodel LIBRARY DESTINATION ${HARMONODE_INSTALL_CODEMODEL})
+  get_target_property(HARMONODE_CODEMODEL_TYPE harmonode_codemodel TYPE)
+  if(HARMONODE_CODEMODEL_TYPE MATCHES "^(MODULE|SHARED)_LIBRARY$")
+    install(TARGETS harmonode_codemodel LIBRARY DESTINATION ${HARMONODE_INSTALL_CODEMODEL})
+  else()
+    message(WARNING "harmonode_codemodel is not a library target: harmonode.cm is not installed")
+  endif()
 endif()
 
 # The interface a host is written against: every header of host/.
@@ -69,8 +75,9 @@ function(harmonode_add_changelog)
   install(FILES ${changelog}.gz DESTINATION ${HARMONODE_INSTALL_DOC})
 endfunction()
 
+# Not in the sanitizer and fuzzing builds, whose programs are for tests, not for installing.
 set(HARMONODE_MAN_PAGES OFF)
-if(NOT CMAKE_CROSSCOMPILING)
+if(NOT CMAKE_CROSSCOMPILING AND NOT HARMONODE_SANITIZE AND NOT HARMONODE_FUZZ)
   find_program(HARMONODE_HELP2MAN help2man)
   find_program(HARMONODE_GZIP gzip)
   if(HARMONODE_GZIP)
