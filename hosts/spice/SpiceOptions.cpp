@@ -23,6 +23,8 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
         };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "-o") {
             options.csv_file = value();
         } else if (argument == "--lib") {
@@ -41,7 +43,7 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
             netlists.push_back(argument);
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (netlists.size() != 1) throw usage("give exactly one netlist");
     options.netlist = netlists.front();
     return options;
@@ -49,32 +51,36 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
 
 const char* spice_help_text()
 {
-    return R"(usage: harmonode-spice [options] NETLIST
-
+    return R"(Usage: harmonode-spice [OPTION]... NETLIST
 Runs an ngspice netlist in which some independent sources are Harmonode instances,
 through ngspice's shared library, as `ngspice -b NETLIST` would: its .control block
 when it has one, then (unless it quits) its analysis lines (.tran, .op, .ac, ...) and
 its .print, .plot and .four lines. ngspice's output is printed as ngspice -b prints it.
 
-A comment line binds a top-level source to an instance:
+Bindings:
   *harmonode NAME CH=<path> TYPE=<V_Src|I_Src>
-  Vname n+ n- external        (or Iname n+ n- external: exactly four tokens)
+                      a comment line: binds the top-level source NAME to an instance
+  Vname n+ n- external
+                      the source it binds (or Iname n+ n- external): exactly four tokens
+
 NAME is matched without regard to case, and so are the keys; CH is one token or a
 double-quoted text; a relative CH is taken from the folder of the binding's file, the
 instance's getPATH is the netlist's folder. Bindings and sources are also read from
 files pulled in with .include and .lib. Sources inside .subckt need the ngspice code
 model harmonode.cm (docs/ngspice.md). Bindings are checked before anything runs.
 
-options:
+Options:
   -o FILE       write the vectors of the last plot as CSV (vector names as ngspice
                 gives them, the scale such as time first, values %.17g; an .ac's
                 complex vectors as mag(NAME) and ph(NAME) in radians) and print a
                 one-line summary; -o - writes the CSV to stdout, and ngspice's stdout
                 lines go to stderr; without -o no CSV is written
-  --lib PATH    the Harmonode library to load (default: the one beside the program)
+  --lib PATH    the Harmonode library to load (default: libharmonode.so beside the
+                program, else ../lib/harmonode/libharmonode.so)
   --quiet       print nothing of ngspice's output but the lines of an error
   --verbose     also print the shared library's banner and progress lines (stderr)
   -h, --help    this text
+  --version     the program's version
 
 Messages of the library go to stderr verbatim; the program's own errors start with
 "harmonode-spice: ". Exit status: 0 done; 1 the library refused an instance, the run

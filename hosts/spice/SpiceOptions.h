@@ -15,6 +15,7 @@ enum class NgspiceOutput {
 
 struct SpiceOptions {
     bool help = false;
+    bool version = false;
     std::string netlist;
     std::optional<std::string> csv_file;  // absent: no CSV; "-": the CSV goes to stdout
     std::optional<std::string> library;   // absent: the library beside the program
