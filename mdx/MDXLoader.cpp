@@ -1,7 +1,7 @@
 // LoadMDXFile: name resolution, header, table, and the data block reader.
 #include "mdx/MDXLoader.h"
 
-#include "mdx/MDXFileName.h"
+#include "platform/MDXFileName.h"
 #include "mdx/MDXHeader.h"
 #include "mdx/MDXMessages.h"
 #include "mdx/MDXReaders.h"
