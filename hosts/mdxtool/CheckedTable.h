@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-// Prints each finding as "harmonode-mdx: warning: ..." or "harmonode-mdx: error: ..." on
-// stderr; returns the rows, or throws ToolError when the file has errors (status 1) or
-// cannot be read (status 2).
+// Returns the rows, each warning printed on stderr as "harmonode-mdx: warning: ...". A file
+// with errors throws ToolError with its first error in one line (status 1; 2 when the
+// file cannot be read).
 std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file);
 
 #endif

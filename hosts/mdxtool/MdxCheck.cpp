@@ -9,8 +9,10 @@
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -23,11 +25,12 @@ constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 enum KeyIndex : std::size_t { kTyp, kDim, kLen, kSep, kEnd };
 const char* const kFieldNames[3] = {"frequency", "amplitude", "phase"};
 
+// The shortest text that reads back as value.
 std::string number_text(double value)
 {
     char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
 }
 
 std::string short_number(double value)
@@ -151,6 +154,7 @@ std::string likely_key(const std::string& key)
 bool read_header_line(std::string& line, std::uint64_t line_number, HeaderSeen& seen,
                       const std::string& file, Findings& findings)
 {
+    const std::string original = line;
     for (char& c : line) c = ToUpperC(c);
     const std::string_view text = line_text(line);
     std::size_t key = 0;
@@ -220,7 +224,8 @@ bool read_header_line(std::string& line, std::uint64_t line_number, HeaderSeen& 
             }
             (is_dim ? seen.channels : seen.count) = number;
             // Text after the count is ignored by the library; say so once.
-            std::string_view after(value_begin, static_cast<std::size_t>(text_end - value_begin));
+            // Shown as written, not upper-cased.
+            std::string_view after(original.data() + value_at, text.size() - value_at);
             while (!after.empty() && IsCSpace(after.front())) after.remove_prefix(1);
             if (!after.empty() && after.front() == '+') after.remove_prefix(1);
             while (!after.empty() && IsCDigit(after.front())) after.remove_prefix(1);
@@ -360,7 +365,8 @@ void read_text_rows(const std::string& file, std::uint64_t first_line, const Hea
     data.Close();
     if (more > 0) {
         findings.warning(file, first_more,
-                         std::to_string(more) + " more lines after the " +
+                         std::to_string(more) + (more == 1 ? " more line" : " more lines") +
+                             " after the " +
                              std::to_string(seen.count) + " rows of LEN:=" +
                              std::to_string(seen.count) + " are not read");
     }

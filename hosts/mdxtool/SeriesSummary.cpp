@@ -14,6 +14,8 @@ constexpr double kPointsPerPeriod = 32.0;
 constexpr double kFewestPoints = 1024.0;
 constexpr double kMostPoints = 65536.0;
 constexpr double kMostWork = 2e8;
+// Rows of one frequency whose sum is below this share of their amplitudes cancel.
+constexpr double kCancelled = 1e-12;
 
 bool close_to(double a, double b)
 {
@@ -60,11 +62,16 @@ std::vector<SpectrumLine> combined_spectrum(const std::vector<SeriesRow>& rows)
     std::vector<SpectrumLine> lines;
     for (std::size_t i = 0; i < phasors.size();) {
         std::complex<double> sum = phasors[i].value;
+        double magnitudes = std::abs(sum);
         std::size_t j = i + 1;
         while (j < phasors.size() && close_to(phasors[j].frequency, phasors[i].frequency)) {
+            magnitudes += std::abs(phasors[j].value);
             sum += phasors[j++].value;
         }
-        lines.push_back({phasors[i].frequency, std::abs(sum)});
+        // Rows that cancel each other leave only rounding: no line.
+        if (std::abs(sum) > kCancelled * magnitudes) {
+            lines.push_back({phasors[i].frequency, std::abs(sum)});
+        }
         i = j;
     }
     return lines;

@@ -16,7 +16,7 @@ double evaluate_series(const std::vector<SeriesRow>& rows, double time);
 
 // Rows of one frequency combined as phasors: A·sin(2πft + φ) is the phasor A·e^{iφ}; a
 // negative frequency is the frequency |f| with phase π − φ. Zero-frequency rows are left
-// out (they make up the DC value).
+// out (they make up the DC value), and so are rows that cancel each other to rounding.
 struct SpectrumLine {
     double frequency = 0.0;  // > 0
     double amplitude = 0.0;  // peak amplitude of the combined rows
