@@ -69,7 +69,10 @@ std::string plot_commands(const std::string& title, const std::vector<SeriesRow>
                 " noenhanced\n";
     commands += "plot $wave using 1:2 with lines lw 1.5 lc rgb '#1f5fa8'\n";
     commands += "set xlabel 'frequency (Hz)'\nset ylabel 'amplitude'\n";
-    commands += "set title 'spectrum (DC at 0)'\nset yrange [0:*]\nset offsets graph 0.02, graph 0.02, 0, 0\n";
+    // A little room on both sides, so that the DC bar at 0 and the last bar stand clear.
+    const double highest = summary.highest_frequency.value_or(1.0);
+    commands += "set title 'spectrum (DC at 0)'\nset yrange [0:*]\n";
+    commands += "set xrange [" + number(-0.03 * highest) + ":" + number(1.05 * highest) + "]\n";
     commands += "plot $spectrum using 1:2 with impulses lw 4 lc rgb '#b8401a'\n";
     commands += "unset multiplot\n";
     return commands;
