@@ -70,9 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.host_directory = g_directory;
     const MdxCheckResult checked = check_mdx_file("wave.mdx", options);
 
-    const bool out_of_memory =
-        loaded == 0 && !instance.messages.empty() &&
-        instance.messages[0].rfind("Fourier: Insufficient memory", 0) == 0;
+    const bool out_of_memory = loaded == 0 && !instance.messages.empty() &&
+                               instance.messages[0].rfind("Fourier: Insufficient memory", 0) == 0;
     if (!out_of_memory) {
         FUZZ_EXPECT(checked.library_refuses == (loaded == 0));
         if (loaded == 1 && !checked.has_errors()) {

@@ -10,7 +10,8 @@
 
 namespace {
 
-const char kCheckHelp[] = R"(Usage: harmonode-mdx check FILE... [--dt T] [--span T] [--strict] [--host-dir DIR]
+const char kCheckHelp[] =
+    R"(Usage: harmonode-mdx check FILE... [--dt T] [--span T] [--strict] [--host-dir DIR]
 Reads each MDX file exactly as the Harmonode library reads it and reports, one line each
 ("file:line: error: ..." or "file:line: warning: ..."), what the library would refuse and
 what it would silently accept although it is surely not what was meant: no header keys,
@@ -45,12 +46,11 @@ void print_summary(const MdxCheckResult& result, std::optional<double> span)
     std::string line = result.file + ": " + std::to_string(summary.rows) +
                        (summary.rows == 1 ? " row" : " rows") + ", DC " + number(summary.dc);
     if (summary.lowest_frequency) {
-        line += ", " + number(*summary.lowest_frequency) + " to " +
-                number(*summary.highest_frequency) + " Hz, fundamental " +
-                number(*summary.fundamental) + " Hz" +
-                (summary.common_period ? " (common period " + number(1.0 / *summary.fundamental) +
-                                             " s)"
-                                       : " (the largest row; no common period)");
+        line +=
+            ", " + number(*summary.lowest_frequency) + " to " + number(*summary.highest_frequency) +
+            " Hz, fundamental " + number(*summary.fundamental) + " Hz" +
+            (summary.common_period ? " (common period " + number(1.0 / *summary.fundamental) + " s)"
+                                   : " (the largest row; no common period)");
     }
     std::printf("%s\n", line.c_str());
     std::printf("  peak |e(t)| %s over %s s, RMS %s, THD %s\n", number(summary.peak).c_str(),
@@ -75,7 +75,8 @@ int run_check_command(const CommandArguments& arguments)
         if (argument == "--strict") {
             strict = true;
         } else if (argument == "--dt") {
-            options.time_step = positive_number("check", argument, option_value("check", arguments, &i));
+            options.time_step =
+                positive_number("check", argument, option_value("check", arguments, &i));
         } else if (argument == "--span") {
             span = positive_number("check", argument, option_value("check", arguments, &i));
         } else if (argument == "--host-dir") {
@@ -87,7 +88,8 @@ int run_check_command(const CommandArguments& arguments)
             files.push_back(argument);
         }
     }
-    if (files.empty()) throw tool_usage_error("check: no file given (see harmonode-mdx check --help)");
+    if (files.empty())
+        throw tool_usage_error("check: no file given (see harmonode-mdx check --help)");
 
     int status = kToolDone;
     for (const std::string& file : files) {

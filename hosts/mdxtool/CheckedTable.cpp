@@ -11,9 +11,8 @@ std::vector<SeriesRow> read_checked_table(const char* command, const std::string
     MdxCheckResult result = check_mdx_file(file, CheckOptions{});
     // One line for a refused file: its first error and how many more there are.
     const auto first_error =
-        std::find_if(result.findings.begin(), result.findings.end(), [](const CheckFinding& f) {
-            return f.severity == FindingSeverity::error;
-        });
+        std::find_if(result.findings.begin(), result.findings.end(),
+                     [](const CheckFinding& f) { return f.severity == FindingSeverity::error; });
     if (first_error != result.findings.end()) {
         const auto errors = std::count_if(
             result.findings.begin(), result.findings.end(),

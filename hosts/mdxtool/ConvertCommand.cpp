@@ -10,7 +10,8 @@
 
 namespace {
 
-const char kConvertHelp[] = R"(Usage: harmonode-mdx convert IN -o OUT --format text|binary8|binary4|pair
+const char kConvertHelp[] =
+    R"(Usage: harmonode-mdx convert IN -o OUT --format text|binary8|binary4|pair
 Rewrites the MDX file IN in another layout, with the rows the Harmonode library reads
 from IN: text (every value with %.17g, so it reads back bit for bit), binary8 (8-byte
 values, bit for bit), binary4 (4-byte values; the program says how many values single
@@ -58,8 +59,9 @@ int run_convert_command(const CommandArguments& arguments)
         }
     }
     if (input.empty() || output.empty() || !format) {
-        throw tool_usage_error("convert: IN, -o OUT and --format are needed (see harmonode-mdx "
-                               "convert --help)");
+        throw tool_usage_error(
+            "convert: IN, -o OUT and --format are needed (see harmonode-mdx "
+            "convert --help)");
     }
     const std::vector<SeriesRow> rows = read_checked_table("convert", input);
     const MdxWriteResult written = write_mdx(output, rows, *format);

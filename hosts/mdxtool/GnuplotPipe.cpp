@@ -49,8 +49,9 @@ fs::path temporary_picture(PictureFormat format)
     std::error_code error;
     fs::path directory = fs::temp_directory_path(error);
     if (error) directory = ".";
-    return directory / ("harmonode-mdx-picture-" + std::to_string(HARMONODE_GETPID()) + "-" +
-                        std::to_string(counter++) + (format == PictureFormat::png ? ".png" : ".svg"));
+    return directory /
+           ("harmonode-mdx-picture-" + std::to_string(HARMONODE_GETPID()) + "-" +
+            std::to_string(counter++) + (format == PictureFormat::png ? ".png" : ".svg"));
 }
 
 std::string read_whole(const fs::path& path)

@@ -10,7 +10,7 @@
 enum class PictureFormat { png, svg };
 
 struct PictureSize {
-    int width = 900;   // pixels (PNG) or SVG user units
+    int width = 900;  // pixels (PNG) or SVG user units
     int height = 700;
 };
 

@@ -213,12 +213,13 @@ bool read_header_line(std::string& line, std::uint64_t line_number, HeaderSeen& 
             const bool is_dim = key == kDim;
             if (!read || (is_dim ? number < 3 : number == 0)) {
                 findings.error(file, line_number,
-                               is_dim ? "DIM:= gives " + (read ? std::to_string(number)
-                                                               : std::string("no count")) +
-                                            ": fewer than 3 channels, the library refuses "
-                                            "the file"
-                                      : std::string("LEN:= gives no row count: the library "
-                                                    "refuses the file (\"contains no data\")"));
+                               is_dim
+                                   ? "DIM:= gives " +
+                                         (read ? std::to_string(number) : std::string("no count")) +
+                                         ": fewer than 3 channels, the library refuses "
+                                         "the file"
+                                   : std::string("LEN:= gives no row count: the library "
+                                                 "refuses the file (\"contains no data\")"));
                 seen.refused = true;
                 return false;
             }
@@ -366,9 +367,8 @@ void read_text_rows(const std::string& file, std::uint64_t first_line, const Hea
     if (more > 0) {
         findings.warning(file, first_more,
                          std::to_string(more) + (more == 1 ? " more line" : " more lines") +
-                             " after the " +
-                             std::to_string(seen.count) + " rows of LEN:=" +
-                             std::to_string(seen.count) + " are not read");
+                             " after the " + std::to_string(seen.count) +
+                             " rows of LEN:=" + std::to_string(seen.count) + " are not read");
     }
 }
 
@@ -422,15 +422,16 @@ void read_binary_rows(const std::string& file, const HeaderSeen& seen, Findings&
             if (arrived < chunk) break;
         }
         if (got < row_bytes) {
-            if (got < 3 * width) std::memset(kept + got, 0, 3 * width - static_cast<std::size_t>(got));
+            if (got < 3 * width)
+                std::memset(kept + got, 0, 3 * width - static_cast<std::size_t>(got));
             const double wanted = static_cast<double>(seen.count) * static_cast<double>(row_bytes);
             const double present =
                 static_cast<double>(i) * static_cast<double>(row_bytes) + static_cast<double>(got);
             findings.error(file, 0,
-                           "the binary data hold " + short_number(present) + " bytes, LEN:=" +
-                               std::to_string(seen.count) + " x DIM:=" +
-                               std::to_string(seen.channels) + " x " + std::to_string(width) +
-                               " = " + short_number(wanted) +
+                           "the binary data hold " + short_number(present) +
+                               " bytes, LEN:=" + std::to_string(seen.count) +
+                               " x DIM:=" + std::to_string(seen.channels) + " x " +
+                               std::to_string(width) + " = " + short_number(wanted) +
                                (got % width != 0 ? ": they end inside a value" : "") +
                                ": from row " + std::to_string(i) + " on the library reads 0");
             data.Close();
@@ -448,8 +449,8 @@ void read_binary_rows(const std::string& file, const HeaderSeen& seen, Findings&
     if (extra_bytes > 0) {
         findings.warning(file, 0,
                          short_number(extra_bytes) + " bytes after the " +
-                             std::to_string(seen.count) + " rows of LEN:=" +
-                             std::to_string(seen.count) + " are not read");
+                             std::to_string(seen.count) +
+                             " rows of LEN:=" + std::to_string(seen.count) + " are not read");
     }
 }
 
@@ -485,8 +486,7 @@ void check_values(const MdxCheckResult& result, const std::vector<std::uint64_t>
                                    "gives the DC term, this one adds A*sin(phase) only");
             } else if (row.phase != 0.0) {
                 findings.warning(file, line_of(i),
-                                 row_name(i) + "the DC row has phase " +
-                                     number_text(row.phase) +
+                                 row_name(i) + "the DC row has phase " + number_text(row.phase) +
                                      ": it adds A*sin(phase) to the DC term as well");
             }
             continue;
@@ -499,8 +499,7 @@ void check_values(const MdxCheckResult& result, const std::vector<std::uint64_t>
         if (!inserted) {
             const std::size_t first = seen->second;
             findings.warning(file, line_of(i),
-                             row_name(i) + "frequency " + number_text(row.frequency) +
-                                 " also in " +
+                             row_name(i) + "frequency " + number_text(row.frequency) + " also in " +
                                  (row_lines.empty() ? "row " + std::to_string(first)
                                                     : "line " + std::to_string(line_of(first))) +
                                  ": the rows add up");
@@ -600,12 +599,12 @@ MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& optio
         }
         const bool binary = seen.type != 'A';
         if (binary && seen.channels > 3) {
-            findings.warning(result.file, seen.key_line[kDim],
-                             "DIM:=" + std::to_string(seen.channels) +
-                                 (seen.channels == 4 ? std::string(": value 4")
-                                                     : ": values 4 to " +
-                                                           std::to_string(seen.channels)) +
-                                 " of each row skipped");
+            findings.warning(
+                result.file, seen.key_line[kDim],
+                "DIM:=" + std::to_string(seen.channels) +
+                    (seen.channels == 4 ? std::string(": value 4")
+                                        : ": values 4 to " + std::to_string(seen.channels)) +
+                    " of each row skipped");
         }
         if (!pair && seen.end_line == 0) {
             findings.warning(result.file, 0,

@@ -14,7 +14,8 @@
 
 namespace {
 
-const char kPlotHelp[] = R"(Usage: harmonode-mdx plot FILE -o PICTURE.png|PICTURE.svg [--size WxH] [--periods N]
+const char kPlotHelp[] =
+    R"(Usage: harmonode-mdx plot FILE -o PICTURE.png|PICTURE.svg [--size WxH] [--periods N]
 Draws the Fourier series of the MDX file FILE, as the Harmonode library reads it: above,
 the waveform e(t) over N periods (of the common period of its frequencies, or of the
 largest row's frequency); below, the spectrum as bars (the amplitude of each frequency,
@@ -47,8 +48,8 @@ std::string plot_commands(const std::string& title, const std::vector<SeriesRow>
     const double period = summary.fundamental ? 1.0 / *summary.fundamental : 1.0;
     const double span = periods * period;
     const double highest_order = summary.highest_frequency.value_or(0.0) * span;
-    const auto points = static_cast<std::size_t>(
-        std::clamp(40.0 * highest_order, 1000.0, kMostPoints));
+    const auto points =
+        static_cast<std::size_t>(std::clamp(40.0 * highest_order, 1000.0, kMostPoints));
 
     std::string commands = "$wave << EOD\n";
     for (std::size_t j = 0; j <= points; ++j) {
@@ -115,10 +116,12 @@ int run_plot_command(const CommandArguments& arguments)
         }
     }
     if (input.empty() || output.empty()) {
-        throw tool_usage_error("plot: FILE and -o PICTURE are needed (see harmonode-mdx plot --help)");
+        throw tool_usage_error(
+            "plot: FILE and -o PICTURE are needed (see harmonode-mdx plot --help)");
     }
     const std::optional<PictureFormat> format = picture_format_of(output);
-    if (!format) throw tool_usage_error("plot: " + output + ": the picture must end in .png or .svg");
+    if (!format)
+        throw tool_usage_error("plot: " + output + ": the picture must end in .png or .svg");
     const std::vector<SeriesRow> rows = read_checked_table("plot", input);
     const std::string title = std::filesystem::path(input).filename().string();
     draw_with_gnuplot(output, *format, size, plot_commands(title, rows, periods));

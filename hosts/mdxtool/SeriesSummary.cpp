@@ -121,8 +121,7 @@ SeriesSummary summarize_series(const std::vector<SeriesRow>& rows, std::optional
         if (at_fundamental != nullptr && at_fundamental->amplitude > 0.0) {
             summary.thd = std::sqrt(others) / at_fundamental->amplitude;
         }
-        summary.span = summary.common_period ? 1.0 / fundamental
-                                             : 10.0 / *summary.lowest_frequency;
+        summary.span = summary.common_period ? 1.0 / fundamental : 10.0 / *summary.lowest_frequency;
         highest_order = *summary.highest_frequency * summary.span;
     }
     if (span) {

@@ -31,8 +31,8 @@ inline constexpr int kLargestDivisor = 1000;
 
 struct SeriesSummary {
     std::size_t rows = 0;
-    double dc = 0.0;  // the mean of e(t)
-    std::optional<double> lowest_frequency;   // of the rows with a frequency other than 0
+    double dc = 0.0;                         // the mean of e(t)
+    std::optional<double> lowest_frequency;  // of the rows with a frequency other than 0
     std::optional<double> highest_frequency;
     // The greatest common divisor of the frequencies when there is one (every frequency
     // a whole multiple of it within kFrequencyTolerance, found as the largest row's

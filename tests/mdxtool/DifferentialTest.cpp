@@ -48,14 +48,28 @@ LibraryTable load_with_library(const std::string& name, const std::string& direc
 
 // Pieces the generated files are made of: what people write, and what they get wrong.
 const char* const kHeaderLines[] = {
-    "TYP:=A", "TYP:=a", "TYP:=8", "TYP:=4", "TYP:=N", "TYP:=O", "TYP:=x", "TYP:= A", "TYP:=",
-    "DIM:=3", "DIM:=4", "DIM:=2", "DIM:=-3", "dim:=3", "LEN:=1", "LEN:=2", "LEN:=3", "LEN:= 2 rows",
-    "LEN:=0", "LEN:=two", "LNE:=2", "LEN:=2 DIM:=3", "SEP:=;", "SEP:=,", "SEP:=x", "SEP:= ", "SEP:=",
-    "END:=", "END:=", "END:=", "a comment", "Fourier series: f;A;phi", "rows: LEN:=2", "",
+    "TYP:=A",       "TYP:=a",
+    "TYP:=8",       "TYP:=4",
+    "TYP:=N",       "TYP:=O",
+    "TYP:=x",       "TYP:= A",
+    "TYP:=",        "DIM:=3",
+    "DIM:=4",       "DIM:=2",
+    "DIM:=-3",      "dim:=3",
+    "LEN:=1",       "LEN:=2",
+    "LEN:=3",       "LEN:= 2 rows",
+    "LEN:=0",       "LEN:=two",
+    "LNE:=2",       "LEN:=2 DIM:=3",
+    "SEP:=;",       "SEP:=,",
+    "SEP:=x",       "SEP:= ",
+    "SEP:=",        "END:=",
+    "END:=",        "END:=",
+    "a comment",    "Fourier series: f;A;phi",
+    "rows: LEN:=2", "",
 };
 const char* const kFields[] = {
-    "50",  "0",       "-0",    "1.5",  " 2.5e3 ", "0x1.8p1", "inf", "nan", "325,27", "abc", "",
-    "-50", "325.27 V", "1e999", "\t7\t", "+3",      ".5",      "5.",  "1e",  "0x",     "150", "1e-320",
+    "50",     "0",   "-0", "1.5", " 2.5e3 ",  "0x1.8p1", "inf",   "nan",
+    "325,27", "abc", "",   "-50", "325.27 V", "1e999",   "\t7\t", "+3",
+    ".5",     "5.",  "1e", "0x",  "150",      "1e-320",
 };
 const char* const kSeparators[] = {";", ";", ";", ",", "X", "x", " "};
 
@@ -89,7 +103,8 @@ std::string generated_file(std::mt19937& random)
     const int header_lines = static_cast<int>(random() % 5);
     bool binary = false;
     for (int i = 0; i < header_lines; ++i) {
-        const std::string line = kHeaderLines[random() % (sizeof kHeaderLines / sizeof *kHeaderLines)];
+        const std::string line =
+            kHeaderLines[random() % (sizeof kHeaderLines / sizeof *kHeaderLines)];
         if (line.rfind("TYP:=8", 0) == 0 || line.rfind("TYP:=4", 0) == 0 ||
             line.rfind("TYP:=N", 0) == 0 || line.rfind("TYP:=O", 0) == 0) {
             binary = true;
@@ -120,9 +135,24 @@ std::string generated_file(std::mt19937& random)
 
 // Numbers in every form atof reads exactly, for files that should pass.
 const char* const kNumbers[] = {
-    "50", "0", "-0", "1.5", " 2.5e3 ", "0x1.8p1", "+3", ".5", "5.", "\t7\t", "1e-320",
-    "0.1000000000000000055511151231257827", "123456789012345678901234567890", "-1.25E-3",
-    "4.9406564584124654e-324", "1.7976931348623157e308", "0X1P-1074", "314.15926535897931",
+    "50",
+    "0",
+    "-0",
+    "1.5",
+    " 2.5e3 ",
+    "0x1.8p1",
+    "+3",
+    ".5",
+    "5.",
+    "\t7\t",
+    "1e-320",
+    "0.1000000000000000055511151231257827",
+    "123456789012345678901234567890",
+    "-1.25E-3",
+    "4.9406564584124654e-324",
+    "1.7976931348623157e308",
+    "0X1P-1074",
+    "314.15926535897931",
 };
 
 // A file the library loads: a complete header and rows of good numbers, text or binary.
@@ -189,8 +219,8 @@ void compare(const std::string& name, const std::string& directory, const std::s
     const LibraryTable library = load_with_library(name, directory);
     std::string findings;
     for (const CheckFinding& finding : checked.findings) findings += format_finding(finding) + "\n";
-    const std::string context = "file:\n" + content + "\nchecker:\n" + findings +
-                                "library:\n" + library.messages;
+    const std::string context =
+        "file:\n" + content + "\nchecker:\n" + findings + "library:\n" + library.messages;
     ASSERT_EQ(checked.library_refuses, !library.loaded) << context;
     if (!library.loaded) {
         ++compared.refused_by_both;

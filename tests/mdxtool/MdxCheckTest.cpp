@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ void PrintTo(const CheckCase& c, std::ostream* os)
 constexpr FindingSeverity E = FindingSeverity::error;
 constexpr FindingSeverity W = FindingSeverity::warning;
 
+// A name as the library shows it once resolved: lower-cased by the Windows rules.
+std::string as_resolved(std::string name)
+{
+#ifdef _WIN32
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+    return name;
+}
+
 std::string eight_byte_values(const std::vector<double>& values)
 {
     std::string bytes;
@@ -48,50 +58,67 @@ const CheckCase kCases[] = {
     {"clean_text", "TYP:=A\nDIM:=3\nLEN:=2\nSEP:=;\nEND:=\n0;1.5;0;\n50;10;0.5;\n", {}},
     {"clean_crlf_with_comment", "a comment\r\nLEN:=1\r\nEND:=\r\n50;1;0;\r\n", {}},
     {"no_header_keys", "Fourier series\n0;1;0;\n", {{0, E, "no header keys"}}},
-    {"misspelt_len", "LNE:=1\nEND:=\n50;1;0;\n",
+    {"misspelt_len",
+     "LNE:=1\nEND:=\n50;1;0;\n",
      {{1, W, "unknown key LNE:=:"}, {0, E, "no LEN:="}}},
-    {"len_more_than_rows", "LEN:=3\nEND:=\n50;1;0;\n100;1;0;\n",
+    {"len_more_than_rows",
+     "LEN:=3\nEND:=\n50;1;0;\n100;1;0;\n",
      {{1, E, "only 2 data lines follow"}},
      true},
-    {"len_fewer_than_rows", "LEN:=1\nEND:=\n50;1;0;\n100;1;0;\n\n150;1;0;\n",
+    {"len_fewer_than_rows",
+     "LEN:=1\nEND:=\n50;1;0;\n100;1;0;\n\n150;1;0;\n",
      {{4, W, "2 more lines after the 1 rows"}}},
     {"dim_two", "DIM:=2\nLEN:=1\nEND:=\n50;1;0;\n", {{1, E, "fewer than 3 channels"}}, true},
-    {"dim_five_binary", "TYP:=8\nDIM:=5\nLEN:=1\nEND:=\n" + eight_byte_values({50, 1, 0, 7, 8}),
+    {"dim_five_binary",
+     "TYP:=8\nDIM:=5\nLEN:=1\nEND:=\n" + eight_byte_values({50, 1, 0, 7, 8}),
      {{2, W, "values 4 to 5 of each row skipped"}}},
-    {"decimal_comma", "LEN:=1\nEND:=\n50;325,27;0;\n",
+    {"decimal_comma",
+     "LEN:=1\nEND:=\n50;325,27;0;\n",
      {{3, E, "decimal comma: the library reads 325 "}}},
     {"not_a_number", "LEN:=1\nEND:=\n50;abc;0;\n", {{3, E, "'abc' is not a number: reads as 0"}}},
-    {"unit_after_number", "LEN:=1\nEND:=\n50;325.27 V;0;\n",
+    {"unit_after_number",
+     "LEN:=1\nEND:=\n50;325.27 V;0;\n",
      {{3, W, "not entirely a number: the library reads 325.27"}}},
     {"empty_phase", "LEN:=1\nEND:=\n50;1;;\n", {{3, W, "phase is empty"}}},
-    {"missing_third_separator", "LEN:=1\nEND:=\n50;1;0\n", {{3, E, "has 2 of the three fields"}},
+    {"missing_third_separator",
+     "LEN:=1\nEND:=\n50;1;0\n",
+     {{3, E, "has 2 of the three fields"}},
      true},
     {"dc_row_later", "LEN:=2\nEND:=\n50;1;0;\n0;2;0;\n", {{4, E, "frequency 0 after the first"}}},
     {"two_dc_rows", "LEN:=2\nEND:=\n0;1;0;\n0;2;0;\n", {{4, E, "frequency 0 after the first"}}},
     {"dc_row_with_phase", "LEN:=1\nEND:=\n0;1;0.5;\n", {{3, W, "the DC row has phase 0.5"}}},
     {"negative_frequency", "LEN:=1\nEND:=\n-50;1;0;\n", {{3, W, "negative frequency -50"}}},
-    {"duplicate_frequency", "LEN:=2\nEND:=\n50;1;0;\n50;2;0;\n",
+    {"duplicate_frequency",
+     "LEN:=2\nEND:=\n50;1;0;\n50;2;0;\n",
      {{4, W, "frequency 50 also in line 3"}}},
     {"infinite_amplitude", "LEN:=1\nEND:=\n50;inf;0;\n", {{3, E, "amplitude inf is not a finite"}}},
     {"nan_phase", "LEN:=1\nEND:=\n50;1;nan;\n", {{3, E, "phase nan is not a finite"}}},
-    {"binary_short", "TYP:=8\nDIM:=3\nLEN:=2\nEND:=\n" + eight_byte_values({50, 1, 0}),
+    {"binary_short",
+     "TYP:=8\nDIM:=3\nLEN:=2\nEND:=\n" + eight_byte_values({50, 1, 0}),
      {{0, E, "hold 24 bytes, LEN:=2 x DIM:=3 x 8 = 48: from row 1 on the library reads 0"}}},
     {"binary_cut_in_a_value",
      "TYP:=8\nDIM:=3\nLEN:=1\nEND:=\n" + eight_byte_values({50, 1, 0}).substr(0, 20),
      {{0, E, "they end inside a value"}}},
-    {"binary_longer", "TYP:=8\nDIM:=3\nLEN:=1\nEND:=\n" + eight_byte_values({50, 1, 0, 9}),
+    {"binary_longer",
+     "TYP:=8\nDIM:=3\nLEN:=1\nEND:=\n" + eight_byte_values({50, 1, 0, 9}),
      {{0, W, "8 bytes after the 1 rows"}}},
-    {"binary_without_dim", "TYP:=8\nLEN:=1\nEND:=\n" + eight_byte_values({50, 1, 0}),
+    {"binary_without_dim",
+     "TYP:=8\nLEN:=1\nEND:=\n" + eight_byte_values({50, 1, 0}),
      {{1, E, "binary data without DIM:="}}},
     {"invalid_type", "TYP:= A\nLEN:=1\nEND:=\n50;1;0;\n", {{1, E, "TYP:=  is no type"}}, true},
     {"len_twice", "LEN:=5\nLEN:=1\nEND:=\n50;1;0;\n", {{2, W, "LEN:= given again"}}},
-    {"len_with_words", "LEN:= 1 rows\nEND:=\n50;1;0;\n", {{1, W, "followed by 'rows': the library reads 1"}}},
-    {"two_keys_on_a_line", "LEN:=1 DIM:=3\nEND:=\n50;1;0;\n",
+    {"len_with_words",
+     "LEN:= 1 rows\nEND:=\n50;1;0;\n",
+     {{1, W, "followed by 'rows': the library reads 1"}}},
+    {"two_keys_on_a_line",
+     "LEN:=1 DIM:=3\nEND:=\n50;1;0;\n",
      {{1, W, "LEN:= on the same line as DIM:= is not read"}, {0, E, "no LEN:="}}},
-    {"no_end_line", "LEN:=1\n50;1;0;\n",
+    {"no_end_line",
+     "LEN:=1\n50;1;0;\n",
      {{0, W, "no END:= line"}, {1, E, "has 0 of the three fields"}},
      true},
-    {"zero_byte_in_line", std::string("LEN:=1\nEND:=\n50;1;0;\0x\n", 23),
+    {"zero_byte_in_line",
+     std::string("LEN:=1\nEND:=\n50;1;0;\0x\n", 23),
      {{3, W, "a zero byte ends"}}},
 };
 
@@ -113,7 +140,7 @@ TEST_P(MdxCheckTest, ReportsExactlyTheFindings)
         EXPECT_EQ(finding.line, c.findings[i].line) << all;
         EXPECT_EQ(finding.severity, c.findings[i].severity) << all;
         EXPECT_NE(finding.text.find(c.findings[i].says), std::string::npos) << all;
-        EXPECT_EQ(finding.file, path);
+        EXPECT_EQ(finding.file, as_resolved(path));
     }
 }
 
@@ -141,8 +168,8 @@ TEST(MdxCheck, PairReadFromTheDataFileInTheHostDirectory)
     options.host_directory = directory.path().string();
     const MdxCheckResult result = check_mdx_file("set.mda", options);
     EXPECT_TRUE(result.findings.empty()) << format_finding(result.findings.front());
-    EXPECT_EQ(result.file, (directory.path() / "set.mdk").string());
-    EXPECT_EQ(result.data_file, (directory.path() / "set.mda").string());
+    EXPECT_EQ(result.file, as_resolved((directory.path() / "set.mdk").string()));
+    EXPECT_EQ(result.data_file, as_resolved((directory.path() / "set.mda").string()));
     ASSERT_EQ(result.rows.size(), 1u);
     EXPECT_EQ(bits(result.rows[0].amplitude), bits(-0.0));
     EXPECT_EQ(result.rows[0].phase, 0.25);

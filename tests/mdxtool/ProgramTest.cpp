@@ -123,7 +123,8 @@ TEST(MdxConvert, EveryExampleIntoEveryFormatAndBack)
             const bool pair = std::string(format) == "pair";
             const std::string out =
                 (directory.path() / (std::string(format) + (pair ? ".mdk" : ".mdx"))).string();
-            const ProgramResult run = run_mdx({"convert", example(name), "-o", out, "--format", format});
+            const ProgramResult run =
+                run_mdx({"convert", example(name), "-o", out, "--format", format});
             ASSERT_EQ(run.status, 0) << name << " " << format << ": " << run.err;
             const std::vector<SeriesRow> back = table_of(out);
             ASSERT_EQ(back.size(), original.size()) << name << " " << format;
@@ -144,8 +145,8 @@ TEST(MdxConvert, Binary4SaysHowManyValuesLostPrecision)
 {
     TempDir directory;
     const std::string in = directory.write("in.mdx", "LEN:=2\nEND:=\n50;0.1;0;\n150;0.5;0.3;\n");
-    const ProgramResult run =
-        run_mdx({"convert", in, "-o", (directory.path() / "out.mdx").string(), "--format", "binary4"});
+    const ProgramResult run = run_mdx(
+        {"convert", in, "-o", (directory.path() / "out.mdx").string(), "--format", "binary4"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("2 of 6 values lost precision"), std::string::npos) << run.out;
 }
@@ -174,7 +175,8 @@ TEST_P(RefusedInputTest, OneLineAndNoOutput)
         const std::string out =
             (directory.path() / (std::string(command) == "plot" ? "out.png" : "out.mdx")).string();
         std::vector<std::string> arguments = {command, in, "-o", out};
-        if (std::string(command) == "convert") arguments.insert(arguments.end(), {"--format", "text"});
+        if (std::string(command) == "convert")
+            arguments.insert(arguments.end(), {"--format", "text"});
         const ProgramResult run = run_mdx(arguments);
         EXPECT_EQ(run.status, c.status) << command << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -182,7 +184,8 @@ TEST_P(RefusedInputTest, OneLineAndNoOutput)
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_TRUE(fs::directory_iterator(directory.path()) != fs::directory_iterator());
         EXPECT_FALSE(fs::exists(out)) << command;
-        EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator()), 1)
+        EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator()),
+                  1)
             << command << ": something was left behind";
     }
 }
@@ -219,7 +222,8 @@ std::pair<int, int> picture_size(const std::string& bytes, bool png)
         }
         auto big_endian = [&](std::size_t at) {
             int value = 0;
-            for (std::size_t i = 0; i < 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+            for (std::size_t i = 0; i < 4; ++i)
+                value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
             return value;
         };
         return {big_endian(16), big_endian(20)};
@@ -250,7 +254,8 @@ TEST(MdxPlot, PicturesOfTheRequestedSize)
                                    Picture{"it's a wave.svg", "500x300", {500, 300}},
                                    Picture{"default.png", nullptr, {900, 700}}}) {
         const std::string out = (directory.path() / picture.name).string();
-        std::vector<std::string> arguments = {"plot", example("mains.mdx"), "-o", out, "--periods", "2"};
+        std::vector<std::string> arguments = {"plot", example("mains.mdx"), "-o",
+                                              out,    "--periods",          "2"};
         if (picture.size != nullptr) arguments.insert(arguments.end(), {"--size", picture.size});
         const ProgramResult run = run_mdx(arguments);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -263,7 +268,8 @@ TEST(MdxPlot, WithoutGnuplotExitStatus2AndNoPicture)
 {
     TempDir directory;
     const std::string out = (directory.path() / "wave.png").string();
-    const ProgramResult run = run_mdx({"plot", example("mains.mdx"), "-o", out}, {"PATH=" + directory.path().string()});
+    const ProgramResult run =
+        run_mdx({"plot", example("mains.mdx"), "-o", out}, {"PATH=" + directory.path().string()});
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("gnuplot is not installed"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out));

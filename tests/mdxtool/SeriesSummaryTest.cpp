@@ -37,10 +37,31 @@ const SummaryCase kCases[] = {
     // 100 and 150 Hz have the common period of 50 Hz, at which there is no row.
     {"no_row_at_the_common_divisor", {{100, 1, 0}, {150, 1, 0}}, 0, 50, true, 0, 1, std::nullopt},
     // Two rows of one frequency, opposite in phase, cancel.
-    {"cancelling_rows", {{50, 1, 0}, {50, 1, kPi}, {100, 1, 0}}, 0, 100, true, 1, std::sqrt(0.5), 0},
+    {"cancelling_rows",
+     {{50, 1, 0}, {50, 1, kPi}, {100, 1, 0}},
+     0,
+     100,
+     true,
+     1,
+     std::sqrt(0.5),
+     0},
     // A negative frequency is the positive one with phase pi - phase: sin(-wt) + sin(wt) = 0.
-    {"negative_frequency_cancels", {{-50, 1, 0}, {50, 1, 0}, {100, 1, 0}}, 0, 100, true, 1, std::sqrt(0.5), 0},
-    {"incommensurate", {{50, 1, 0}, {50 * std::sqrt(2.0), 0.5, 0}}, 0, 50, false, 0, std::sqrt(0.625), 0.5},
+    {"negative_frequency_cancels",
+     {{-50, 1, 0}, {50, 1, 0}, {100, 1, 0}},
+     0,
+     100,
+     true,
+     1,
+     std::sqrt(0.5),
+     0},
+    {"incommensurate",
+     {{50, 1, 0}, {50 * std::sqrt(2.0), 0.5, 0}},
+     0,
+     50,
+     false,
+     0,
+     std::sqrt(0.625),
+     0.5},
 };
 
 class SeriesSummaryTest : public ::testing::TestWithParam<SummaryCase> {};
