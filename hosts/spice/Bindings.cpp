@@ -1,4 +1,5 @@
 #include "hosts/spice/Bindings.h"
+#include "host/HarmonodeModel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,12 +48,13 @@ public:
             std::optional<std::string> value = next_value(binding.name);
             if (!value) return std::nullopt;
             const std::string folded = lower_case(key);
-            std::optional<std::string>* slot = folded == "ch"     ? &binding.ch
-                                               : folded == "type" ? &binding.type
-                                                                  : nullptr;
+            std::optional<std::string>* slot = folded == lower_case(kParameterFile) ? &binding.ch
+                                               : folded == lower_case(kParameterKind)
+                                                   ? &binding.type
+                                                   : nullptr;
             if (slot == nullptr) {
                 return fail("unknown key '" + key + "' in the binding of " + binding.name +
-                            " (the keys are CH and TYPE)");
+                            " (the keys are " + kParameterFile + " and " + kParameterKind + ")");
             }
             if (*slot) return fail(key + " is given twice in the binding of " + binding.name);
             *slot = std::move(value);
@@ -141,8 +143,8 @@ const char* kind_name(SourceKind kind)
 std::optional<SourceKind> kind_of_type(const std::string& type)
 {
     const std::string folded = lower_case(type);
-    if (folded == "v_src") return SourceKind::kVoltage;
-    if (folded == "i_src") return SourceKind::kCurrent;
+    if (folded == lower_case(kKindVoltage)) return SourceKind::kVoltage;
+    if (folded == lower_case(kKindCurrent)) return SourceKind::kCurrent;
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #include "hosts/spice/NgspiceSession.h"
 
-#include "hosts/sim/SimError.h"
+#include "hosts/common/HostError.h"
 
 #include <ngspice/sharedspice.h>
 
@@ -102,15 +102,15 @@ void NgspiceSession::run(const std::string& netlist_path, bool has_control)
 {
     command("source '" + netlist_path + "'");
     if (!has_control && !quit_ && !fatal_exit_ && !failure_) command("run");
-    if (failure_) throw SimError(kExitRunFailed, *failure_);
+    if (failure_) throw run_failure(*failure_);
     if (!ngspice_errors_.empty()) {
-        if (verbose_) throw SimError(kExitRunFailed, "ngspice reported an error");
+        if (verbose_) throw run_failure("ngspice reported an error");
         for (std::size_t i = 0; i + 1 < ngspice_errors_.size(); ++i) {
             std::fprintf(stderr, "harmonode-spice: ngspice: %s\n", ngspice_errors_[i].c_str());
         }
-        throw SimError(kExitRunFailed, "ngspice: " + ngspice_errors_.back());
+        throw run_failure("ngspice: " + ngspice_errors_.back());
     }
-    if (fatal_exit_) throw SimError(kExitRunFailed, "ngspice stopped after an error");
+    if (fatal_exit_) throw run_failure("ngspice stopped after an error");
 }
 
 void NgspiceSession::fail(const std::string& message) noexcept

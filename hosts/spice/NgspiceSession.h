@@ -38,7 +38,7 @@ public:
     // quotes, which the name itself therefore must not hold).
     static bool can_source(const std::string& netlist_path);
 
-    // Runs the netlist. Throws SimError (run failed) after a failure of the bridge or an
+    // Runs the netlist. Throws HostError (run failed) after a failure of the bridge or an
     // error of ngspice.
     void run(const std::string& netlist_path, bool has_control);
 

@@ -1,12 +1,12 @@
 #include "hosts/spice/SpiceOptions.h"
 
-#include "hosts/sim/SimError.h"
+#include "hosts/common/HostError.h"
 
 namespace {
 
-SimError usage(const std::string& message)
+HostError usage(const std::string& message)
 {
-    return SimError(kExitUsage, message + " (see --help)");
+    return usage_error(message + " (see --help)");
 }
 
 }  // namespace

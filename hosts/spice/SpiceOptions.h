@@ -14,7 +14,7 @@ struct SpiceOptions {
     bool verbose = false;                 // ngspice's own output to stderr
 };
 
-// Reads the arguments after the program name. Throws a usage error (SimError) for an
+// Reads the arguments after the program name. Throws a usage error (HostError) for an
 // unknown option, a missing value, or not exactly one netlist.
 SpiceOptions parse_spice_options(const std::vector<std::string>& arguments);
 

@@ -1,7 +1,9 @@
 // Reading a netlist's Harmonode bindings: what is accepted, and the problem reported for
 // every malformed binding or external source, before anything is simulated.
+#include "host/HarmonodeModel.h"
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/NetlistScan.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ const BindingCase kCases[] = {
      "title\n*harmonode V1 CH=wave.mdx TYPE=V_Src\nV1 In 0 external\nR1 in 0 1k\n.tran 1u "
      "1m\n.end\n",
      {},
-     {bound("V1", SourceKind::kVoltage, "/data/circuits/wave.mdx", "V_Src", "in", "0", 3)}},
+     {bound("V1", SourceKind::kVoltage, "/data/circuits/wave.mdx", kKindVoltage, "in", "0", 3)}},
     {"CurrentSourceKeysAndNamesInAnyCase",
      "title\n*HARMONODE i7 ch=../tables/x.mdk type=i_src\nI7 a B EXTERNAL\n",
      {},
@@ -55,7 +57,7 @@ const BindingCase kCases[] = {
     {"ContinuationLineCompletesTheSource",
      "title\n*harmonode V1 CH=w.mdx TYPE=V_Src\nV1 in 0\n* between\n+ external\n",
      {},
-     {bound("V1", SourceKind::kVoltage, "/data/circuits/w.mdx", "V_Src", "in", "0", 3)}},
+     {bound("V1", SourceKind::kVoltage, "/data/circuits/w.mdx", kKindVoltage, "in", "0", 3)}},
     {"TitleControlBlockAndEndAreNotCards",
      "V9 a b external\n.control\nV8 a b external\n.endc\n.end\nV7 a b external\n",
      {},
@@ -135,11 +137,7 @@ const BindingCase kCases[] = {
      {}},
 };
 
-// Test names in CTest show the case's name, not its bytes.
-void PrintTo(const BindingCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(BindingCase)
 
 class NetlistBindingTest : public testing::TestWithParam<BindingCase> {};
 
@@ -167,10 +165,7 @@ TEST_P(NetlistBindingTest, ReportsProblemsOrBindings)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Netlists, NetlistBindingTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<BindingCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Netlists, NetlistBindingTest, testing::ValuesIn(kCases), CaseName());
 
 TEST(NetlistScanTest, SeesTheControlBlock)
 {

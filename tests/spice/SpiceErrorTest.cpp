@@ -2,7 +2,9 @@
 // library that can not be loaded or misbehaves, and ngspice's own errors. Each gives its
 // messages and exit status and writes no CSV; the cases refused before the run also show
 // (with --verbose) that ngspice never started.
+#include "host/HarmonodeModel.h"
 #include "tests/spice/SpiceProgram.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ struct ErrorCase {
 
 const char kDcMdx[] = "TYP:=A\nDIM:=3\nLEN:=1\nEND:=\n0;1;0;\n";
 
-std::string rc_netlist(const std::string& ch, const std::string& type = "V_Src")
+std::string rc_netlist(const std::string& ch, const std::string& type = kKindVoltage)
 {
     const char kind = type[0] == 'I' ? 'I' : 'V';
     return std::string("rc\n*harmonode ") + kind + "1 CH=" + ch + " TYPE=" + type + "\n" + kind +
@@ -81,16 +83,16 @@ const ErrorCase kCases[] = {
      Library::kHarmonode,
      1,
      "Fourier: The file {dir}/missing.mdx can not be opend.\n"
-     "harmonode-spice: V1: the library refused the instance\n",
+     "harmonode-spice: V1: the initialisation callback Initialize_Harmonode returned 0\n",
      Match::kExact},
     {"BrokenMdxFile",
-     rc_netlist("two.mdx", "I_Src"),
+     rc_netlist("two.mdx", kKindCurrent),
      {{"two.mdx", "TYP:=A\nDIM:=2\nLEN:=1\nEND:=\n0;1;0;\n"}},
      {},
      Library::kHarmonode,
      1,
      "Fourier: The file {dir}/two.mdx contains too less channels.\n"
-     "harmonode-spice: I1: the library refused the instance\n",
+     "harmonode-spice: I1: the initialisation callback Initialize_Harmonode returned 0\n",
      Match::kExact},
     {"LibraryMissing",
      rc_netlist("w.mdx"),
@@ -120,7 +122,7 @@ const ErrorCase kRunCases[] = {
      {},
      Library::kMisbehaving,
      1,
-     "harmonode-spice: V1: an error passed out of the time-step callback: the table broke\n",
+     "harmonode-spice: V1: the time-step callback passed out an error: the table broke at t = 0\n",
      Match::kExact},
     {"TimeStepFails",
      rc_netlist("fail-step.mdx"),
@@ -128,15 +130,15 @@ const ErrorCase kRunCases[] = {
      {},
      Library::kMisbehaving,
      1,
-     "harmonode-spice: V1: the time-step callback failed at t = 0.000000\n",
+     "harmonode-spice: V1: the time-step callback returned 0 at t = 0\n",
      Match::kExact},
     {"ErrorOutOfTheAcceptance",
-     rc_netlist("throw-at-accept.mdx", "I_Src"),
+     rc_netlist("throw-at-accept.mdx", kKindCurrent),
      {},
      {},
      Library::kMisbehaving,
      1,
-     "harmonode-spice: I1: an error passed out of the acceptance callback: no memory at "
+     "harmonode-spice: I1: the acceptance callback passed out an error: no memory at "
      "acceptance\n",
      Match::kExact},
     {"RightSideInAPinRow",
@@ -210,11 +212,7 @@ void run_case(const ErrorCase& c, bool verbose)
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.csv"));
 }
 
-// Test names in CTest show the case's name, not its bytes.
-void PrintTo(const ErrorCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(ErrorCase)
 
 class SpiceRefusalTest : public testing::TestWithParam<ErrorCase> {};
 
@@ -223,10 +221,7 @@ TEST_P(SpiceRefusalTest, ReportsAndRunsNothing)
     run_case(GetParam(), true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, SpiceRefusalTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ErrorCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Refusals, SpiceRefusalTest, testing::ValuesIn(kCases), CaseName());
 
 class SpiceRunFailureTest : public testing::TestWithParam<ErrorCase> {};
 
@@ -236,8 +231,6 @@ TEST_P(SpiceRunFailureTest, ReportsAndWritesNoCsv)
 }
 
 INSTANTIATE_TEST_SUITE_P(RunFailures, SpiceRunFailureTest, testing::ValuesIn(kRunCases),
-                         [](const testing::TestParamInfo<ErrorCase>& test) {
-                             return std::string(test.param.name);
-                         });
+                         CaseName());
 
 }  // namespace

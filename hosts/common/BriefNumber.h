@@ -1,6 +1,6 @@
-// Numbers in the program's own messages and summary: six significant digits (%.6g).
-#ifndef HARMONODE_HOSTS_SIM_BRIEFNUMBER_H
-#define HARMONODE_HOSTS_SIM_BRIEFNUMBER_H
+// Numbers in the hosts' own messages: six significant digits (%.6g).
+#ifndef HARMONODE_HOSTS_COMMON_BRIEFNUMBER_H
+#define HARMONODE_HOSTS_COMMON_BRIEFNUMBER_H
 
 #include <cstdio>
 #include <string>
