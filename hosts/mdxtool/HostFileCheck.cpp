@@ -35,7 +35,8 @@ bool too_long_once_resolved(const HostInstanceFile& file)
     auto host_directory = [](void* context, char* out, std::int32_t size) -> std::int32_t {
         const auto* directory = static_cast<const std::optional<std::string>*>(context);
         if (!directory->has_value() || size <= 0) return 0;
-        const std::size_t length = std::min((*directory)->size(), static_cast<std::size_t>(size - 1));
+        const std::size_t length =
+            std::min((*directory)->size(), static_cast<std::size_t>(size - 1));
         std::memcpy(out, (*directory)->data(), length);
         out[length] = '\0';
         return 1;

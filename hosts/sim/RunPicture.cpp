@@ -23,7 +23,8 @@ std::string number(double value)
 
 void check_run_picture_name(const std::string& path)
 {
-    if (!picture_format_of(path)) throw usage_error("--plot " + path + ": the picture must end in .png or .svg");
+    if (!picture_format_of(path))
+        throw usage_error("--plot " + path + ": the picture must end in .png or .svg");
 }
 
 void draw_run_picture(const std::string& path, const std::vector<CsvRow>& rows,

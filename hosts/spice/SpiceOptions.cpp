@@ -29,6 +29,8 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
             options.library = value();
         } else if (argument == "--verbose") {
             options.verbose = true;
+        } else if (argument == "--no-check") {
+            options.no_check = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
             throw usage("unknown option " + argument);
         } else {
@@ -62,10 +64,15 @@ options:
                 print a one-line summary; without -o the CSV goes to stdout
   --lib PATH    the Harmonode library to load (default: the one beside the program)
   --verbose     copy ngspice's own output to stderr
+  --no-check    do not check the instances' MDX files before the run, and add no hints
   -h, --help    this text
 
 Messages of the library go to stderr verbatim; the program's own errors start with
-"harmonode-spice: ". Exit status: 0 done; 1 the library refused an instance, the run
+"harmonode-spice: ". Before the run each instance's MDX file is checked as
+harmonode-mdx check does, each finding on stderr as "harmonode-spice: warning: ...";
+after a library message one line "harmonode-spice: hint: ..." may say in plain words
+what is wrong (which of CH and TYPE, a file name that is too long). Neither changes the
+library's calls, its messages, the CSV or the exit status. Exit status: 0 done; 1 the library refused an instance, the run
 failed (a callback returned 0 or raised an error, an instance is not an ideal source)
 or ngspice reported an error; 2 a usage error, a netlist that can not be read or whose
 bindings are wrong, an output file that can not be written, or a library that can not

@@ -12,6 +12,7 @@ struct SpiceOptions {
     std::optional<std::string> csv_file;  // absent: the CSV goes to stdout
     std::optional<std::string> library;   // absent: the library beside the program
     bool verbose = false;                 // ngspice's own output to stderr
+    bool no_check = false;                // no checker warnings and no hints
 };
 
 // Reads the arguments after the program name. Throws a usage error (HostError) for an
