@@ -49,19 +49,25 @@ void PrintTo(const SimCase& c, std::ostream* os)
 }
 
 const SimCase kSimCases[] = {
-    {"warning_before_the_run", "LEN:=2\nEND:=\n50;325,27;0;\n150;1;0;\n",
+    {"warning_before_the_run",
+     "LEN:=2\nEND:=\n50;325,27;0;\n150;1;0;\n",
      {"--ch", "wave.mdx", "--type", "V_Src"},
      "harmonode-sim: warning: @/wave.mdx:3: amplitude '325,27' has a decimal comma"},
-    {"warning_before_a_refusal", "LEN:=3\nEND:=\n50;1;0;\n",
+    {"warning_before_a_refusal",
+     "LEN:=3\nEND:=\n50;1;0;\n",
      {"--ch", "wave.mdx", "--type", "V_Src"},
      "harmonode-sim: warning: @/wave.mdx:1: LEN:=3 but only 1 data lines follow"},
-    {"hint_after_invalid_call", "LEN:=1\nEND:=\n50;1;0;\n",
+    {"hint_after_invalid_call",
+     "LEN:=1\nEND:=\n50;1;0;\n",
      {"--ch", "wave.mdx", "--type", "Vsrc"},
      "harmonode-sim: hint: TYPE 'Vsrc' is neither V_Src nor I_Src (in any case)"},
-    {"nyquist_of_the_step", "LEN:=1\nEND:=\n50000;1;0;\n",
+    {"nyquist_of_the_step",
+     "LEN:=1\nEND:=\n50000;1;0;\n",
      {"--ch", "wave.mdx", "--type", "I_Src", "--tstop", "0.001"},
      "harmonode-sim: warning: @/wave.mdx:3: frequency 50000 is above the Nyquist frequency"},
-    {"clean_file_adds_nothing", "LEN:=1\nEND:=\n50;1;0;\n", {"--ch", "wave.mdx", "--type", "V_Src"},
+    {"clean_file_adds_nothing",
+     "LEN:=1\nEND:=\n50;1;0;\n",
+     {"--ch", "wave.mdx", "--type", "V_Src"},
      ""},
 };
 
@@ -109,10 +115,9 @@ TEST(SimPlot, PictureOfTheRun)
     }
     TempDir directory;
     const std::string picture = (directory.path() / "run.png").string();
-    const ProgramResult run =
-        run_sim(source_dir() + "/examples",
-                {"--ch", "mains.mdx", "--type", "V_Src", "-o",
-                 (directory.path() / "run.csv").string(), "--plot", picture});
+    const ProgramResult run = run_sim(source_dir() + "/examples",
+                                      {"--ch", "mains.mdx", "--type", "V_Src", "-o",
+                                       (directory.path() / "run.csv").string(), "--plot", picture});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string bytes = file_text(picture);
     ASSERT_GE(bytes.size(), 24u);
@@ -124,9 +129,9 @@ TEST(SimPlot, WrongPictureNameIsAUsageErrorBeforeTheRun)
 {
     TempDir directory;
     const std::string csv = (directory.path() / "run.csv").string();
-    const ProgramResult run = run_sim(source_dir() + "/examples",
-                                      {"--ch", "mains.mdx", "--type", "V_Src", "-o", csv,
-                                       "--plot", (directory.path() / "run.gif").string()});
+    const ProgramResult run =
+        run_sim(source_dir() + "/examples", {"--ch", "mains.mdx", "--type", "V_Src", "-o", csv,
+                                             "--plot", (directory.path() / "run.gif").string()});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("must end in .png or .svg"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(csv));
@@ -137,9 +142,10 @@ TEST(SpiceWarnings, BeforeTheRunAndSilencedByNoCheck)
 {
     TempDir directory;
     directory.write("wave.mdx", "LEN:=1\nEND:=\n50;1 V;0;\n");
-    const std::string netlist = directory.write(
-        "wave.cir", "wave\n*harmonode V1 CH=wave.mdx TYPE=V_Src\nV1 a 0 external\nR1 a 0 1k\n"
-                    ".tran 1e-4 1e-3\n.end\n");
+    const std::string netlist =
+        directory.write("wave.cir",
+                        "wave\n*harmonode V1 CH=wave.mdx TYPE=V_Src\nV1 a 0 external\nR1 a 0 1k\n"
+                        ".tran 1e-4 1e-3\n.end\n");
     const std::string csv = (directory.path() / "out.csv").string();
     const ProgramResult checked = run_program_of_test({HX_SPICE_PROGRAM, "-o", csv, netlist});
     const std::string checked_csv = file_text(csv);

@@ -168,8 +168,9 @@ TEST(MdxCheck, PairReadFromTheDataFileInTheHostDirectory)
     options.host_directory = directory.path().string();
     const MdxCheckResult result = check_mdx_file("set.mda", options);
     EXPECT_TRUE(result.findings.empty()) << format_finding(result.findings.front());
-    EXPECT_EQ(result.file, as_resolved((directory.path() / "set.mdk").string()));
-    EXPECT_EQ(result.data_file, as_resolved((directory.path() / "set.mda").string()));
+    // The host directory is put in front as the host gives it (not lower-cased on Windows).
+    EXPECT_EQ(result.file, (directory.path() / "set.mdk").string());
+    EXPECT_EQ(result.data_file, (directory.path() / "set.mda").string());
     ASSERT_EQ(result.rows.size(), 1u);
     EXPECT_EQ(bits(result.rows[0].amplitude), bits(-0.0));
     EXPECT_EQ(result.rows[0].phase, 0.25);
