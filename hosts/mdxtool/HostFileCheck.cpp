@@ -30,21 +30,7 @@ std::string quoted(const std::string& text)
 bool too_long_once_resolved(const HostInstanceFile& file)
 {
     if (!file.ch || file.ch->empty() || file.ch->size() >= kMaxPath) return false;
-    char buffer[kMaxPath] = {};
-    std::memcpy(buffer, file.ch->c_str(), file.ch->size() + 1);
-    auto host_directory = [](void* context, char* out, std::int32_t size) -> std::int32_t {
-        const auto* directory = static_cast<const std::optional<std::string>*>(context);
-        if (!directory->has_value() || size <= 0) return 0;
-        const std::size_t length =
-            std::min((*directory)->size(), static_cast<std::size_t>(size - 1));
-        std::memcpy(out, (*directory)->data(), length);
-        out[length] = '\0';
-        return 1;
-    };
-    bool pair = false;
-    return !ResolveMDXFileName(buffer, kNativePathRules, host_directory,
-                               const_cast<std::optional<std::string>*>(&file.host_directory),
-                               &pair);
+    return !resolved_mdx_name(*file.ch, file.host_directory);
 }
 
 }  // namespace

@@ -515,14 +515,17 @@ void check_values(const MdxCheckResult& result, const std::vector<std::uint64_t>
     }
 }
 
-// Resolves the name as the library does on this platform; false when it does not fit.
-bool resolve_name(const std::string& name, const CheckOptions& options, std::string& resolved,
-                  bool& pair)
+}  // namespace
+
+std::optional<std::string> resolved_mdx_name(const std::string& name,
+                                             const std::optional<std::string>& host_directory,
+                                             bool* pair)
 {
     char buffer[kMaxPath] = {};
-    if (name.size() >= kMaxPath) return false;
+    if (name.size() >= kMaxPath) return std::nullopt;
     std::memcpy(buffer, name.c_str(), name.size() + 1);
-    auto host_directory = [](void* context, char* out, std::int32_t size) -> std::int32_t {
+    // What getPATH answers: the host directory, cut to the buffer as a host would.
+    auto answer = [](void* context, char* out, std::int32_t size) -> std::int32_t {
         const auto* directory = static_cast<const std::optional<std::string>*>(context);
         if (!directory->has_value() || size <= 0) return 0;
         const std::size_t length =
@@ -531,14 +534,14 @@ bool resolve_name(const std::string& name, const CheckOptions& options, std::str
         out[length] = '\0';
         return 1;
     };
-    const bool fits =
-        ResolveMDXFileName(buffer, kNativePathRules, host_directory,
-                           const_cast<std::optional<std::string>*>(&options.host_directory), &pair);
-    resolved = buffer;
-    return fits;
+    bool is_pair = false;
+    if (!ResolveMDXFileName(buffer, kNativePathRules, answer,
+                            const_cast<std::optional<std::string>*>(&host_directory), &is_pair)) {
+        return std::nullopt;
+    }
+    if (pair != nullptr) *pair = is_pair;
+    return std::string(buffer);
 }
-
-}  // namespace
 
 std::string format_finding(const CheckFinding& finding)
 {
@@ -567,8 +570,9 @@ MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& optio
     result.data_file = name;
     Findings findings(result);
     bool pair = false;
-    if (name.empty() || !resolve_name(name, options, result.file, pair)) {
-        result.data_file = result.file;
+    const std::optional<std::string> resolved =
+        name.empty() ? std::nullopt : resolved_mdx_name(name, options.host_directory, &pair);
+    if (!resolved) {
         findings.error(result.file.substr(0, kMaxPath - 1), 0,
                        name.empty() ? std::string("the name is empty")
                                     : "the name is too long: the library takes names of up to "
@@ -578,6 +582,7 @@ MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& optio
         result.library_refuses = true;
         return result;
     }
+    result.file = *resolved;
     result.data_file = result.file;
     try {
         HeaderSeen seen;

@@ -59,6 +59,12 @@ struct MdxCheckResult {
     bool has_warnings() const;
 };
 
+// The name the library opens for CH on this platform, resolved by the library's own rules
+// (for a pair the .mdk file, *pair set); none when it does not fit the library's buffers.
+std::optional<std::string> resolved_mdx_name(const std::string& name,
+                                             const std::optional<std::string>& host_directory,
+                                             bool* pair = nullptr);
+
 // Checks the file that an instance's CH parameter names. Never throws for anything a file
 // holds; findings beyond a few hundred are summed up in one last finding.
 MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& options);
