@@ -1,10 +1,10 @@
 // LoadMDXFile: name resolution, header, table, and the data block reader.
 #include "mdx/MDXLoader.h"
 
-#include "mdx/MDXFileName.h"
 #include "mdx/MDXHeader.h"
 #include "mdx/MDXMessages.h"
 #include "mdx/MDXReaders.h"
+#include "platform/MDXFileName.h"
 
 #include <cstring>
 #include <new>

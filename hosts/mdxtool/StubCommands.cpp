@@ -12,18 +12,6 @@ int not_yet(const char* name)
 }
 }  // namespace
 
-int run_check_command(const CommandArguments&)
-{
-    return not_yet("check");
-}
-int run_convert_command(const CommandArguments&)
-{
-    return not_yet("convert");
-}
-int run_plot_command(const CommandArguments&)
-{
-    return not_yet("plot");
-}
 int run_fit_command(const CommandArguments&)
 {
     return not_yet("fit");

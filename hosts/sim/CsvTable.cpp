@@ -12,6 +12,7 @@ CsvTable::CsvTable(std::FILE* file) : file_(file)
 
 void CsvTable::add(const CsvRow& row)
 {
+    if (kept_ != nullptr) kept_->push_back(row);
     line_ = trace::number(row.time);
     for (const double value : row.outputs) {
         line_ += ',';

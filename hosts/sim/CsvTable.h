@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct CsvRow {
     double time = 0.0;
@@ -20,6 +21,8 @@ class CsvTable {
 public:
     explicit CsvTable(std::FILE* file);
     void add(const CsvRow& row);
+    // Every row added from now on is also kept here (for --plot); null keeps none.
+    void keep_rows_in(std::vector<CsvRow>* rows) { kept_ = rows; }
     // False when the file took fewer characters than written (a full disk).
     bool finish();
 
@@ -31,6 +34,7 @@ public:
 
 private:
     std::FILE* file_;
+    std::vector<CsvRow>* kept_ = nullptr;
     std::string line_;
     std::uint64_t rows_ = 0;
     double first_time_ = 0.0;

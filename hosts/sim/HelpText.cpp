@@ -60,12 +60,22 @@ Output:
                     the run (or the dump)
   --trace FILE      write every host operation the library calls, one line each, in order;
                     written as it happens, so it is complete also when the run stops early
+  --plot PICTURE    after the run, draw EMF, V and I against time into PICTURE (.png or
+                    .svg, by gnuplot); without gnuplot the run is made and the program
+                    ends with status 2
+  --no-check        do not check the MDX file before the load, and add no hints
   --help            this text
   --version         the program's version
 
 Messages of the library (Report2Sim) go to stderr, one line each, as they are. The
 program's own errors go to stderr as one line beginning "harmonode-sim: ". An error passing
 out of the library is caught and reported that way.
+
+Before the library loads the file that --ch names, the program checks it as harmonode-mdx
+check does and prints each finding on stderr as "harmonode-sim: warning: file:line: ...";
+after a library message it may add one line "harmonode-sim: hint: ..." in plain words
+(which of CH and TYPE is missing or wrong, a file name that is too long). Neither changes
+the library's calls, its messages, the CSV or the exit status; --no-check leaves both out.
 
 Exit status:
   0  done

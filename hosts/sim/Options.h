@@ -30,6 +30,8 @@ struct SimOptions {
     std::optional<std::string> save_file;
     std::optional<std::string> restore_file;
     std::optional<std::string> trace_file;
+    std::optional<std::string> plot_file;  // a picture of EMF, V and I against time
+    bool no_check = false;                 // no checker warnings and no hints
 
     double resistance = 1000.0;  // infinity: no resistor
     double capacitance = 0.0;    // 0: no capacitor

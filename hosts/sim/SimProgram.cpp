@@ -4,13 +4,16 @@
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
 #include "hosts/common/TableRecord.h"
+#include "hosts/mdxtool/HostFileCheck.h"
 #include "hosts/sim/CsvTable.h"
 #include "hosts/sim/HostFiles.h"
 #include "hosts/sim/Options.h"
+#include "hosts/sim/RunPicture.h"
 #include "hosts/sim/ShortestNumber.h"
 #include "hosts/sim/TableDump.h"
 #include "hosts/sim/Transient.h"
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -25,6 +28,20 @@ std::string current_directory()
     return path.string();
 }
 
+// What the instance is handed, as the checker and the hints see it.
+HostInstanceFile checked_file(const SimOptions& options, const InstanceOptions& instance)
+{
+    return HostInstanceFile{instance.ch, instance.type, instance.host_directory, options.dt};
+}
+
+bool is_current_source(const std::optional<std::string>& type)
+{
+    if (!type) return false;
+    std::string kind = *type;
+    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return kind == "i_src";
+}
+
 InstanceOptions instance_options(const SimOptions& options, Trace& trace)
 {
     InstanceOptions instance;
@@ -33,10 +50,17 @@ InstanceOptions instance_options(const SimOptions& options, Trace& trace)
     if (!options.no_host_dir) {
         instance.host_directory = options.host_dir ? *options.host_dir : current_directory();
     }
-    // The library's messages go to stderr as they are, one line each.
-    instance.on_message = [](const std::string& message) {
+    // The library's messages go to stderr as they are, one line each, each followed by
+    // a hint where one helps.
+    instance.on_message = [file = checked_file(options, instance),
+                           hints = !options.no_check](const std::string& message) {
         std::fputs(message.c_str(), stderr);
         std::fputc('\n', stderr);
+        if (hints) {
+            if (const auto hint = hint_after_message("harmonode-sim", message, file)) {
+                std::fprintf(stderr, "%s\n", hint->c_str());
+            }
+        }
         std::fflush(stderr);
     };
     instance.trace = &trace;
@@ -68,6 +92,8 @@ void run_initialised(const SimOptions& options, const std::vector<std::uint8_t>&
         return;
     }
     CsvTable table(csv_file != nullptr ? csv_file : stdout);
+    std::vector<CsvRow> picture_rows;
+    if (options.plot_file) table.keep_rows_in(&picture_rows);
     run_transient(instance, Load{options.resistance, options.capacitance}, options.grid, table);
     if (!table.finish()) {
         throw usage_error((options.csv_file ? *options.csv_file : std::string("stdout")) +
@@ -76,6 +102,10 @@ void run_initialised(const SimOptions& options, const std::vector<std::uint8_t>&
     if (options.save_file) write_whole_file(*options.save_file, instance.save());
     instance.close();
     if (options.csv_file) print_summary(options, table);
+    if (options.plot_file) {
+        draw_run_picture(*options.plot_file, picture_rows, options.ch.value_or("harmonode-sim"),
+                         !is_current_source(options.type));
+    }
 }
 
 int run(const std::vector<std::string>& arguments)
@@ -94,6 +124,7 @@ int run(const std::vector<std::string>& arguments)
         std::printf("harmonode-sim %s\n", HARMONODE_VERSION);
         return kExitDone;
     }
+    if (options.plot_file) check_run_picture_name(*options.plot_file);
     // The files the host is given, before the library is loaded.
     const std::vector<std::uint8_t> restore_record =
         options.restore_file ? read_whole_file(*options.restore_file) : std::vector<std::uint8_t>();
@@ -107,7 +138,15 @@ int run(const std::vector<std::string>& arguments)
     trace.mirror_to(trace_file.get());
     const ModelLibrary library(options.library ? *options.library : library_beside_program(),
                                &trace);
-    ModelInstance instance(library, instance_options(options, trace));
+    const InstanceOptions given = instance_options(options, trace);
+    if (!options.no_check) {
+        for (const std::string& line :
+             warnings_before_load("harmonode-sim", checked_file(options, given))) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        std::fflush(stderr);
+    }
+    ModelInstance instance(library, given);
     run_initialised(options, restore_record, instance, csv_file.get());
     return kExitDone;
 }

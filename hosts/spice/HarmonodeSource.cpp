@@ -1,5 +1,7 @@
 #include "hosts/spice/HarmonodeSource.h"
 
+#include "hosts/mdxtool/HostFileCheck.h"
+
 #include "hosts/common/BriefNumber.h"
 #include "hosts/common/HostError.h"
 
@@ -63,15 +65,21 @@ std::string describe(const std::vector<MatrixPosition>& positions)
 }  // namespace
 
 HarmonodeSource::HarmonodeSource(const HarmonodeBinding& binding, const ModelLibrary& library,
-                                 const std::string& host_folder)
+                                 const std::string& host_folder, bool hints)
     : binding_(binding)
 {
     InstanceOptions options;
     options.ch = binding.ch;
     options.type = binding.type;
     options.host_directory = host_folder;
-    options.on_message = [](const std::string& message) {
+    options.on_message = [hints,
+                          file = HostInstanceFile{binding.ch, binding.type, host_folder,
+                                                  std::nullopt}](const std::string& message) {
         std::fprintf(stderr, "%s\n", message.c_str());
+        if (!hints) return;
+        if (const auto hint = hint_after_message("harmonode-spice", message, file)) {
+            std::fprintf(stderr, "%s\n", hint->c_str());
+        }
     };
     instance_ = named([&] { return std::make_unique<ModelInstance>(library, options); });
     check_matrix_entries();

@@ -32,9 +32,10 @@
 class HarmonodeSource {
 public:
     // Opens the instance (registration, declarations, initialisation) and checks its
-    // matrix entries. The library's messages go to stderr as they arrive.
+    // matrix entries. The library's messages go to stderr as they arrive, each followed
+    // by a plain-words hint where one helps (unless hints is false).
     HarmonodeSource(const HarmonodeBinding& binding, const ModelLibrary& library,
-                    const std::string& host_folder);
+                    const std::string& host_folder, bool hints = true);
     // Closes the instance if close() was not called; an error of it goes to stderr.
     ~HarmonodeSource();
     HarmonodeSource(const HarmonodeSource&) = delete;

@@ -37,6 +37,8 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
                 throw usage("--quiet and --verbose exclude each other");
             }
             options.ngspice_output = wanted;
+        } else if (argument == "--no-check") {
+            options.no_check = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
             throw usage("unknown option " + argument);
         } else {
@@ -79,14 +81,19 @@ Options:
                 program, else ../lib/harmonode/libharmonode.so)
   --quiet       print nothing of ngspice's output but the lines of an error
   --verbose     also print the shared library's banner and progress lines (stderr)
+  --no-check    do not check the instances' MDX files before the run, and add no hints
   -h, --help    this text
   --version     the program's version
 
 Messages of the library go to stderr verbatim; the program's own errors start with
-"harmonode-spice: ". Exit status: 0 done; 1 the library refused an instance, the run
-failed (a callback returned 0 or raised an error, an instance is not an ideal source),
-ngspice reported an error or a .meas failed; 2 a usage error, a netlist (or a file it
-pulls in) that can not be read or whose bindings are wrong, an output file that can
-not be written, or a library that can not be loaded.
+"harmonode-spice: ". Before the run each instance's MDX file is checked as
+harmonode-mdx check does, each finding on stderr as "harmonode-spice: warning: ...";
+after a library message one line "harmonode-spice: hint: ..." may say in plain words
+what is wrong (which of CH and TYPE, a file name that is too long). Neither changes the
+library's calls, its messages, the CSV or the exit status. Exit status: 0 done; 1 the
+library refused an instance, the run failed (a callback returned 0 or raised an error,
+an instance is not an ideal source), ngspice reported an error or a .meas failed; 2 a
+usage error, a netlist (or a file it pulls in) that can not be read or whose bindings
+are wrong, an output file that can not be written, or a library that can not be loaded.
 )";
 }

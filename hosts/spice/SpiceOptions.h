@@ -23,6 +23,7 @@ struct SpiceOptions {
 
     // The CSV takes stdout, so ngspice's stdout lines go to stderr.
     bool csv_on_stdout() const { return csv_file && *csv_file == "-"; }
+    bool no_check = false;  // no checker warnings and no hints
 };
 
 // Reads the arguments after the program name. Throws a usage error (HostError) for an

@@ -4,6 +4,7 @@
 #include "hosts/common/DynamicLibrary.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/ModelLibrary.h"
+#include "hosts/mdxtool/HostFileCheck.h"
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/HarmonodeSource.h"
 #include "hosts/spice/NetlistScan.h"
@@ -70,6 +71,17 @@ int run(const SpiceOptions& options)
                           netlist_path.string());
     }
 
+    // The checker's findings on every instance's file, before anything runs.
+    if (!options.no_check) {
+        for (const HarmonodeBinding& binding : check.bindings) {
+            const HostInstanceFile file{binding.ch, binding.type,
+                                        netlist_path.parent_path().string(), std::nullopt};
+            for (const std::string& line : warnings_before_load("harmonode-spice", file)) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+        }
+    }
+
     std::unique_ptr<ModelLibrary> library;
     std::vector<std::unique_ptr<HarmonodeSource>> sources;
     std::vector<HarmonodeSource*> bound;
@@ -79,7 +91,7 @@ int run(const SpiceOptions& options)
         if (!library->model_name()) throw run_failure("the library declared no model");
         for (const HarmonodeBinding& binding : check.bindings) {
             sources.push_back(std::make_unique<HarmonodeSource>(
-                binding, *library, netlist_path.parent_path().string()));
+                binding, *library, netlist_path.parent_path().string(), !options.no_check));
             bound.push_back(sources.back().get());
         }
     }

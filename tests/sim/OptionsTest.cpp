@@ -97,8 +97,12 @@ TEST(Options, RefusesWhatItCannotUse)
         {{"--analysis", "1.5"}, "--analysis needs a 32-bit integer, not \"1.5\""},
         {{"--analysis", "4294967296"}, "--analysis needs a 32-bit integer, not \"4294967296\""},
         {{"--host-dir", "d", "--no-host-dir"}, "--host-dir and --no-host-dir exclude each other"},
-        {{"--dump", "-o", "x"}, "--dump makes no run: -o and --save can not be used with it"},
-        {{"--dump", "--save", "x"}, "--dump makes no run: -o and --save can not be used with it"},
+        {{"--dump", "-o", "x"},
+         "--dump makes no run: -o, --save and --plot can not be used with it"},
+        {{"--dump", "--save", "x"},
+         "--dump makes no run: -o, --save and --plot can not be used with it"},
+        {{"--dump", "--plot", "x.png"},
+         "--dump makes no run: -o, --save and --plot can not be used with it"},
     };
     for (const auto& [arguments, message] : cases) {
         try {

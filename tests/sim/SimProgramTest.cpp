@@ -211,15 +211,24 @@ TEST_F(SimProgram, EndsWithTheRightStatusAndOneLine)
          {"--trace", "{dir}/no/t"},
          2,
          "harmonode-sim: {dir}/no/t can not be written\n"},
-        {"no CH", {"--type", kKindVoltage}, 1, std::string(kInvalidCall) + kInitialisationFailed},
+        // The library's message, the program's hint after it, then the failure.
+        {"no CH",
+         {"--type", kKindVoltage},
+         1,
+         std::string(kInvalidCall) +
+             "harmonode-sim: hint: CH is missing: give the MDX file's name\n" +
+             kInitialisationFailed},
         {"empty CH",
          {"--ch", "", "--type", kKindVoltage},
          1,
-         std::string(kInvalidCall) + kInitialisationFailed},
+         std::string(kInvalidCall) +
+             "harmonode-sim: hint: CH is empty: give the MDX file's name\n" +
+             kInitialisationFailed},
         {"no TYPE",
          {"--ch", "wave.mdx", "--host-dir", "{dir}"},
          1,
-         std::string(kInvalidCall) + kInitialisationFailed},
+         std::string(kInvalidCall) + "harmonode-sim: hint: TYPE is missing: give V_Src or I_Src\n" +
+             kInitialisationFailed},
         {"missing file",
          {"--ch", "gone.mdx", "--type", kKindVoltage, "--host-dir", "{dir}"},
          1,

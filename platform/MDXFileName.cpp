@@ -1,4 +1,4 @@
-#include "mdx/MDXFileName.h"
+#include "platform/MDXFileName.h"
 
 #include "platform/CCharacters.h"
 

@@ -1,6 +1,8 @@
 // Resolution of an MDX file name in its buffer of 260 characters: the rules of Windows or
 // of POSIX, chosen by the caller, so that both can be exercised on every platform. The
-// library uses the Windows rules on Windows and the POSIX rules elsewhere.
+// library uses the Windows rules on Windows and the POSIX rules elsewhere. A pure function
+// of the name and the host directory, so that programs checking MDX files for a host
+// (harmonode-mdx check) open exactly the files the library opens.
 //
 // Windows: the whole name is lower-cased; a name without a drive or without a directory
 // gets the host directory's drive and directory; the separator added to the host
@@ -9,8 +11,8 @@
 // "wave.mdx") gets the host directory, with "/" added; a name with a directory, relative
 // or absolute, stands as it is. File names are case-sensitive, so the case is kept and the
 // extensions ".mdk" and ".mda" are compared in any case. Slash and backslash both split.
-#ifndef HARMONODE_MDX_MDXFILENAME_H
-#define HARMONODE_MDX_MDXFILENAME_H
+#ifndef HARMONODE_PLATFORM_MDXFILENAME_H
+#define HARMONODE_PLATFORM_MDXFILENAME_H
 
 #include <cstddef>
 #include <cstdint>
