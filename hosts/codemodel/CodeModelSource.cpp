@@ -17,11 +17,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +43,8 @@ std::map<std::string, LoadedLibrary>& loaded_libraries()
     return libraries;
 }
 
+void close_everything_at_exit();
+
 const ModelLibrary& acquire_library(const std::string& path)
 {
     LoadedLibrary& entry = loaded_libraries()[path];
@@ -50,6 +55,11 @@ const ModelLibrary& acquire_library(const std::string& path)
             loaded_libraries().erase(path);
             throw;
         }
+        // ngspice in batch mode exits without freeing its devices: the sources still
+        // open then are closed at exit, before the exit handlers of the library just
+        // loaded (exit handlers run in the reverse order of their registration).
+        static const bool exit_handler_installed = std::atexit(close_everything_at_exit) == 0;
+        (void)exit_handler_installed;
     }
     ++entry.users;
     return *entry.library;
@@ -119,6 +129,19 @@ struct AcceptedPoint {
 
 }  // namespace
 
+struct HarmonodeCodeModelSource;
+
+namespace {
+
+// The sources whose instances are open, for the exit handler.
+std::set<HarmonodeCodeModelSource*>& open_sources()
+{
+    static std::set<HarmonodeCodeModelSource*> sources;
+    return sources;
+}
+
+}  // namespace
+
 struct HarmonodeCodeModelSource {
     HarmonodeCodeModelMessage message = nullptr;
     HarmonodePortKind port_kind = HARMONODE_PORT_VOLTAGE;
@@ -175,11 +198,35 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
     }
 }
 
+// Closes the instance and lets go of its library; the source itself stays (ngspice's
+// device still points at it).
 void close_instance(HarmonodeCodeModelSource& source)
 {
-    if (source.instance) {
-        std::unique_ptr<ModelInstance> instance = std::move(source.instance);
-        instance->close();
+    open_sources().erase(&source);
+    std::unique_ptr<ModelInstance> instance = std::move(source.instance);
+    try {
+        if (instance) instance->close();
+    } catch (...) {
+        instance.reset();
+        if (source.holds_library) release_library(source.library_path);
+        source.holds_library = false;
+        throw;
+    }
+    instance.reset();
+    if (source.holds_library) release_library(source.library_path);
+    source.holds_library = false;
+}
+
+void close_everything_at_exit()
+{
+    const std::set<HarmonodeCodeModelSource*> sources = open_sources();
+    for (HarmonodeCodeModelSource* source : sources) {
+        try {
+            close_instance(*source);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "harmonode: %s\n", error.what());
+        }
+        source->failed = true;
     }
 }
 
@@ -193,6 +240,7 @@ extern "C" HarmonodeCodeModelSource* harmonode_source_open(
     source->message = settings->message;
     source->port_kind = settings->port_kind;
     try {
+        open_sources().insert(source);
         open_instance(*source, *settings);
     } catch (const std::exception& error) {
         try {
@@ -276,6 +324,5 @@ extern "C" void harmonode_source_close(HarmonodeCodeModelSource* source,
     } catch (const std::exception& error) {
         source->say(std::string("harmonode: ") + error.what());
     }
-    if (source->holds_library) release_library(source->library_path);
     delete source;
 }

@@ -16,9 +16,11 @@ extern int MIFload(GENmodel *model, CKTcircuit *circuit);
 
 static int harmonode_failed;
 
-void harmonode_load_failed(void)
+void harmonode_load_failed(CKTcircuit *circuit)
 {
     harmonode_failed = 1;
+    circuit->CKTnumGminSteps = 0;
+    circuit->CKTnumSrcSteps = 0;
 }
 
 static int harmonode_load(GENmodel *model, CKTcircuit *circuit)

@@ -87,7 +87,7 @@ void cm_harmonode(ARGS)
     }
     source = (HarmonodeCodeModelSource *) STATIC_VAR(source);
     if (harmonode_source_failed(source)) {
-        harmonode_load_failed();
+        harmonode_load_failed(circuit);
         OUTPUT(out) = 0.0;
         return;
     }
@@ -117,7 +117,7 @@ void cm_harmonode(ARGS)
         double current = is_current ? 0.0 : solution[port->smp_data.branch];
         if (!harmonode_source_evaluate(source, ANALYSIS == MIF_TRAN ? TIME : 0.0, positive,
                                        negative, current, &value)) {
-            harmonode_load_failed();
+            harmonode_load_failed(circuit);
         }
     }
     OUTPUT(out) = value;
