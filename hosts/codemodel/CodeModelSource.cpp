@@ -1,11 +1,13 @@
 // The Harmonode instances behind the code model's A-devices, hosted through the embedding
 // layer exactly as a simulator hosts the library.
 //
-// ngspice evaluates a device at trial points that it may reject; the library learns of a
-// time point as accepted only when ngspice has moved on from it (harmonode_source_note_
-// accepted). The values an accepted point hands on are those of the last evaluation at
-// that time, the Newton iteration ngspice accepted. Derivatives are the backward
-// differences of the last two accepted points of the transient (0 before there are two).
+// ngspice evaluates a device at trial points that it may reject, several times at each
+// (its Newton iterations); the library runs its time step once per trial time, as its
+// value depends on the time and the accepted points only. It learns of a time point as
+// accepted when ngspice has moved on from it (harmonode_source_note_accepted); the
+// accepted point keeps the voltages and current of ngspice's last iterate at that time.
+// Derivatives are the backward differences of the last two accepted points of the
+// transient (0 before there are two).
 #include "hosts/codemodel/CodeModelSource.h"
 
 #include "host/HarmonodeModel.h"
@@ -151,6 +153,7 @@ struct HarmonodeCodeModelSource {
     bool failed = false;
 
     std::optional<StepInput> evaluated;  // the last evaluation, not accepted yet
+    double evaluated_value = 0.0;        // its source value
     std::optional<AcceptedPoint> accepted;
     std::optional<AcceptedPoint> accepted_before;
 
@@ -287,6 +290,17 @@ extern "C" int harmonode_source_evaluate(HarmonodeCodeModelSource* source, doubl
                                          double current, double* value)
 {
     if (harmonode_source_failed(source)) return 0;
+    // Newton iterations at one time: the library's value depends on the time and the
+    // accepted points only, so it runs once per time; the accepted point will record the
+    // last iterate's voltages and current.
+    if (source->evaluated && source->evaluated->time == time) {
+        source->evaluated->values = {positive_voltage, negative_voltage,
+                                     source->port_kind == HARMONODE_PORT_CURRENT
+                                         ? source->evaluated_value
+                                         : current};
+        *value = source->evaluated_value;
+        return 1;
+    }
     StepInput input;
     input.time = time;
     input.values = {positive_voltage, negative_voltage, current};
@@ -306,6 +320,7 @@ extern "C" int harmonode_source_evaluate(HarmonodeCodeModelSource* source, doubl
             input.values[kVariableBranch] = *result.source_value;
         }
         *value = *result.source_value;
+        source->evaluated_value = *value;
     } catch (const std::exception& error) {
         source->fail(error.what());
         return 0;

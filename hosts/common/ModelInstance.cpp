@@ -97,10 +97,17 @@ std::int32_t ModelInstance::call_library(const std::string& what, Call&& call)
     return status;
 }
 
-std::string ModelInstance::describe(const char* role, const void* callback) const
+const std::string& ModelInstance::describe(const char* role, const void* callback) const
 {
+    // A simulator calls the time-step and acceptance callbacks at every time point:
+    // each description is looked up (dladdr) and written once.
+    for (const Description& known : descriptions_) {
+        if (known.role == role && known.callback == callback) return known.text;
+    }
     const std::string name = library_.exported_name_of(callback);
-    return "the " + std::string(role) + (name.empty() ? std::string() : " " + name);
+    descriptions_.push_back(
+        {role, callback, "the " + std::string(role) + (name.empty() ? std::string() : " " + name)});
+    return descriptions_.back().text;
 }
 
 void ModelInstance::call_instance_callback(const char* role, UMODFCT callback)
@@ -108,7 +115,7 @@ void ModelInstance::call_instance_callback(const char* role, UMODFCT callback)
     if (callback == nullptr) {
         throw run_failure(std::string("the library installed no ") + role + " on the instance");
     }
-    const std::string what = describe(role, reinterpret_cast<const void*>(callback));
+    const std::string& what = describe(role, reinterpret_cast<const void*>(callback));
     if (call_library(what, [&] { return callback(&host_); }) == 0) {
         throw run_failure(what + " returned 0");
     }
@@ -120,7 +127,7 @@ void ModelInstance::call_serializer(const char* role, CArchive& archive)
     if (callback == nullptr) {
         throw run_failure("the library installed no save and restore callback on the instance");
     }
-    const std::string what = describe(role, reinterpret_cast<const void*>(callback));
+    const std::string& what = describe(role, reinterpret_cast<const void*>(callback));
     if (call_library(what, [&] { return callback(archive, &host_); }) == 0) {
         throw run_failure(what + " returned 0");
     }

@@ -29,6 +29,7 @@
 #include "hosts/recording/RecordingHost.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -112,7 +113,7 @@ public:
 private:
     template <typename Call>
     std::int32_t call_library(const std::string& what, Call&& call);
-    std::string describe(const char* role, const void* callback) const;
+    const std::string& describe(const char* role, const void* callback) const;
     void call_instance_callback(const char* role, UMODFCT callback);
     void call_serializer(const char* role, CArchive& archive);
 
@@ -122,6 +123,12 @@ private:
     RecordingInstance host_;
     std::vector<CMatrixEntry> matrix_values_;
     std::exception_ptr message_error_;
+    struct Description {
+        const char* role;
+        const void* callback;
+        std::string text;
+    };
+    mutable std::deque<Description> descriptions_;  // stays put as it grows: see describe()
     bool initialised_ = false;
 };
 
