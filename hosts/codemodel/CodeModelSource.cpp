@@ -11,6 +11,7 @@
 #include "hosts/codemodel/CodeModelSource.h"
 
 #include "host/HarmonodeModel.h"
+#include "hosts/codemodel/FileNameCase.h"
 #include "hosts/codemodel/LibraryLocation.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/ModelInstance.h"
@@ -174,6 +175,13 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
 {
     InstanceOptions options;
     options.ch = text_or_none(settings.ch);
+    const std::string folder = settings.host_directory != nullptr ? settings.host_directory : "";
+    // A bare name is taken from the host directory, any other as it stands (the library's
+    // rule on POSIX systems).
+    if (options.ch) {
+        const bool bare = options.ch->find('/') == std::string::npos;
+        options.ch = with_case_on_disk(*options.ch, bare ? folder : "");
+    }
     options.type = text_or_none(settings.type);
     options.host_directory = text_or_none(settings.host_directory);
     options.on_message = [&source](const std::string& text) { source.say(text); };
@@ -184,20 +192,18 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
                           ", the device has " + port_text(source.port_kind));
     }
 
-    source.library_path = settings.lib != nullptr ? std::string(settings.lib)
+    source.library_path = settings.lib != nullptr ? with_case_on_disk(settings.lib, "")
                                                   : default_library(code_model_file());
     const ModelLibrary& library = acquire_library(source.library_path);
     source.holds_library = true;
     source.instance = std::make_unique<ModelInstance>(library, std::move(options));
     // The library decides what TYPE means; ngspice drives the port as the netlist says.
     if (!same_entries(source.instance->checked_matrix(), ideal_entries(source.port_kind))) {
-        throw run_failure(std::string("the instance did not declare the equations of ") +
-                          (source.port_kind == HARMONODE_PORT_VOLTAGE ? "a voltage"
-                                                                      : "a current") +
-                          " source, which its port " +
-                          (source.port_kind == HARMONODE_PORT_VOLTAGE ? "(%vd or %v)"
-                                                                      : "(%id or %i)") +
-                          " is");
+        throw run_failure(
+            std::string("the instance did not declare the equations of ") +
+            (source.port_kind == HARMONODE_PORT_VOLTAGE ? "a voltage" : "a current") +
+            " source, which its port " +
+            (source.port_kind == HARMONODE_PORT_VOLTAGE ? "(%vd or %v)" : "(%id or %i)") + " is");
     }
 }
 
@@ -294,10 +300,9 @@ extern "C" int harmonode_source_evaluate(HarmonodeCodeModelSource* source, doubl
     // accepted points only, so it runs once per time; the accepted point will record the
     // last iterate's voltages and current.
     if (source->evaluated && source->evaluated->time == time) {
-        source->evaluated->values = {positive_voltage, negative_voltage,
-                                     source->port_kind == HARMONODE_PORT_CURRENT
-                                         ? source->evaluated_value
-                                         : current};
+        source->evaluated->values = {
+            positive_voltage, negative_voltage,
+            source->port_kind == HARMONODE_PORT_CURRENT ? source->evaluated_value : current};
         *value = source->evaluated_value;
         return 1;
     }

@@ -6,24 +6,24 @@
 
 #include "LoadGuard.h"
 
-#include "ngspice/ngspice.h"
 #include "ngspice/devdefs.h"
+#include "ngspice/ngspice.h"
 #include "ngspice/sperror.h"
 
 /* The device entry cmpp writes from ifspec.ifs, and dlmain.c's MIFload. */
 extern SPICEdev cm_harmonode_info;
-extern int MIFload(GENmodel *model, CKTcircuit *circuit);
+extern int MIFload(GENmodel* model, CKTcircuit* circuit);
 
 static int harmonode_failed;
 
-void harmonode_load_failed(CKTcircuit *circuit)
+void harmonode_load_failed(CKTcircuit* circuit)
 {
     harmonode_failed = 1;
     circuit->CKTnumGminSteps = 0;
     circuit->CKTnumSrcSteps = 0;
 }
 
-static int harmonode_load(GENmodel *model, CKTcircuit *circuit)
+static int harmonode_load(GENmodel* model, CKTcircuit* circuit)
 {
     int status;
     harmonode_failed = 0;

@@ -8,6 +8,6 @@
    device type returns an error, which ends the analysis with that error. The circuit's
    gmin and source stepping are switched off: no operating point can be found without the
    device, and ngspice would otherwise try each step before it gives up. */
-void harmonode_load_failed(CKTcircuit *circuit);
+void harmonode_load_failed(CKTcircuit* circuit);
 
 #endif

@@ -29,8 +29,8 @@
 #include "hosts/recording/RecordingHost.h"
 
 #include <array>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <optional>

@@ -30,10 +30,10 @@ TEST(CodeModelAnalysisTest, ResetAndRunAgainGiveTheSameResult)
     if (!have_valgrind()) HX_SKIP_OR_FAIL("valgrind is not installed");
     TempDir folder;
     folder.write("wave.mdx", mdx_text(kWave));
-    folder.write("circuit.cir",
-                 rc_netlist("", "tran 10u 5m\nwrdata first.txt v(in) v(out)\nreset\n"
-                                "tran 10u 5m\nwrdata after_reset.txt v(in) v(out)\n"
-                                "tran 10u 5m\nwrdata again.txt v(in) v(out)\n"));
+    folder.write("circuit.cir", rc_netlist("",
+                                           "tran 10u 5m\nwrdata first.txt v(in) v(out)\nreset\n"
+                                           "tran 10u 5m\nwrdata after_reset.txt v(in) v(out)\n"
+                                           "tran 10u 5m\nwrdata again.txt v(in) v(out)\n"));
 
     const BatchResult result = run_ngspice(folder, "circuit.cir", true);
     const DataTable first = read_data((folder.path() / "first.txt").string());
@@ -58,6 +58,27 @@ TEST(CodeModelAnalysisTest, OperatingPointIsTheValueAtTimeZero)
     const double at_zero = 0.5 + 2.0 * std::sin(0.3) + 0.25 * std::sin(-1.2);
     EXPECT_NEAR(op.rows[0][op.column("v(in)")], at_zero, 1e-7);
     EXPECT_NEAR(op.rows[0][op.column("v(out)")], at_zero, 1e-7);
+}
+
+// ngspice lower-cases the netlist; the files are found by the case they have on disk.
+TEST(CodeModelAnalysisTest, FileNamesAreFoundWhateverCaseNgspiceGivesThem)
+{
+    TempDir folder;
+    folder.write("Bare.MDX", mdx_text({{0.0, 1.5, 0.0}}));
+    const std::string nested = folder.write("Tables/Wave.Mdx", mdx_text({{0.0, -0.25, 0.0}}));
+    folder.write("circuit.cir",
+                 "Case\n.model bare harmonode(ch=\"Bare.MDX\" type=\"V_Src\")\n"
+                 ".model nested harmonode(ch=\"" +
+                     nested +
+                     "\" type=\"V_Src\")\na1 %vd(a 0) bare\na2 %vd(b 0) nested\n"
+                     "R1 a 0 1k\nR2 b 0 1k\n.control\nset wr_singlescale\nset wr_vecnames\n"
+                     "op\nwrdata op.txt v(a) v(b)\n.endc\n.end\n");
+
+    const BatchResult result = run_ngspice(folder, "circuit.cir");
+    const DataTable op = read_data((folder.path() / "op.txt").string());
+    ASSERT_EQ(op.rows.size(), 1u) << result.output;
+    EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(a)")], 1.5);
+    EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(b)")], -0.25);
 }
 
 TEST(CodeModelAnalysisTest, AcSourceIsItsMagnitudeOrZero)

@@ -1,7 +1,7 @@
 // harmonode.cm in the real ngspice against ngspice's own sources: each circuit runs twice,
 // once with its sources as harmonode A-devices and once with each source written as SIN
-// (and DC) sources, with the same maximum step and step control. Every node voltage of the Harmonode run
-// agrees with the SIN run, linearly interpolated at the Harmonode run's times, within
+// (and DC) sources, with the same maximum step and step control. Every node voltage of the
+// Harmonode run agrees with the SIN run, linearly interpolated at the Harmonode run's times, within
 // 1e-6 of the vector's peak. The circuits cover voltage and current sources into RC and RL
 // loads, several instances of several models, a source inside a subcircuit read by
 // .include and a model read from a .lib section.
@@ -70,8 +70,9 @@ const EquivalenceCase kCases[] = {
      {{"circuit.cir", std::string("Two sources\n.include parts/drive.inc\n@v1@"
                                   "R1 in out 1k\nC1 out 0 1u\nX1 x 0 drive\nR2 x 0 500\n") +
                           kTran},
-      {"parts/drive.inc", "* a driver with its own source\n.subckt drive a b\n@v2@"
-                          "R1 m b 500\nC1 a b 2u\n.ends\n"}},
+      {"parts/drive.inc",
+       "* a driver with its own source\n.subckt drive a b\n@v2@"
+       "R1 m b 500\nC1 a b 2u\n.ends\n"}},
      {"v(in)", "v(out)", "v(x)"}},
     {"SourcesOfModelsFromALibSection",
      {{'V', "v1", "in", "0", kMains}, {'I', "i2", "0", "in2", kLoad}},
@@ -95,10 +96,10 @@ std::string with_sources(std::string text, const std::vector<Source>& sources, b
 {
     for (const Source& source : sources) {
         const std::string mark = "@" + source.name + "@";
-        const std::string lines =
-            harmonode ? harmonode_lines(source)
-                      : sine_source_lines(source.kind, source.name, source.positive,
-                                          source.negative, source.rows);
+        const std::string lines = harmonode
+                                      ? harmonode_lines(source)
+                                      : sine_source_lines(source.kind, source.name, source.positive,
+                                                          source.negative, source.rows);
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
             text.replace(at, mark.size(), lines);
         }
@@ -109,7 +110,8 @@ std::string with_sources(std::string text, const std::vector<Source>& sources, b
 DataTable run_case(const EquivalenceCase& c, bool harmonode, std::string* output)
 {
     TempDir folder;
-    for (const Source& source : c.sources) folder.write(source.name + ".mdx", mdx_text(source.rows));
+    for (const Source& source : c.sources)
+        folder.write(source.name + ".mdx", mdx_text(source.rows));
     for (std::size_t i = 0; i < c.files.size(); ++i) {
         std::string text = with_sources(c.files[i].text, c.sources, harmonode);
         if (i == 0) text += write_data_control("result.txt", c.vectors) + ".end\n";

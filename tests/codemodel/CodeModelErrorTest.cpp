@@ -25,12 +25,18 @@ const ErrorCase kCases[] = {
     {"MissingFile", "ch=\"nothere.mdx\" type=\"V_Src\"", "%vd(in 0)", {"nothere.mdx"}},
     {"WrongType", "ch=\"wave.mdx\" type=\"W_Src\"", "%vd(in 0)", {"V_Src|I_Src"}},
     {"NoFileGiven", "type=\"V_Src\"", "%vd(in 0)", {"V_Src|I_Src"}},
-    {"VoltageSourceOnCurrentPort", "ch=\"wave.mdx\" type=\"V_Src\"", "%id(in 0)",
+    {"VoltageSourceOnCurrentPort",
+     "ch=\"wave.mdx\" type=\"V_Src\"",
+     "%id(in 0)",
      {"needs a voltage port (%vd or %v), the device has a current port (%id or %i)"}},
-    {"CurrentSourceOnVoltagePort", "ch=\"wave.mdx\" type=\"I_Src\"", "%v(in)",
+    {"CurrentSourceOnVoltagePort",
+     "ch=\"wave.mdx\" type=\"I_Src\"",
+     "%v(in)",
      {"needs a current port (%id or %i), the device has a voltage port (%vd or %v)"}},
-    {"MissingLibrary", "ch=\"wave.mdx\" type=\"V_Src\" lib=\"/nowhere/libharmonode.so\"",
-     "%vd(in 0)", {"/nowhere/libharmonode.so"}},
+    {"MissingLibrary",
+     "ch=\"wave.mdx\" type=\"V_Src\" lib=\"/nowhere/libharmonode.so\"",
+     "%vd(in 0)",
+     {"/nowhere/libharmonode.so"}},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* out)

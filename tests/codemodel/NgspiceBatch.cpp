@@ -26,7 +26,8 @@ bool is_separator(const std::string& line)
 {
     if (line.rfind("==", 0) != 0) return false;
     const std::size_t close = line.find("==", 2);
-    return close != std::string::npos && line.find_first_not_of(' ', close + 2) == std::string::npos;
+    return close != std::string::npos &&
+           line.find_first_not_of(' ', close + 2) == std::string::npos;
 }
 
 int exit_status(int raw)
@@ -56,15 +57,16 @@ BatchResult run_ngspice(const TempDir& folder, const std::string& netlist, bool 
     folder.write(".spiceinit", "codemodel " + code_model() + "\n");
     const std::string output_file = (folder.path() / "ngspice.output").string();
     const std::string valgrind_file = (folder.path() / "valgrind.log").string();
-    std::string command = "cd " + quoted(folder.path().string()) + " && HOME=" +
-                          quoted(folder.path().string()) + " ";
+    std::string command =
+        "cd " + quoted(folder.path().string()) + " && HOME=" + quoted(folder.path().string()) + " ";
     if (under_valgrind) {
-        command += "valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible "
-                   "--num-callers=40 --log-file=" +
-                   quoted(valgrind_file) + " ";
+        command +=
+            "valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible "
+            "--num-callers=40 --log-file=" +
+            quoted(valgrind_file) + " ";
     }
-    command += quoted(ngspice_program()) + " -b " + quoted(netlist) + " >" +
-               quoted(output_file) + " 2>&1";
+    command +=
+        quoted(ngspice_program()) + " -b " + quoted(netlist) + " >" + quoted(output_file) + " 2>&1";
 
     BatchResult result;
     result.status = exit_status(std::system(command.c_str()));

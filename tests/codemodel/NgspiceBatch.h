@@ -10,9 +10,9 @@
 #include <vector>
 
 struct BatchResult {
-    int status = -1;         // ngspice's exit status, -1 when it did not exit by itself
-    std::string output;      // stdout and stderr, interleaved as ngspice wrote them
-    std::string valgrind;    // valgrind's log, when run under valgrind
+    int status = -1;       // ngspice's exit status, -1 when it did not exit by itself
+    std::string output;    // stdout and stderr, interleaved as ngspice wrote them
+    std::string valgrind;  // valgrind's log, when run under valgrind
 };
 
 // The ngspice program and the built code model.
