@@ -60,6 +60,36 @@ TEST(CodeModelAnalysisTest, OperatingPointIsTheValueAtTimeZero)
     EXPECT_NEAR(op.rows[0][op.column("v(out)")], at_zero, 1e-7);
 }
 
+// The three ways to load harmonode.cm: a .spiceinit in the current folder or in HOME, or
+// the codemodel command in a .control section before the circuit is sourced.
+TEST(CodeModelAnalysisTest, LoadsFromEitherSpiceinitOrAControlSection)
+{
+    struct Case {
+        const char* name;
+        InitFile init;
+    };
+    for (const Case& c : {Case{"current folder", InitFile::kCurrentFolder},
+                          Case{"home", InitFile::kHome}, Case{"control", InitFile::kNone}}) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        folder.write("wave.mdx", mdx_text({{0.0, 0.75, 0.0}}));
+        folder.write("circuit.cir",
+                     "RC\n.model wave harmonode(ch=\"wave.mdx\" type=\"V_Src\")\n"
+                     "a1 %vd(in 0) wave\nR1 in 0 1k\n.end\n");
+        folder.write(
+            "run.cir",
+            "* runs circuit.cir\n.control\n" +
+                std::string(c.init == InitFile::kNone ? "codemodel " + code_model() + "\n" : "") +
+                "source circuit.cir\nset wr_singlescale\nset wr_vecnames\n"
+                "op\nwrdata op.txt v(in)\n.endc\n");
+
+        const BatchResult result = run_ngspice(folder, "run.cir", false, c.init);
+        const DataTable op = read_data((folder.path() / "op.txt").string());
+        ASSERT_EQ(op.rows.size(), 1u) << result.output;
+        EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(in)")], 0.75);
+    }
+}
+
 // ngspice lower-cases the netlist; the files are found by the case they have on disk.
 TEST(CodeModelAnalysisTest, FileNamesAreFoundWhateverCaseNgspiceGivesThem)
 {

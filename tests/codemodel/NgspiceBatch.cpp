@@ -52,13 +52,18 @@ bool have_valgrind()
     return exit_status(std::system("valgrind --version >/dev/null 2>&1")) == 0;
 }
 
-BatchResult run_ngspice(const TempDir& folder, const std::string& netlist, bool under_valgrind)
+BatchResult run_ngspice(const TempDir& folder, const std::string& netlist, bool under_valgrind,
+                        InitFile init)
 {
-    folder.write(".spiceinit", "codemodel " + code_model() + "\n");
+    const std::string home =
+        init == InitFile::kHome ? (folder.path() / "home").string() : folder.path().string();
+    if (init != InitFile::kNone) {
+        folder.write(init == InitFile::kHome ? "home/.spiceinit" : ".spiceinit",
+                     "codemodel " + code_model() + "\n");
+    }
     const std::string output_file = (folder.path() / "ngspice.output").string();
     const std::string valgrind_file = (folder.path() / "valgrind.log").string();
-    std::string command =
-        "cd " + quoted(folder.path().string()) + " && HOME=" + quoted(folder.path().string()) + " ";
+    std::string command = "cd " + quoted(folder.path().string()) + " && HOME=" + quoted(home) + " ";
     if (under_valgrind) {
         command +=
             "valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible "

@@ -1,6 +1,6 @@
 // Running the real ngspice in batch mode (ngspice -b) on netlists that use the built
-// harmonode.cm, as a user does: a .spiceinit in the netlist's folder loads the code model
-// (HOME points there too, so no user's own .spiceinit takes part), and reading what it wrote.
+// harmonode.cm, as a user does: a .spiceinit loads the code model (HOME points into the
+// test's folder, so no user's own .spiceinit takes part), and reading what it wrote.
 #ifndef HARMONODE_TESTS_CODEMODEL_NGSPICEBATCH_H
 #define HARMONODE_TESTS_CODEMODEL_NGSPICEBATCH_H
 
@@ -19,10 +19,17 @@ struct BatchResult {
 std::string ngspice_program();
 std::string code_model();
 
-// Writes the .spiceinit (codemodel <code_model()>) and runs ngspice -b on the netlist in
-// the folder; under valgrind (its memory check with leak search) when asked.
+// Where the .spiceinit that loads the code model (codemodel <code_model()>) is written.
+enum class InitFile {
+    kCurrentFolder,  // the netlist's folder, where ngspice runs
+    kHome,           // HOME (a folder of its own inside the netlist's folder)
+    kNone,           // nowhere: the netlist loads the code model itself
+};
+
+// Runs ngspice -b on the netlist in the folder, HOME set to the folder (or to its "home"
+// for InitFile::kHome); under valgrind (its memory check with leak search) when asked.
 BatchResult run_ngspice(const TempDir& folder, const std::string& netlist,
-                        bool under_valgrind = false);
+                        bool under_valgrind = false, InitFile init = InitFile::kCurrentFolder);
 
 // True when valgrind can be run here.
 bool have_valgrind();
