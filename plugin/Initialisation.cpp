@@ -1,6 +1,5 @@
 #include "plugin/Initialisation.h"
 
-#include "mdx/MDXLoader.h"
 #include "platform/BoundedString.h"
 #include "plugin/InstanceRecord.h"
 #include "plugin/ModelTexts.h"
@@ -63,6 +62,7 @@ std::int32_t InitializeInstance(CModUser* pInstance)
     std::memset(pRecord->m_szFileName, 0, sizeof pRecord->m_szFileName);
     pRecord->m_pMDXData = nullptr;
     pRecord->m_bVoltageSource = 1;
+    pRecord->m_nTableMark = 0;
 
     const char* szFile = TextOrEmpty(pInstance->GetValNode_ncFile(kParameterFile));
     const char* szType = TextOrEmpty(pInstance->GetNode_ncParam(kParameterKind));
@@ -76,10 +76,9 @@ std::int32_t InitializeInstance(CModUser* pInstance)
     if (bCurrent) pRecord->m_bVoltageSource = 0;
     StrCpyS(pRecord->m_szFileName, kFileNameSize, szFile);
 
-    // The loader attaches its table to the record as soon as the table exists (noting the
-    // record as the table's place), also when it fails later; the close callback releases
-    // the table either way.
-    if (LoadMDXFile(pInstance, pRecord->m_szFileName, &pRecord->m_pMDXData) == 0) return 0;
+    // The loader attaches its table to the record as soon as the table exists, also when
+    // it fails later; the close callback releases the table either way.
+    if (LoadTableFromFile(pInstance, *pRecord) == 0) return 0;
 
     if (pRecord->m_bVoltageSource != 0) {
         DeclareEntries(pInstance, kVoltageSourceEntries);

@@ -11,9 +11,10 @@
 #include "hosts/codemodel/CodeModelSource.h"
 
 #include "host/HarmonodeModel.h"
+#include "hosts/codemodel/CodeModelFile.h"
 #include "hosts/codemodel/FileNameCase.h"
-#include "hosts/codemodel/LibraryLocation.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/LibraryLocation.h"
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
 #include "platform/CCharacters.h"
@@ -192,8 +193,9 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
                           ", the device has " + port_text(source.port_kind));
     }
 
-    source.library_path = settings.lib != nullptr ? with_case_on_disk(settings.lib, "")
-                                                  : default_library(code_model_file());
+    source.library_path = settings.lib != nullptr
+                              ? with_case_on_disk(settings.lib, "")
+                              : locate_library(code_model_file().parent_path()).string();
     const ModelLibrary& library = acquire_library(source.library_path);
     source.holds_library = true;
     source.instance = std::make_unique<ModelInstance>(library, std::move(options));

@@ -71,6 +71,7 @@ const std::map<std::string, FlagSetter>& flags()
 {
     static const std::map<std::string, FlagSetter> table = {
         {"--help", [](SimOptions& o) { o.help = true; }},
+        {"--version", [](SimOptions& o) { o.version = true; }},
         {"--no-host-dir", [](SimOptions& o) { o.no_host_dir = true; }},
         {"--refuse-memory", [](SimOptions& o) { o.refuse_memory = true; }},
         {"--dump", [](SimOptions& o) { o.dump = true; }},
@@ -122,7 +123,7 @@ SimOptions parse_options(const std::vector<std::string>& arguments)
         }
         option->second(options, *value);
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     check_together(options);
     options.grid = make_time_grid(options.tstart, options.tstop, options.dt);
     return options;

@@ -12,6 +12,7 @@
 
 struct SimOptions {
     bool help = false;
+    bool version = false;
 
     // The instance's parameters, verbatim; absent ones are answered with null.
     std::optional<std::string> ch;

@@ -83,6 +83,10 @@ int run(const std::vector<std::string>& arguments)
         std::fputs(help_text(), stdout);
         return kExitDone;
     }
+    if (options.version) {
+        std::printf("harmonode-sim %s\n", HARMONODE_VERSION);
+        return kExitDone;
+    }
     // The files the host is given, before the library is loaded.
     const std::vector<std::uint8_t> restore_record =
         options.restore_file ? read_whole_file(*options.restore_file) : std::vector<std::uint8_t>();

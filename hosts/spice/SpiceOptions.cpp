@@ -23,6 +23,8 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
         };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "-o") {
             options.csv_file = value();
         } else if (argument == "--lib") {
@@ -35,7 +37,7 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
             netlists.push_back(argument);
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (netlists.size() != 1) throw usage("give exactly one netlist");
     options.netlist = netlists.front();
     return options;
@@ -43,26 +45,30 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
 
 const char* spice_help_text()
 {
-    return R"(usage: harmonode-spice [options] NETLIST
-
+    return R"(Usage: harmonode-spice [OPTION]... NETLIST
 Runs an ngspice netlist in which some independent sources are Harmonode instances,
 through ngspice's shared library, as `ngspice -b NETLIST` would: its .control block
 when it has one, otherwise its analysis lines (.tran, .op, ...).
 
-A comment line binds a top-level source to an instance:
+Bindings:
   *harmonode NAME CH=<path> TYPE=<V_Src|I_Src>
-  Vname n+ n- external        (or Iname n+ n- external: exactly four tokens)
+                      a comment line: binds the top-level source NAME to an instance
+  Vname n+ n- external
+                      the source it binds (or Iname n+ n- external): exactly four tokens
+
 NAME is matched without regard to case, and so are the keys; CH is one token or a
 double-quoted text; a relative CH is taken from the netlist's folder, which is also
 what the instance's getPATH returns. Bindings are checked before anything runs.
 
-options:
+Options:
   -o FILE       write the real vectors of the last plot as CSV (vector names as
                 ngspice gives them, the scale such as time first, values %.17g) and
                 print a one-line summary; without -o the CSV goes to stdout
-  --lib PATH    the Harmonode library to load (default: the one beside the program)
+  --lib PATH    the Harmonode library to load (default: libharmonode.so beside the
+                program, else ../lib/harmonode/libharmonode.so)
   --verbose     copy ngspice's own output to stderr
   -h, --help    this text
+  --version     the program's version
 
 Messages of the library go to stderr verbatim; the program's own errors start with
 "harmonode-spice: ". Exit status: 0 done; 1 the library refused an instance, the run

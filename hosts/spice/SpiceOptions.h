@@ -8,6 +8,7 @@
 
 struct SpiceOptions {
     bool help = false;
+    bool version = false;
     std::string netlist;
     std::optional<std::string> csv_file;  // absent: the CSV goes to stdout
     std::optional<std::string> library;   // absent: the library beside the program

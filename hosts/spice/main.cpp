@@ -105,6 +105,10 @@ int main(int argc, char** argv)
             std::fputs(spice_help_text(), stdout);
             return kExitDone;
         }
+        if (options.version) {
+            std::printf("harmonode-spice %s\n", HARMONODE_VERSION);
+            return kExitDone;
+        }
         return run(options);
     } catch (const SimError& error) {
         std::fprintf(stderr, "harmonode-spice: %s\n", error.what());

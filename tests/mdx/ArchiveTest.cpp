@@ -2,8 +2,8 @@
 #include "mdx/MDXData.h"
 #include "platform/Allocation.h"
 #include "platform/Archive.h"
-#include "tests/mdx/TableFixtures.h"
 #include "tests/support/Bits.h"
+#include "tests/support/TableFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Instance initialisation with real MDX files: the parameters, the record, the loader's
 // table and the constant matrix entries of the source.
+#include "platform/Allocation.h"
 #include "platform/Archive.h"
 #include "plugin/Exports.h"
 #include "plugin/ModelTexts.h"
@@ -79,8 +80,6 @@ TEST_P(SourceKindTest, LoadsTheTableAndDeclaresTheEntriesOfTheKind)
     EXPECT_EQ(record->m_bVoltageSource, c.voltage_source);
     EXPECT_EQ(std::string(record->m_szFileName), resolved(path));
     ASSERT_NE(record->m_pMDXData, nullptr);
-    EXPECT_EQ(record->m_pMDXData->m_ppAttachedTo, &record->m_pMDXData)
-        << "the table knows its record";
     ASSERT_EQ(record->m_pMDXData->m_nCount, 2u);
     EXPECT_EQ(record->m_pMDXData->m_pdFrequency[1], 50.0);
     EXPECT_EQ(record->m_pMDXData->m_pdAmplitude[1], 10.0);
@@ -94,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"VoltageUpper", "V_SRC", 1}, KindCase{"VoltageMixed", "v_SrC", 1},
                       KindCase{"Current", "I_Src", 0}, KindCase{"CurrentLower", "i_src", 0},
                       KindCase{"CurrentUpper", "I_SRC", 0}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 struct InvalidCase {
     const char* name;
@@ -136,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Initialisation, InvalidCallTest,
                                            InvalidCase{"KindLonger", "@", "V_Srcc"},
                                            InvalidCase{"KindOther", "@", "R_Src"},
                                            InvalidCase{"BothAbsent", std::nullopt, std::nullopt}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+                         CaseName());
 
 TEST_F(Initialisation, AcceptsANameOf259CharactersWhole)
 {
@@ -205,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Initialisation, LoadFailureTest,
                          ::testing::Values(LoadFailureCase{"NoFile", nullptr, false},
                                            LoadFailureCase{"NoData", "LEN:=0\n", false},
                                            LoadFailureCase{"RowMissing", kOneRowMissing, true}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+                         CaseName());
 
 TEST_F(Initialisation, DeclaresEveryEntryAlsoWhenTheHostRejectsThem)
 {
@@ -244,9 +243,11 @@ TEST_F(Initialisation, ThenRestoreReleasesTheLoadedTable)
     }
     CMemoryArchiveStream replay(stream.Bytes());
     CArchive archive(replay, CArchive::load);
-    // The loaded table was made for this record, so restoring over it releases it (the
-    // leak checkers that run this program would report it otherwise).
+    // The loaded table was made for this record, so restoring over it releases it: a table
+    // of the same size takes its place, and the blocks alive stay as many.
+    const std::size_t live_before = CountLiveAllocations();
     ASSERT_EQ(Serialize_Harmonode(archive, &host.instance), 1);
+    EXPECT_EQ(CountLiveAllocations(), live_before);
     ASSERT_NE(record->m_pMDXData, nullptr);
     EXPECT_EQ(record->m_pMDXData->m_nCount, 2u);
     EXPECT_EQ(record->m_bVoltageSource, 1);

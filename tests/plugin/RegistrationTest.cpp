@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Registration, RegisterUserModelTest,
                                            RegisterModelCase{"One", 1, {}},
                                            RegisterModelCase{"MinusOne", -1, {}},
                                            RegisterModelCase{"Large", 2147483647, {}}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+                         CaseName());
 
 const Lines kPrepareOnly = {"GetDefName", "SetUMODPrepFct Prepare_Harmonode", "GetAnalysisType"};
 
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {"SetUMODPrepFct", "SetUMODInitFct", "SetUMODSimFct", "SetUMODCloseFct",
                            "SetUMODValidFct", "SetUMODSerializerFct", "AddAvailableAnalysisType"},
                           kAllCallbacksInstalled}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 TEST(RegisterUMODELFct, InstallsTheExportedFunctions)
 {
@@ -104,7 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
     Registration, PrepareTest,
     ::testing::Values(std::set<std::string>{}, std::set<std::string>{"AddNode__c"},
                       std::set<std::string>{"AddNode_nc"},
-                      std::set<std::string>{"SetDataTypeNode_nc", "SetUnitNameNode_nc"}));
+                      std::set<std::string>{"SetDataTypeNode_nc", "SetUnitNameNode_nc"}),
+    [](const ::testing::TestParamInfo<std::set<std::string>>& param_info) {
+        std::string name = param_info.param.empty() ? "Nothing" : "";
+        for (const std::string& operation : param_info.param) name += operation;
+        return name + "Rejected";
+    });
 
 TEST(Prepare, MayBeCalledAgainWithTheSameEffect)
 {

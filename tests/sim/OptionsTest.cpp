@@ -67,6 +67,7 @@ TEST(Options, ReadsEveryOption)
          [](const SimOptions& o) { return o.grid.tstart == 1.0 && o.grid.last_index == 4; }},
         {{"--r", "1", "--r", "2"}, [](const SimOptions& o) { return o.resistance == 2.0; }},
         {{"--help", "--dt", "0"}, [](const SimOptions& o) { return o.help; }},
+        {{"--version", "--dt", "0"}, [](const SimOptions& o) { return o.version; }},
     };
     for (const ValueCase& c : cases) {
         SimOptions o;
@@ -111,12 +112,12 @@ TEST(Options, RefusesWhatItCannotUse)
 TEST(Options, HelpNamesEveryOption)
 {
     const std::string help = help_text();
-    for (const char* option : {"--ch",          "--type",     "--lib",      "--host-dir",
-                               "--no-host-dir", "--def-name", "--analysis", "--refuse-memory",
-                               "-o FILE",       "--dump",     "--save",     "--restore",
-                               "--trace",       "--r",        "--c",        "--tstart",
-                               "--tstop",       "--dt",       "--help",     "backward Euler",
-                               "Exit status"}) {
+    for (const char* option : {"--ch",           "--type",     "--lib",      "--host-dir",
+                               "--no-host-dir",  "--def-name", "--analysis", "--refuse-memory",
+                               "-o FILE",        "--dump",     "--save",     "--restore",
+                               "--trace",        "--r",        "--c",        "--tstart",
+                               "--tstop",        "--dt",       "--help",     "--version",
+                               "backward Euler", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -1,4 +1,4 @@
-#include "tests/platform/FaultPlan.h"
+#include "tests/support/FaultPlan.h"
 
 namespace {
 

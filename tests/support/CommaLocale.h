@@ -1,7 +1,7 @@
 // A locale with a comma as decimal mark, set for the whole process for the lifetime of the
 // object, as a host may set it; the locale before is restored afterwards.
-#ifndef HARMONODE_TESTS_PLATFORM_COMMALOCALE_H
-#define HARMONODE_TESTS_PLATFORM_COMMALOCALE_H
+#ifndef HARMONODE_TESTS_SUPPORT_COMMALOCALE_H
+#define HARMONODE_TESTS_SUPPORT_COMMALOCALE_H
 
 #include <string>
 

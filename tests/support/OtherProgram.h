@@ -1,7 +1,7 @@
 // What another program does to a file while the library reads it: a writer that holds it
 // (an exclusive flock on POSIX, a handle open for writing on Windows), or that tries to.
-#ifndef HARMONODE_TESTS_PLATFORM_OTHERPROGRAM_H
-#define HARMONODE_TESTS_PLATFORM_OTHERPROGRAM_H
+#ifndef HARMONODE_TESTS_SUPPORT_OTHERPROGRAM_H
+#define HARMONODE_TESTS_SUPPORT_OTHERPROGRAM_H
 
 #include <string>
 

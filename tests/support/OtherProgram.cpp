@@ -1,4 +1,4 @@
-#include "tests/platform/OtherProgram.h"
+#include "tests/support/OtherProgram.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "tests/platform/CommaLocale.h"
+#include "tests/support/CommaLocale.h"
 
 #include <clocale>
 

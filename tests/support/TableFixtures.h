@@ -1,6 +1,6 @@
 // Small coefficient tables for tests, built row by row.
-#ifndef HARMONODE_TESTS_MDX_TABLEFIXTURES_H
-#define HARMONODE_TESTS_MDX_TABLEFIXTURES_H
+#ifndef HARMONODE_TESTS_SUPPORT_TABLEFIXTURES_H
+#define HARMONODE_TESTS_SUPPORT_TABLEFIXTURES_H
 
 #include "mdx/MDXData.h"
 

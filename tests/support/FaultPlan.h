@@ -2,8 +2,8 @@
 // the lifetime of the object: which operation fails, in which opening (1: the first file
 // opened while the plan is active; the loader opens the header file first and the data
 // file second) and, for reads, from which byte position on.
-#ifndef HARMONODE_TESTS_PLATFORM_FAULTPLAN_H
-#define HARMONODE_TESTS_PLATFORM_FAULTPLAN_H
+#ifndef HARMONODE_TESTS_SUPPORT_FAULTPLAN_H
+#define HARMONODE_TESTS_SUPPORT_FAULTPLAN_H
 
 #include "platform/FileFault.h"
 
