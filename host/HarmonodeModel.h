@@ -19,6 +19,8 @@
 #ifndef HARMONODE_HOST_HARMONODEMODEL_H
 #define HARMONODE_HOST_HARMONODEMODEL_H
 
+#include "host/VantorixUser.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -106,6 +108,19 @@ inline constexpr CMatrixEntry kCurrentSourceEntries[] = {{kVariableN1, kVariable
 // The row whose right side carries the source value: r = -e(t) there, 0 in the others.
 inline constexpr std::int32_t kSourceRow = kVariableBranch;
 
+// Declares entries as the model does: every position first, then their values in the
+// same order.
+template <std::size_t N>
+void DeclareMatrixEntries(CModUser* pInstance, const CMatrixEntry (&entries)[N])
+{
+    for (const CMatrixEntry& entry : entries) {
+        pInstance->SetSymbolicGSEntry(entry.m_nRow, entry.m_nColumn);
+    }
+    for (const CMatrixEntry& entry : entries) {
+        pInstance->SetRealGSEntry(entry.m_nRow, entry.m_nColumn, entry.m_dValue);
+    }
+}
+
 // --- the archive record --------------------------------------------------------------
 //
 // What the save callback writes and the restore callback reads: the instance's table,
@@ -129,6 +144,13 @@ inline constexpr std::size_t kRecordRowBytes = 24;        // frequency, amplitud
 inline constexpr std::size_t kRecordFrequencyOffset = 0;  // within a row
 inline constexpr std::size_t kRecordAmplitudeOffset = 8;
 inline constexpr std::size_t kRecordPhaseOffset = 16;
+
+static_assert(kRecordAcceptedOffset == kRecordCountOffset + sizeof(std::uint32_t) &&
+                  kRecordValueOffset == kRecordAcceptedOffset + sizeof(double) &&
+                  kRecordRowsOffset == kRecordValueOffset + sizeof(double) &&
+                  kRecordFixedBytes == kRecordRowsOffset &&
+                  kRecordRowBytes == kRecordPhaseOffset + sizeof(double),
+              "the record's fields follow one another without padding");
 
 // The size of the record of a table of nRows rows.
 constexpr std::uint64_t RecordBytes(std::uint64_t nRows)

@@ -21,6 +21,9 @@
 //     are (row, column); a right side belongs to a row. What sign convention turns the
 //     matrix and right side into equations is the host's (see the hosts' own docs).
 //
+// What this library's one model declares and writes through this interface (its names,
+// variables, matrix entries, outputs and archive record) is in HarmonodeModel.h.
+//
 // Call order, as far as the library relies on it: the host calls RegisterUserModel, then
 // RegisterUMODELFct for each instance before it calls any of that instance's callbacks.
 // Beyond that the order of callbacks is the host's.

@@ -8,18 +8,6 @@
 #include <new>
 
 namespace {
-template <std::size_t N>
-void DeclareEntries(CModUser* pInstance, const CMatrixEntry (&entries)[N])
-{
-    // All positions first, then their values in the same order.
-    for (const CMatrixEntry& entry : entries) {
-        pInstance->SetSymbolicGSEntry(entry.m_nRow, entry.m_nColumn);
-    }
-    for (const CMatrixEntry& entry : entries) {
-        pInstance->SetRealGSEntry(entry.m_nRow, entry.m_nColumn, entry.m_dValue);
-    }
-}
-
 const char* TextOrEmpty(const char* szText)
 {
     return szText != nullptr ? szText : "";
@@ -81,9 +69,9 @@ std::int32_t InitializeInstance(CModUser* pInstance)
     if (LoadTableFromFile(pInstance, *pRecord) == 0) return 0;
 
     if (pRecord->m_bVoltageSource != 0) {
-        DeclareEntries(pInstance, kVoltageSourceEntries);
+        DeclareMatrixEntries(pInstance, kVoltageSourceEntries);
     } else {
-        DeclareEntries(pInstance, kCurrentSourceEntries);
+        DeclareMatrixEntries(pInstance, kCurrentSourceEntries);
     }
     return 1;
 }

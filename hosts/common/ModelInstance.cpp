@@ -1,27 +1,10 @@
 #include "hosts/common/ModelInstance.h"
 
-#include "hosts/common/BriefNumber.h"
 #include "hosts/common/GuardedCall.h"
 #include "hosts/common/HostError.h"
 #include "platform/Archive.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-
-namespace {
-
-bool inside(std::int32_t index)
-{
-    return index >= 0 && index < static_cast<std::int32_t>(kVariableCount);
-}
-
-std::string position(std::int32_t row, std::int32_t column)
-{
-    return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
-}
-
-}  // namespace
 
 ModelInstance::ModelInstance(const ModelLibrary& library, InstanceOptions options)
     : library_(library),
@@ -47,8 +30,9 @@ ModelInstance::ModelInstance(const ModelLibrary& library, InstanceOptions option
         }
     };
 
-    const std::int32_t status = call_library(
-        "RegisterUMODELFct", [&] { return library.entry_points().register_instance(&host_); });
+    const std::int32_t status =
+        call_library([] { return std::string("RegisterUMODELFct"); },
+                     [&] { return library.entry_points().register_instance(&host_); });
     if (status == 0) throw run_failure("RegisterUMODELFct returned 0");
     call_instance_callback("declaration callback", host_.installed.prepare);
     // From the first call on, the library may hold a table that the close callback releases.
@@ -58,7 +42,7 @@ ModelInstance::ModelInstance(const ModelLibrary& library, InstanceOptions option
     } catch (...) {
         try {
             close();
-        } catch (const HostError&) {
+        } catch (...) {
             // The initialisation's own error is what the user needs to see.
         }
         throw;
@@ -72,12 +56,13 @@ ModelInstance::~ModelInstance()
 {
     try {
         close();
-    } catch (const HostError&) {
+    } catch (...) {
+        // A destructor reports nothing; close() first to see the close's errors.
     }
 }
 
-template <typename Call>
-std::int32_t ModelInstance::call_library(const std::string& what, Call&& call)
+template <typename What, typename Call>
+std::int32_t ModelInstance::call_library(const What& what, Call&& call)
 {
     std::int32_t status = 0;
     try {
@@ -97,17 +82,10 @@ std::int32_t ModelInstance::call_library(const std::string& what, Call&& call)
     return status;
 }
 
-const std::string& ModelInstance::describe(const char* role, const void* callback) const
+std::string ModelInstance::describe(const char* role, const void* callback) const
 {
-    // A simulator calls the time-step and acceptance callbacks at every time point:
-    // each description is looked up (dladdr) and written once.
-    for (const Description& known : descriptions_) {
-        if (known.role == role && known.callback == callback) return known.text;
-    }
     const std::string name = library_.exported_name_of(callback);
-    descriptions_.push_back(
-        {role, callback, "the " + std::string(role) + (name.empty() ? std::string() : " " + name)});
-    return descriptions_.back().text;
+    return "the " + std::string(role) + (name.empty() ? std::string() : " " + name);
 }
 
 void ModelInstance::call_instance_callback(const char* role, UMODFCT callback)
@@ -115,9 +93,9 @@ void ModelInstance::call_instance_callback(const char* role, UMODFCT callback)
     if (callback == nullptr) {
         throw run_failure(std::string("the library installed no ") + role + " on the instance");
     }
-    const std::string& what = describe(role, reinterpret_cast<const void*>(callback));
+    const auto what = [&] { return describe(role, reinterpret_cast<const void*>(callback)); };
     if (call_library(what, [&] { return callback(&host_); }) == 0) {
-        throw run_failure(what + " returned 0");
+        throw run_failure(what() + " returned 0");
     }
 }
 
@@ -127,57 +105,26 @@ void ModelInstance::call_serializer(const char* role, CArchive& archive)
     if (callback == nullptr) {
         throw run_failure("the library installed no save and restore callback on the instance");
     }
-    const std::string& what = describe(role, reinterpret_cast<const void*>(callback));
+    const auto what = [&] { return describe(role, reinterpret_cast<const void*>(callback)); };
     if (call_library(what, [&] { return callback(archive, &host_); }) == 0) {
-        throw run_failure(what + " returned 0");
+        throw run_failure(what() + " returned 0");
     }
 }
 
 std::vector<CMatrixEntry> ModelInstance::checked_matrix() const
 {
-    for (const auto& [row, column] : host_.symbolic_entries) {
-        if (!inside(row) || !inside(column)) {
-            throw run_failure("the library declared the matrix position " + position(row, column) +
-                              ", outside the instance's three variables");
-        }
-    }
-    for (const CMatrixEntry& entry : matrix_values_) {
-        const auto at = std::make_pair(entry.m_nRow, entry.m_nColumn);
-        if (std::find(host_.symbolic_entries.begin(), host_.symbolic_entries.end(), at) ==
-            host_.symbolic_entries.end()) {
-            throw run_failure("the library set a value at the matrix position " +
-                              position(entry.m_nRow, entry.m_nColumn) +
-                              ", which it did not declare");
-        }
-        if (!std::isfinite(entry.m_dValue)) {
-            throw run_failure("the library set the matrix value " + brief_number(entry.m_dValue) +
-                              " at " + position(entry.m_nRow, entry.m_nColumn));
-        }
-    }
-    return matrix_values_;
+    return ::checked_matrix(host_.symbolic_entries, matrix_values_);
 }
 
 StepResult ModelInstance::step(const StepInput& input)
 {
-    host_.time = input.time;
-    std::copy(input.values.begin(), input.values.end(), host_.state);
-    std::copy(input.derivatives.begin(), input.derivatives.end(), host_.derivative);
-    host_.right_sides.clear();
-    host_.outputs.clear();
+    host_.start_step(input);
     call_instance_callback("time-step callback", host_.installed.simulate);
-
-    StepResult result;
-    for (const auto& [row, value] : host_.right_sides) {
-        if (!inside(row)) {
-            throw run_failure("the library wrote a right side in row " + std::to_string(row) +
-                              ", outside the instance's three variables");
-        }
-        result.right_sides[static_cast<std::size_t>(row)] = value;
+    if (const auto& row = host_.stray_row()) {
+        throw run_failure("the library wrote a right side in row " + std::to_string(*row) +
+                          ", outside the instance's three variables");
     }
-    for (std::size_t k = 0; k < kOutputCount; ++k) {
-        const auto found = host_.outputs.find(kOutputs[k].m_szName);
-        if (found != host_.outputs.end()) result.outputs[k] = found->second;
-    }
+    StepResult result = host_.written();
     if (const auto& own = result.right_sides[kSourceRow]) result.source_value = -*own;
     return result;
 }

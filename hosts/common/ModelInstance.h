@@ -7,7 +7,7 @@
 //     std::vector<std::uint8_t> record = instance.save();
 //     instance.close();                              // also done by the destructor
 //
-// The instance is a recording-host CModUser (hosts/recording): it answers the library
+// The instance is a recording-host CModUser (EmbeddedInstance.h): it answers the library
 // from the options and the step's input, and records what the library writes. Its trace
 // is off unless the embedding program plugs one in (InstanceOptions::trace).
 //
@@ -19,18 +19,23 @@
 // the instance"). After such an error the instance can still be closed.
 //
 // The contract the instance's values follow (variables, outputs, matrix entries, the
-// archive record) is the model's, host/HarmonodeModel.h.
+// archive record) is the model's, host/HarmonodeModel.h; a step's input and result
+// (StepInput, StepResult) are declared in EmbeddedInstance.h.
+//
+// An instance is used by one thread at a time; instances of one library may run on
+// different threads. The ModelLibrary must outlive its instances.
 #ifndef HARMONODE_HOSTS_COMMON_MODELINSTANCE_H
 #define HARMONODE_HOSTS_COMMON_MODELINSTANCE_H
 
 #include "host/HarmonodeModel.h"
 #include "host/VantorixUser.h"
+#include "hosts/common/EmbeddedInstance.h"
+#include "hosts/common/MatrixCheck.h"
 #include "hosts/common/ModelLibrary.h"
 #include "hosts/recording/RecordingHost.h"
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -59,20 +64,6 @@ struct InstanceOptions {
     bool gives_memory = true;  // false: AllocateUserDataMemory answers null
 };
 
-// What the host hands to one evaluation of a time point.
-struct StepInput {
-    double time = 0.0;
-    std::array<double, kVariableCount> values{};       // GetSVVal of each variable
-    std::array<double, kVariableCount> derivatives{};  // GetDSVVal of each variable
-};
-
-// What the library wrote in that evaluation; nothing where it wrote nothing.
-struct StepResult {
-    std::array<std::optional<double>, kVariableCount> right_sides;  // by row
-    std::array<std::optional<double>, kOutputCount> outputs;        // by eModelOutput
-    std::optional<double> source_value;  // e(t) = -r of the source's row (kSourceRow)
-};
-
 class ModelInstance {
 public:
     // Has the library install its callbacks on a new instance (RegisterUMODELFct), then
@@ -86,13 +77,9 @@ public:
     ModelInstance& operator=(const ModelInstance&) = delete;
 
     // The matrix positions the library declared and the values it set, in its order.
-    const std::vector<std::pair<std::int32_t, std::int32_t>>& matrix_positions() const
-    {
-        return host_.symbolic_entries;
-    }
+    const std::vector<MatrixPosition>& matrix_positions() const { return host_.symbolic_entries; }
     const std::vector<CMatrixEntry>& matrix_values() const { return matrix_values_; }
-    // The values, checked: each at a position the library declared, inside the three
-    // variables, and finite. A run failure names the first that is not.
+    // The values, checked (checked_matrix in MatrixCheck.h).
     std::vector<CMatrixEntry> checked_matrix() const;
 
     // The time-step callback on the input. A run failure when it returns 0, passes out an
@@ -111,24 +98,18 @@ public:
     bool is_open() const { return initialised_; }
 
 private:
-    template <typename Call>
-    std::int32_t call_library(const std::string& what, Call&& call);
-    const std::string& describe(const char* role, const void* callback) const;
+    template <typename What, typename Call>
+    std::int32_t call_library(const What& what, Call&& call);
+    std::string describe(const char* role, const void* callback) const;
     void call_instance_callback(const char* role, UMODFCT callback);
     void call_serializer(const char* role, CArchive& archive);
 
     const ModelLibrary& library_;
     InstanceOptions options_;
     Trace silent_trace_;
-    RecordingInstance host_;
+    EmbeddedInstance host_;
     std::vector<CMatrixEntry> matrix_values_;
     std::exception_ptr message_error_;
-    struct Description {
-        const char* role;
-        const void* callback;
-        std::string text;
-    };
-    mutable std::deque<Description> descriptions_;  // stays put as it grows: see describe()
     bool initialised_ = false;
 };
 

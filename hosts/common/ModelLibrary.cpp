@@ -14,8 +14,9 @@ ModelLibrary::ModelLibrary(const std::string& path, Trace* trace) : path_(path)
     Trace silent;
     silent.set_on(false);
     RecordingDecl declaration(trace != nullptr ? *trace : silent);
-    const std::int32_t status = guarded_call(
-        "RegisterUserModel", [&] { return entry_points_.register_user_model(0, &declaration); });
+    const std::int32_t status =
+        guarded_call([] { return std::string("RegisterUserModel"); },
+                     [&] { return entry_points_.register_user_model(0, &declaration); });
     if (status == 0) throw run_failure("RegisterUserModel returned 0");
     declaration_.def_name = declaration.def_name;
     declaration_.model_type = declaration.model_type;

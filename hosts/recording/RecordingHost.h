@@ -8,6 +8,7 @@
 #ifndef HARMONODE_HOSTS_RECORDING_RECORDINGHOST_H
 #define HARMONODE_HOSTS_RECORDING_RECORDINGHOST_H
 
+#include "host/HarmonodeModel.h"
 #include "host/VantorixUser.h"
 
 #include <cstdint>
@@ -74,14 +75,16 @@ struct InstalledCallbacks {
     UMODSERFCT serialize = nullptr;
 };
 
-class RecordingInstance final : public CModUser {
+// Hosts that keep what the library writes in places of their own derive from it
+// (hosts/common/EmbeddedInstance.h).
+class RecordingInstance : public CModUser {
 public:
     explicit RecordingInstance(Trace& trace) : trace_(trace) {}
     RecordingInstance(const RecordingInstance&) = delete;
     RecordingInstance& operator=(const RecordingInstance&) = delete;
 
     // --- what the host answers -------------------------------------------------------
-    std::optional<std::string> def_name = std::string("Harmonode");  // nullopt: null
+    std::optional<std::string> def_name = std::string(kDefinitionName);  // nullopt: null
     eAnlsType analysis_type = ANLS_TYPE_0;
     std::map<std::string, std::optional<std::string>> parameters;  // absent or nullopt: null
     double time = 0.0;

@@ -1,6 +1,6 @@
 #include "hosts/sim/Options.h"
 
-#include "hosts/sim/SimError.h"
+#include "hosts/common/HostError.h"
 
 #include <cerrno>
 #include <cmath>

@@ -39,7 +39,7 @@ struct SimOptions {
     TimeGrid grid = make_time_grid(0.0, 0.02, 1e-5);
 };
 
-// Reads the arguments after the program name. Throws a usage error (SimError) for an
+// Reads the arguments after the program name. Throws a usage error (HostError) for an
 // unknown option, a missing or malformed value, or values that do not fit together.
 SimOptions parse_options(const std::vector<std::string>& arguments);
 

@@ -6,6 +6,7 @@
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
 #include "tests/plugin/ExpectedTraces.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -77,10 +78,7 @@ struct KindCase {
     std::vector<CMatrixEntry> entries;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+HX_PRINTS_AS_NAME(KindCase)
 
 class SourceKind : public ModelInstanceTest, public testing::WithParamInterface<KindCase> {};
 
@@ -127,10 +125,7 @@ const KindCase kKinds[] = {
     {"current", kKindCurrent,
      std::vector<CMatrixEntry>(std::begin(kCurrentSourceEntries), std::end(kCurrentSourceEntries))},
 };
-INSTANTIATE_TEST_SUITE_P(Kinds, SourceKind, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<KindCase>& kind) {
-                             return std::string(kind.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, SourceKind, testing::ValuesIn(kKinds), CaseName());
 
 // The saved record has the contract's layout; restored into another instance (of another
 // table) it makes that instance step with the saved table and accepted value.

@@ -1,4 +1,5 @@
 // Registration and declaration: what the library declares and installs, in which order.
+#include "host/HarmonodeModel.h"
 #include "plugin/Exports.h"
 #include "tests/plugin/PluginHost.h"
 
@@ -57,9 +58,9 @@ TEST_P(RegisterUMODELFctTest, InstallsTheCallbacksOnInstancesOfTheModel)
 
 INSTANTIATE_TEST_SUITE_P(
     Registration, RegisterUMODELFctTest,
-    ::testing::Values(InstallCase{"AnalysisZero", "Harmonode", 0, {}, kAllCallbacksInstalled},
-                      InstallCase{"AnalysisThree", "Harmonode", 3, {}, kPrepareOnly},
-                      InstallCase{"AnalysisMinusOne", "Harmonode", -1, {}, kPrepareOnly},
+    ::testing::Values(InstallCase{"AnalysisZero", kDefinitionName, 0, {}, kAllCallbacksInstalled},
+                      InstallCase{"AnalysisThree", kDefinitionName, 3, {}, kPrepareOnly},
+                      InstallCase{"AnalysisMinusOne", kDefinitionName, -1, {}, kPrepareOnly},
                       InstallCase{"LowerCase", "harmonode", 0, {}, {"GetDefName"}},
                       InstallCase{"UpperCase", "HARMONODE", 0, {}, {"GetDefName"}},
                       InstallCase{"TrailingBlank", "Harmonode ", 0, {}, {"GetDefName"}},
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The host's answers do not change what is installed.
                       InstallCase{
                           "HostRejectsEverything",
-                          "Harmonode",
+                          kDefinitionName,
                           0,
                           {"SetUMODPrepFct", "SetUMODInitFct", "SetUMODSimFct", "SetUMODCloseFct",
                            "SetUMODValidFct", "SetUMODSerializerFct", "AddAvailableAnalysisType"},

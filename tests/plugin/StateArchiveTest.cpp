@@ -1,4 +1,5 @@
 // Save and restore of an instance's table through the host's archive.
+#include "host/HarmonodeModel.h"
 #include "platform/Allocation.h"
 #include "platform/Archive.h"
 #include "plugin/Exports.h"
@@ -74,13 +75,13 @@ TEST_P(RoundTripTest, ReproducesEveryFieldBitForBit)
     saved.m_pMDXData->m_dAccepted = c.accepted;
     saved.m_pMDXData->m_dValue = c.value;
     const std::vector<std::uint8_t> bytes = store(saving);
-    EXPECT_EQ(bytes.size(), 20 + 24 * c.rows.size());
+    EXPECT_EQ(bytes.size(), RecordBytes(c.rows.size()));
     EXPECT_EQ(saving.take_trace(), Lines{"GetUserData ptr"});
 
     PluginHost loading;
     InstanceRecord& restored = loading.give_record_without_table(0);
-    loading.instance.parameters["CH"] = "c:\\data\\wave.mdx";
-    loading.instance.parameters["TYPE"] = "V_Src";
+    loading.instance.parameters[kParameterFile] = "c:\\data\\wave.mdx";
+    loading.instance.parameters[kParameterKind] = kKindVoltage;
     EXPECT_EQ(load(loading, bytes), 1);
     EXPECT_EQ(loading.take_trace(), (Lines{"GetUserData ptr", "GetValNode_ncFile \"CH\""}));
     ASSERT_NE(restored.m_pMDXData, nullptr);
@@ -139,16 +140,17 @@ TEST_P(RefusedTest, ReturnsZeroAndTouchesNeitherArchiveNorRecord)
         if (!c.has_table) ReleaseTable(host.record);
     }
     host.instance.reported_size = c.reported_size;
-    host.instance.parameters["CH"] = "other.mdx";
+    host.instance.parameters[kParameterFile] = "other.mdx";
     CMDXData* const table_before = host.record.m_pMDXData;
 
     // A loading archive holding a valid record of one row, or an empty storing one.
-    CMemoryArchiveStream stream(c.mode == CArchive::load ? std::vector<std::uint8_t>(44, 0)
-                                                         : std::vector<std::uint8_t>{});
+    CMemoryArchiveStream stream(c.mode == CArchive::load
+                                    ? std::vector<std::uint8_t>(RecordBytes(1), 0)
+                                    : std::vector<std::uint8_t>{});
     CArchive archive(stream, c.mode);
     EXPECT_EQ(Serialize_Harmonode(archive, &host.instance), 0);
     EXPECT_EQ(stream.Position(), 0u);
-    EXPECT_EQ(stream.Bytes().size(), c.mode == CArchive::load ? 44u : 0u);
+    EXPECT_EQ(stream.Bytes().size(), c.mode == CArchive::load ? RecordBytes(1) : 0u);
     EXPECT_EQ(host.record.m_pMDXData, table_before);
     EXPECT_EQ(host.take_trace(), Lines{"GetUserData ptr"});
     if (c.has_record) {
@@ -187,7 +189,7 @@ TEST_P(RestoredFileNameTest, ComesFromTheFileParameterWhenItFits)
     PluginHost loading;
     loading.give_record_without_table();
     std::strcpy(loading.record.m_szFileName, "earlier.mdx");
-    loading.instance.parameters["CH"] = c.file;
+    loading.instance.parameters[kParameterFile] = c.file;
     EXPECT_EQ(load(loading, bytes), 1);
     EXPECT_EQ(std::string(loading.record.m_szFileName), c.expected);
 }
@@ -213,7 +215,7 @@ TEST_P(BrokenArchiveTest, PassesTheArchiveErrorAndLeavesThePartForClose)
     PluginHost loading;
     loading.give_record_without_table();
     std::strcpy(loading.record.m_szFileName, "earlier.mdx");
-    loading.instance.parameters["CH"] = "wave.mdx";
+    loading.instance.parameters[kParameterFile] = "wave.mdx";
     try {
         load(loading, bytes);
         ADD_FAILURE() << "no exception";
@@ -331,7 +333,7 @@ TEST_P(PriorTableTest, ReleasesOnlyTheRecordsOwnTableAndNeverFollowsAnyOther)
     RestoreScene scene;
     c.prepare(scene);
     ASSERT_FALSE(HasFatalFailure()) << "the scene could not be set up";
-    scene.host.instance.parameters["CH"] = "wave.mdx";
+    scene.host.instance.parameters[kParameterFile] = "wave.mdx";
 
     const std::size_t live_before = CountLiveAllocations();
     ASSERT_EQ(load(scene.host, bytes), 1);

@@ -1,6 +1,7 @@
 // The command line: every option's value, the defaults, and the usage errors.
+#include "host/HarmonodeModel.h"
+#include "hosts/common/HostError.h"
 #include "hosts/sim/Options.h"
-#include "hosts/sim/SimError.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,8 @@ TEST(Options, ReadsEveryOption)
         {{"--ch", "a b.mdx"}, [](const SimOptions& o) { return o.ch == "a b.mdx"; }},
         {{"--ch", ""}, [](const SimOptions& o) { return o.ch == ""; }},
         {{"--ch="}, [](const SimOptions& o) { return o.ch == ""; }},
-        {{"--type=V_Src"}, [](const SimOptions& o) { return o.type == "V_Src"; }},
+        {{std::string("--type=") + kKindVoltage},
+         [](const SimOptions& o) { return o.type == kKindVoltage; }},
         {{"--type", " i_src "}, [](const SimOptions& o) { return o.type == " i_src "; }},
         {{"--ch", "--type"}, [](const SimOptions& o) { return o.ch == "--type" && !o.type; }},
         {{"--lib", "x.so"}, [](const SimOptions& o) { return o.library == "x.so"; }},
@@ -102,7 +104,7 @@ TEST(Options, RefusesWhatItCannotUse)
         try {
             parse_options(arguments);
             ADD_FAILURE() << "accepted " << testing::PrintToString(arguments);
-        } catch (const SimError& error) {
+        } catch (const HostError& error) {
             EXPECT_EQ(error.status(), kExitUsage);
             EXPECT_EQ(error.what(), message);
         }

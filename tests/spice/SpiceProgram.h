@@ -20,6 +20,11 @@ struct SpiceResult {
 // files of the folder.
 SpiceResult run_spice(const std::vector<std::string>& arguments, const TempDir& folder);
 
+// Runs the real `ngspice -b NETLIST` in the folder, for what it prints; and whether it can
+// be run at all.
+SpiceResult run_ngspice_batch(const std::string& netlist, const TempDir& folder);
+bool ngspice_runs();
+
 // The built library and a stand-in library that misbehaves on request.
 std::string harmonode_library();
 std::string misbehaving_library();
