@@ -59,7 +59,7 @@ std::string RecordingInstance::callback_name(const void* address) const
 
 std::int32_t RecordingInstance::answer(const char* operation) const
 {
-    return !rejected.empty() && rejected.count(operation) != 0 ? 0 : 1;
+    return rejected.count(operation) != 0 ? 0 : 1;
 }
 
 const char* RecordingInstance::parameter(const char* name) const
