@@ -24,12 +24,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -176,7 +178,11 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
 {
     InstanceOptions options;
     options.ch = text_or_none(settings.ch);
-    const std::string folder = settings.host_directory != nullptr ? settings.host_directory : "";
+    // ngspice's input path; without one, the folder ngspice runs in.
+    std::error_code no_folder;
+    const std::string folder = settings.host_directory != nullptr
+                                   ? std::string(settings.host_directory)
+                                   : std::filesystem::current_path(no_folder).string();
     // A bare name is taken from the host directory, any other as it stands (the library's
     // rule on POSIX systems).
     if (options.ch) {
@@ -184,7 +190,7 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
         options.ch = with_case_on_disk(*options.ch, bare ? folder : "");
     }
     options.type = text_or_none(settings.type);
-    options.host_directory = text_or_none(settings.host_directory);
+    if (!folder.empty()) options.host_directory = folder;
     options.on_message = [&source](const std::string& text) { source.say(text); };
 
     const std::optional<HarmonodePortKind> wanted = port_kind_of(options.type);
@@ -201,11 +207,9 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
     source.instance = std::make_unique<ModelInstance>(library, std::move(options));
     // The library decides what TYPE means; ngspice drives the port as the netlist says.
     if (!same_entries(source.instance->checked_matrix(), ideal_entries(source.port_kind))) {
-        throw run_failure(
-            std::string("the instance did not declare the equations of ") +
-            (source.port_kind == HARMONODE_PORT_VOLTAGE ? "a voltage" : "a current") +
-            " source, which its port " +
-            (source.port_kind == HARMONODE_PORT_VOLTAGE ? "(%vd or %v)" : "(%id or %i)") + " is");
+        throw run_failure(std::string("the instance did not declare the equations of ") +
+                          (source.port_kind == HARMONODE_PORT_VOLTAGE ? "a voltage" : "a current") +
+                          " source, which the device's port makes it");
     }
 }
 
