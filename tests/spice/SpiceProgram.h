@@ -4,6 +4,7 @@
 #define HARMONODE_TESTS_SPICE_SPICEPROGRAM_H
 
 #include "tests/support/FileText.h"
+#include "tests/support/FourierTable.h"
 #include "tests/support/TempDir.h"
 
 #include <string>
@@ -36,18 +37,5 @@ struct CsvTable {
 };
 
 CsvTable read_csv(const std::string& path);
-
-// One Fourier row: e(t) = c + sum of amplitude * sin(2*pi*frequency*t + phase).
-struct FourierRow {
-    double frequency;
-    double amplitude;
-    double phase;
-};
-
-// A text MDX file of these rows.
-std::string mdx_text(const std::vector<FourierRow>& rows);
-
-// sum of |A| + 1: the scale of a table's values, for tolerances.
-double value_scale(const std::vector<FourierRow>& rows);
 
 #endif
