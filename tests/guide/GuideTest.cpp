@@ -119,10 +119,17 @@ TEST(Guide, EverySessionPrintsWhatTheGuideSays)
 
     const std::string environment = "HOME=" + quoted(home) + " PATH=" + quoted(prefix + "/bin") +
                                     ":\"$PATH\" LC_ALL=C.UTF-8 COLUMNS=100 ";
+    // The reader's shell keeps its folder from one command to the next (a "cd" in the
+    // guide holds for what follows): each command runs in a shell of its own that starts
+    // in that folder and notes where it ends.
+    const std::string folder_note = (root.path() / "folder").string();
+    run_shell("printf '%s' " + quoted(home) + " > " + quoted(folder_note));
+    const std::string runner =
+        "cd \"$(cat \"$1\")\" || exit 99; eval \"$2\"; status=$?; pwd > \"$1\"; exit $status";
     for (const GuideCommand& command : commands) {
         const std::string script = replace_all(command.command, "/usr/", prefix + "/");
-        const CommandRun run = run_shell("cd " + quoted(home) + " && " + environment + "sh -c " +
-                                         quoted(script) + " 2>&1");
+        const CommandRun run = run_shell(environment + "sh -c " + quoted(runner) + " sh " +
+                                         quoted(folder_note) + " " + quoted(script) + " 2>&1");
         std::vector<std::string> output;
         for (const std::string& line : run.output) {
             output.push_back(replace_all(replace_all(line, prefix + "/", "/usr/"), home, "~"));
