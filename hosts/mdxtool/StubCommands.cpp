@@ -24,11 +24,3 @@ int run_plot_command(const CommandArguments&)
 {
     return not_yet("plot");
 }
-int run_fit_command(const CommandArguments&)
-{
-    return not_yet("fit");
-}
-int run_from_table_command(const CommandArguments&)
-{
-    return not_yet("from-table");
-}

@@ -1,0 +1,250 @@
+#include "hosts/mdxtool/NumberTable.h"
+
+#include "hosts/mdxtool/ToolError.h"
+#include "platform/CCharacters.h"
+#include "platform/NumberConversion.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+enum class Separator { comma, semicolon, blanks };
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && (is_blank(text.front()) || text.front() == '\r')) text.remove_prefix(1);
+    while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+Separator separator_of(std::string_view line)
+{
+    if (line.find(',') != std::string_view::npos) return Separator::comma;
+    if (line.find(';') != std::string_view::npos) return Separator::semicolon;
+    return Separator::blanks;
+}
+
+// The fields of a line (already trimmed), a single separator at its end ignored.
+std::vector<std::string_view> split(std::string_view line, Separator separator)
+{
+    std::vector<std::string_view> fields;
+    if (separator == Separator::blanks) {
+        std::size_t at = 0;
+        while (at < line.size()) {
+            while (at < line.size() && is_blank(line[at])) ++at;
+            if (at == line.size()) break;
+            const std::size_t begin = at;
+            while (at < line.size() && !is_blank(line[at])) ++at;
+            fields.push_back(line.substr(begin, at - begin));
+        }
+        return fields;
+    }
+    const char mark = separator == Separator::comma ? ',' : ';';
+    if (!line.empty() && line.back() == mark) line.remove_suffix(1);
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t end = line.find(mark, begin);
+        fields.push_back(trim(line.substr(begin, end == std::string_view::npos ? end : end - begin)));
+        if (end == std::string_view::npos) break;
+        begin = end + 1;
+    }
+    return fields;
+}
+
+// The number a whole field holds; false when the field is anything else.
+bool field_number(std::string_view field, double* value)
+{
+    if (field.empty()) return false;
+    const char* stop = nullptr;
+    const char* end = field.data() + field.size();
+    if (!AtofFromChars(field.data(), end, value, &stop)) return false;
+    return stop == end;
+}
+
+std::string quoted(std::string_view field)
+{
+    constexpr std::size_t kShown = 40;
+    std::string text = "'";
+    for (const char c : field.substr(0, kShown)) {
+        text += static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127 ? '?' : c;
+    }
+    if (field.size() > kShown) text += "...";
+    return text + "'";
+}
+
+std::string unquote(std::string_view field)
+{
+    field = trim(field);
+    if (field.size() >= 2 && (field.front() == '"' || field.front() == '\'') &&
+        field.back() == field.front()) {
+        field = trim(field.substr(1, field.size() - 2));
+    }
+    return std::string(field);
+}
+
+// "nan", "inf", "infinity" or "nan(...)", signed or not, in any case.
+bool names_non_finite(std::string_view field)
+{
+    if (!field.empty() && (field.front() == '+' || field.front() == '-')) field.remove_prefix(1);
+    std::string lower(field.substr(0, 16));
+    for (char& c : lower) c = ToLowerC(c);
+    if (lower == "nan" || lower == "inf" || lower == "infinity") return true;
+    return lower.rfind("nan(", 0) == 0 && lower.back() == ')';
+}
+
+// A field that holds a number in the wrong range or form: an infinity, a NaN, or a
+// decimal number beyond the range of a double (the first row of numbers, not a header).
+bool is_unusable_number(std::string_view field)
+{
+    return names_non_finite(field) ||
+           (!field.empty() && std::isinf(AtofStrtodC(field.data(), field.data() + field.size())));
+}
+
+// Why a field is not a usable number.
+std::string field_problem(std::string_view field, std::size_t index)
+{
+    const std::string which = "field " + std::to_string(index + 1);
+    if (field.empty()) return which + " is empty";
+    if (names_non_finite(field)) return which + " is not a finite number: " + quoted(field);
+    if (is_unusable_number(field)) return which + " is beyond the range of a double: " + quoted(field);
+    return which + " is not a number: " + quoted(field);
+}
+
+// The fast way through a line of numbers: fields parsed in place, appended to the columns.
+// False (with nothing appended) when the line is anything else; the slow way then says why.
+bool append_numbers(std::string_view line, Separator separator,
+                    std::vector<std::vector<double>>& columns, std::vector<double>& row)
+{
+    row.clear();
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const char mark = separator == Separator::comma ? ',' : ';';
+    while (p != end) {
+        while (p != end && is_blank(*p)) ++p;
+        if (p == end) break;
+        double value = 0.0;
+        const char* stop = nullptr;
+        if (!AtofFromChars(p, end, &value, &stop)) return false;
+        p = stop;
+        while (p != end && is_blank(*p)) ++p;
+        row.push_back(value);
+        if (p == end) break;
+        if (separator == Separator::blanks) {
+            if (stop == p) return false;  // "1.5V": no blank after the number
+            continue;
+        }
+        if (*p != mark) return false;
+        ++p;
+        const char* rest = p;
+        while (rest != end && is_blank(*rest)) ++rest;
+        if (rest == end) break;  // one separator at the line's end
+    }
+    if (row.size() != columns.size()) return false;
+    for (std::size_t i = 0; i < row.size(); ++i) columns[i].push_back(row[i]);
+    return true;
+}
+
+}  // namespace
+
+std::string place(const std::string& file_name, std::size_t line)
+{
+    return file_name + ":" + std::to_string(line) + ": ";
+}
+
+NumberTable read_number_table(std::string_view text, const std::string& file_name)
+{
+    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < at; ++i) line += text[i] == '\n';
+        throw tool_usage_error(place(file_name, line) +
+                               "binary data (a zero byte), not a table of numbers");
+    }
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+
+    NumberTable table;
+    Separator separator = Separator::blanks;
+    bool in_numbers = false;
+    std::string_view last_header;
+    std::size_t last_header_line = 0;
+    std::vector<double> row;
+    std::size_t line_number = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trim(text.substr(at, end - at));
+        at = end + 1;
+        ++line_number;
+        if (line.empty()) continue;
+        if (in_numbers) {
+            if (append_numbers(line, separator, table.columns, row)) {
+                table.row_lines.push_back(line_number);
+                continue;
+            }
+            const std::vector<std::string_view> fields = split(line, separator);
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                double value = 0.0;
+                if (!field_number(fields[i], &value)) {
+                    throw tool_usage_error(place(file_name, line_number) + field_problem(fields[i], i));
+                }
+            }
+            throw tool_usage_error(place(file_name, line_number) + std::to_string(fields.size()) +
+                                   " fields where the lines of numbers before have " +
+                                   std::to_string(table.columns.size()));
+        }
+        const Separator candidate = separator_of(line);
+        const std::vector<std::string_view> fields = split(line, candidate);
+        bool numbers = !fields.empty();
+        std::size_t bad_field = 0;
+        for (std::size_t i = 0; i < fields.size() && numbers; ++i) {
+            double value = 0.0;
+            numbers = field_number(fields[i], &value);
+            bad_field = i;
+        }
+        if (!numbers) {
+            // A line of numbers but for a NaN or an infinity is a bad first row, not a header.
+            bool only_unusable = true;
+            for (std::size_t i = 0; i < fields.size() && only_unusable; ++i) {
+                double value = 0.0;
+                only_unusable = field_number(fields[i], &value) || is_unusable_number(fields[i]);
+            }
+            if (only_unusable) {
+                throw tool_usage_error(place(file_name, line_number) +
+                                       field_problem(fields[bad_field], bad_field));
+            }
+            last_header = line;
+            last_header_line = line_number;
+            continue;
+        }
+        separator = candidate;
+        in_numbers = true;
+        table.columns.assign(fields.size(), {});
+        // Room for the rest of the file at this line's length, so that a large file is
+        // read without moving its columns around.
+        const std::size_t rows_estimate = (text.size() - at) / (line.size() + 1) + 2;
+        for (auto& column : table.columns) column.reserve(rows_estimate);
+        table.row_lines.reserve(rows_estimate);
+        if (!append_numbers(line, separator, table.columns, row)) {
+            throw tool_usage_error(place(file_name, line_number) + "can not be read as numbers");
+        }
+        table.row_lines.push_back(line_number);
+        if (last_header_line != 0) {
+            for (const std::string_view name : split(last_header, separator_of(last_header))) {
+                table.names.push_back(unquote(name));
+            }
+            table.names_line = last_header_line;
+        }
+    }
+    if (!in_numbers) {
+        throw tool_usage_error(file_name + ": no line of numbers" +
+                               (line_number == 0 ? std::string(" (the file is empty)") : ""));
+    }
+    return table;
+}

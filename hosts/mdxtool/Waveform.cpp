@@ -1,0 +1,100 @@
+#include "hosts/mdxtool/Waveform.h"
+
+#include "hosts/mdxtool/InputFile.h"
+#include "hosts/mdxtool/NumberTable.h"
+#include "hosts/mdxtool/ToolError.h"
+#include "hosts/mdxtool/WavWaveform.h"
+#include "platform/CCharacters.h"
+
+#include <cstdio>
+
+namespace {
+
+bool same_name(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ToLowerC(a[i]) != ToLowerC(b[i])) return false;
+    }
+    return true;
+}
+
+bool all_digits(const std::string& text)
+{
+    if (text.empty() || text.size() > 9) return false;
+    for (const char c : text) {
+        if (!IsCDigit(c)) return false;
+    }
+    return true;
+}
+
+std::size_t chosen_column(const NumberTable& table, const std::string& file_name,
+                          const std::string& column)
+{
+    if (column.empty()) return 1;
+    if (all_digits(column)) {
+        const std::size_t number = std::stoul(column);
+        if (number < 2 || number > table.column_count()) {
+            throw tool_usage_error(file_name + ": --column " + column + ": the table has columns 1 to " +
+                                   std::to_string(table.column_count()) +
+                                   ", the first of them the time; the values are in 2 to " +
+                                   std::to_string(table.column_count()));
+        }
+        return number - 1;
+    }
+    for (std::size_t i = 0; i < table.names.size() && i < table.column_count(); ++i) {
+        if (same_name(table.names[i], column)) {
+            if (i == 0) throw tool_usage_error(file_name + ": --column " + column + " is the time column");
+            return i;
+        }
+    }
+    std::string known;
+    for (std::size_t i = 1; i < table.names.size() && i < table.column_count(); ++i) {
+        known += (known.empty() ? "" : ", ") + table.names[i];
+    }
+    throw tool_usage_error(file_name + ": no column named '" + column + "'" +
+                           (known.empty() ? std::string(" (the table has no header line)")
+                                          : " (the value columns are " + known + ")"));
+}
+
+}  // namespace
+
+Waveform read_text_waveform(std::string_view text, const std::string& file_name,
+                            const std::string& column)
+{
+    NumberTable table = read_number_table(text, file_name);
+    if (table.column_count() < 2) {
+        throw tool_usage_error(place(file_name, table.row_lines.front()) +
+                               "one column only: a time column and a value column are needed");
+    }
+    if (table.row_count() < kWaveformMinimumSamples) {
+        throw tool_usage_error(file_name + ": " + std::to_string(table.row_count()) +
+                               " samples, fewer than the " +
+                               std::to_string(kWaveformMinimumSamples) + " a fit needs");
+    }
+    const std::size_t index = chosen_column(table, file_name, column);
+    const std::vector<double>& time = table.columns[0];
+    for (std::size_t i = 1; i < time.size(); ++i) {
+        if (!(time[i] > time[i - 1])) {
+            char text_times[96];
+            std::snprintf(text_times, sizeof text_times, "%.17g is not after %.17g", time[i],
+                          time[i - 1]);
+            throw tool_usage_error(place(file_name, table.row_lines[i]) + "time " + text_times +
+                                   " of the line before: the times must increase");
+        }
+    }
+    Waveform wave;
+    wave.value_name = index < table.names.size() && !table.names[index].empty()
+                          ? table.names[index]
+                          : "column " + std::to_string(index + 1);
+    wave.time = std::move(table.columns[0]);
+    wave.value = std::move(table.columns[index]);
+    return wave;
+}
+
+Waveform read_waveform_file(const std::string& path, const std::string& column)
+{
+    const std::string bytes = read_input_file(path);
+    if (looks_like_wav(bytes)) return read_wav_waveform(bytes, path, column);
+    return read_text_waveform(bytes, path, column);
+}
