@@ -10,22 +10,27 @@ namespace {
 constexpr double kPi = 3.14159265358979323846264338327950;
 
 // A sub-harmonic of the largest line is the fundamental when its own line reaches this
-// share of the largest; sidelobes of the Hann window stay below it from kSidelobeBins on.
+// share of the largest; sidelobes of the Hann window (of the largest line, and of what is
+// left of DC in a record of no whole number of periods) stay below it from kSidelobeBins on.
 constexpr double kSubharmonicShare = 0.01;
-constexpr double kSidelobeBins = 4.0;
+constexpr double kSidelobeBins = 6.0;
 constexpr int kLargestDivisor = 10;
 
 double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmonic_bin)
 {
     const std::size_t n = samples.count;
-    double mean = 0.0;
-    for (std::size_t i = 0; i < n; ++i) mean += samples.values[i];
-    mean /= static_cast<double>(n);
-    std::vector<double> windowed(n);
+    // The mean under the window taken off: the DC bin is then empty.
+    std::vector<double> window(n);
+    double weight = 0.0, mean = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double s = std::sin(kPi * (static_cast<double>(i) + 0.5) / static_cast<double>(n));
-        windowed[i] = (samples.values[i] - mean) * s * s;
+        window[i] = s * s;
+        weight += window[i];
+        mean += window[i] * samples.values[i];
     }
+    mean /= weight;
+    std::vector<double> windowed(n);
+    for (std::size_t i = 0; i < n; ++i) windowed[i] = (samples.values[i] - mean) * window[i];
     const std::vector<std::complex<double>> spectrum = real_spectrum(windowed);
     std::vector<double> magnitude(spectrum.size());
     for (std::size_t k = 0; k < spectrum.size(); ++k) magnitude[k] = std::abs(spectrum[k]);
@@ -33,7 +38,10 @@ double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmoni
     for (std::size_t k = 2; k + 1 < magnitude.size(); ++k) {
         if (peak == 0 || magnitude[k] > magnitude[peak]) peak = k;
     }
-    if (peak == 0 || !(magnitude[peak] > 0.0)) {
+    // Nothing above the rounding of the samples' size: a constant, not a periodic signal.
+    double size = 0.0;
+    for (std::size_t i = 0; i < n; ++i) size += window[i] * std::fabs(samples.values[i]);
+    if (peak == 0 || !(magnitude[peak] > 1e-12 * size)) {
         throw tool_failure("no periodic signal in the samples to find a fundamental in (give --f0)");
     }
     auto log_magnitude = [&](std::size_t k) { return std::log(std::max(magnitude[k], 1e-300)); };
@@ -47,7 +55,7 @@ double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmoni
     const double peak_bin = bin;
     for (int divisor = kLargestDivisor; divisor >= 2; --divisor) {
         const double candidate = peak_bin / divisor;
-        if (candidate < 2.0 || peak_bin - candidate < kSidelobeBins) continue;
+        if (candidate < kSidelobeBins || peak_bin - candidate < kSidelobeBins) continue;
         const std::size_t centre = static_cast<std::size_t>(std::lround(candidate));
         double near = 0.0;
         for (std::size_t k = centre - 1; k <= centre + 1 && k < magnitude.size(); ++k) {

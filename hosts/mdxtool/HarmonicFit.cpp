@@ -23,8 +23,8 @@ constexpr double kUniformTolerance = 1e-3;
 // A window within this share of a step of a whole number of steps is taken as whole.
 constexpr double kWholeStepsTolerance = 1e-6;
 // A DC row is written when the mean exceeds this share of the largest amplitude (a pure
-// sine's mean is rounding, not DC).
-constexpr double kDcShare = 1e-12;
+// sine's mean is rounding, and the Hann sums' is their discretisation, not DC).
+constexpr double kDcShare = 1e-9;
 // The Hann sums cost a multiplication per sample and harmonic: without an explicit
 // --harmonics, --energy chooses among this many.
 constexpr std::size_t kHannEnergyHarmonics = 1000;
