@@ -74,21 +74,34 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
     }
     const std::size_t index = chosen_column(table, file_name, column);
     const std::vector<double>& time = table.columns[0];
-    for (std::size_t i = 1; i < time.size(); ++i) {
-        if (!(time[i] > time[i - 1])) {
+    const std::vector<double>& value = table.columns[index];
+    Waveform wave;
+    wave.time.reserve(time.size());
+    wave.value.reserve(time.size());
+    for (std::size_t i = 0; i < time.size(); ++i) {
+        if (i > 0 && time[i] == time[i - 1]) {
+            // ngspice repeats a time point where it restarts its step: the later value holds.
+            wave.value.back() = value[i];
+            continue;
+        }
+        if (i > 0 && !(time[i] > time[i - 1])) {
             char text_times[96];
-            std::snprintf(text_times, sizeof text_times, "%.17g is not after %.17g", time[i],
+            std::snprintf(text_times, sizeof text_times, "%.17g is before %.17g", time[i],
                           time[i - 1]);
             throw tool_usage_error(place(file_name, table.row_lines[i]) + "time " + text_times +
                                    " of the line before: the times must increase");
         }
+        wave.time.push_back(time[i]);
+        wave.value.push_back(value[i]);
     }
-    Waveform wave;
+    if (wave.time.size() < kWaveformMinimumSamples) {
+        throw tool_usage_error(file_name + ": " + std::to_string(wave.time.size()) +
+                               " samples at distinct times, fewer than the " +
+                               std::to_string(kWaveformMinimumSamples) + " a fit needs");
+    }
     wave.value_name = index < table.names.size() && !table.names[index].empty()
                           ? table.names[index]
                           : "column " + std::to_string(index + 1);
-    wave.time = std::move(table.columns[0]);
-    wave.value = std::move(table.columns[index]);
     return wave;
 }
 

@@ -42,6 +42,10 @@ TEST(TextWaveform, NgspiceWrdata)
     EXPECT_EQ(wave.value_name, "column 2");
     EXPECT_EQ(wave.time, (std::vector<double>{0.0, 2e-7, 4e-7, 1.4e-6}));
     EXPECT_EQ(wave.value.back(), -3.5e-15);
+    // A time point repeated where ngspice restarts its step: the later value holds.
+    const Waveform restarted = read_text_waveform("0 1\n1 2\n1 2.5\n2 3\n3 4\n", "out.txt", "");
+    EXPECT_EQ(restarted.time, (std::vector<double>{0, 1, 2, 3}));
+    EXPECT_EQ(restarted.value, (std::vector<double>{1, 2.5, 3, 4}));
 }
 
 struct BadText {
@@ -77,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"TextInTheNumbers", "0,1\n1,2\n2,3 V\n", "", "w.csv:3: field 2 is not a number: '3 V'"},
         BadText{"MissingField", "0,1,2\n1,2,3\n2,3\n", "", "w.csv:3: 2 fields where the lines of numbers before have 3"},
         BadText{"EmptyField", "0,1,2\n1,,3\n", "", "w.csv:2: field 2 is empty"},
-        BadText{"TimeGoingBack", "0,1\n1,2\n1,3\n2,4\n", "",
-                "w.csv:3: time 1 is not after 1 of the line before: the times must increase"},
+        BadText{"TimeGoingBack", "0,1\n1,2\n0.5,3\n2,4\n", "",
+                "w.csv:3: time 0.5 is before 1 of the line before: the times must increase"},
+        BadText{"TooFewDistinctTimes", "0,1\n1,2\n1,3\n2,4\n", "",
+                "w.csv: 3 samples at distinct times, fewer than the 4 a fit needs"},
         BadText{"TooFewSamples", "0,1\n1,2\n", "", "w.csv: 2 samples, fewer than the 4 a fit needs"},
         BadText{"NoNumbers", "time,value\nabc,def\n", "", "w.csv: no line of numbers"},
         BadText{"Empty", "", "", "w.csv: no line of numbers (the file is empty)"},
