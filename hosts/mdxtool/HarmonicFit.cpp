@@ -204,6 +204,9 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     }
     const std::size_t n = last - first + 1;
     const double step = (time[last] - time[first]) / static_cast<double>(n - 1);
+    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(1.0 / step)) {
+        throw tool_failure("the sample times span no range a fit can work in");
+    }
     double deviation = 0.0;
     for (std::size_t i = first; i <= last; ++i) {
         const double grid = time[first] + static_cast<double>(i - first) * step;
@@ -318,6 +321,11 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     if (result.harmonics_available == 0) {
         throw tool_failure("no harmonic of f0 = " + number_text(f0) +
                            " Hz lies below the Nyquist frequency of the samples");
+    }
+    for (const SeriesRow& row : result.rows) {
+        if (!std::isfinite(row.frequency) || !std::isfinite(row.amplitude) || !std::isfinite(row.phase)) {
+            throw tool_failure("the samples' values are too large for the sums of a fit");
+        }
     }
     for (std::size_t i = first; i <= last; ++i) {
         if (time[i] >= result.window_begin - 0.5 * step) result.peak = std::max(result.peak, std::fabs(value[i]));

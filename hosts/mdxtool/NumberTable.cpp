@@ -228,7 +228,8 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         table.columns.assign(fields.size(), {});
         // Room for the rest of the file at this line's length, so that a large file is
         // read without moving its columns around.
-        const std::size_t rows_estimate = (text.size() - at) / (line.size() + 1) + 2;
+        const std::size_t rest = at < text.size() ? text.size() - at : 0;  // none after a last line
+        const std::size_t rows_estimate = rest / (line.size() + 1) + 2;
         for (auto& column : table.columns) column.reserve(rows_estimate);
         table.row_lines.reserve(rows_estimate);
         if (!append_numbers(line, separator, table.columns, row)) {

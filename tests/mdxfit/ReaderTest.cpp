@@ -148,6 +148,8 @@ TEST(NumberTable, SeparatorsAndNames)
     EXPECT_TRUE(blanks.names.empty());
     EXPECT_EQ(blanks.columns[0], (std::vector<double>{1, 4}));
     EXPECT_EQ(blanks.columns[2], (std::vector<double>{3, 0.6}));
+    // The numbers begin on the last line, which has no line feed.
+    EXPECT_EQ(read_number_table("a,b\n1,2", "t.csv").columns[1], (std::vector<double>{2}));
 }
 
 }  // namespace
