@@ -19,28 +19,34 @@ constexpr int kLargestDivisor = 10;
 double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmonic_bin)
 {
     const std::size_t n = samples.count;
-    // The mean under the window taken off: the DC bin is then empty.
-    std::vector<double> window(n);
-    double weight = 0.0, mean = 0.0;
+    // The mean under the window taken off: the DC bin is then empty. The window
+    // sin^2(pi (i + 1/2) / n) = (1 - cos(2 pi (i + 1/2) / n)) / 2 by a rotating phasor,
+    // set afresh from the exact angle every 64 samples.
+    std::vector<double> windowed(n);
+    const double turn = 2.0 * kPi / static_cast<double>(n);
+    const std::complex<double> rotation = std::polar(1.0, turn);
+    std::complex<double> phasor;
+    double weight = 0.0, mean = 0.0, size = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double s = std::sin(kPi * (static_cast<double>(i) + 0.5) / static_cast<double>(n));
-        window[i] = s * s;
-        weight += window[i];
-        mean += window[i] * samples.values[i];
+        if (i % 64 == 0) phasor = std::polar(1.0, turn * (static_cast<double>(i) + 0.5));
+        const double w = 0.5 - 0.5 * phasor.real();
+        phasor = {phasor.real() * rotation.real() - phasor.imag() * rotation.imag(),
+                  phasor.real() * rotation.imag() + phasor.imag() * rotation.real()};
+        windowed[i] = w;
+        weight += w;
+        mean += w * samples.values[i];
+        size += w * std::fabs(samples.values[i]);
     }
     mean /= weight;
-    std::vector<double> windowed(n);
-    for (std::size_t i = 0; i < n; ++i) windowed[i] = (samples.values[i] - mean) * window[i];
+    for (std::size_t i = 0; i < n; ++i) windowed[i] *= samples.values[i] - mean;
     const std::vector<std::complex<double>> spectrum = real_spectrum(windowed);
     std::vector<double> magnitude(spectrum.size());
-    for (std::size_t k = 0; k < spectrum.size(); ++k) magnitude[k] = std::abs(spectrum[k]);
+    for (std::size_t k = 0; k < spectrum.size(); ++k) magnitude[k] = std::sqrt(std::norm(spectrum[k]));
     std::size_t peak = 0;
     for (std::size_t k = 2; k + 1 < magnitude.size(); ++k) {
         if (peak == 0 || magnitude[k] > magnitude[peak]) peak = k;
     }
     // Nothing above the rounding of the samples' size: a constant, not a periodic signal.
-    double size = 0.0;
-    for (std::size_t i = 0; i < n; ++i) size += window[i] * std::fabs(samples.values[i]);
     if (peak == 0 || !(magnitude[peak] > 1e-12 * size)) {
         throw tool_failure("no periodic signal in the samples to find a fundamental in (give --f0)");
     }

@@ -49,7 +49,7 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
 {
     const NumberTable table = read_number_table(text, file_name);
     if (table.column_count() < 3) {
-        throw tool_usage_error(place(file_name, table.row_lines.front()) +
+        throw tool_usage_error(place(file_name, table.row_line(0)) +
                                std::to_string(table.column_count()) +
                                (table.column_count() == 1 ? " column" : " columns") +
                                ", 3 are needed: order or frequency, magnitude, phase");
@@ -71,7 +71,7 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     }
     std::vector<double> frequency(rows);
     for (std::size_t i = 0; i < rows; ++i) {
-        const std::string at = place(file_name, table.row_lines[i]);
+        const std::string at = place(file_name, table.row_line(i));
         if (key[i] < 0.0) throw tool_usage_error(at + (result.orders ? "negative order " : "negative frequency ") + number_text(key[i]));
         if (result.orders && key[i] != std::floor(key[i])) {
             throw tool_usage_error(at + "order " + number_text(key[i]) + " is not a whole number");
@@ -87,9 +87,9 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return frequency[a] < frequency[b]; });
     for (std::size_t i = 1; i < rows; ++i) {
         if (frequency[order[i]] == frequency[order[i - 1]]) {
-            throw tool_usage_error(place(file_name, table.row_lines[order[i]]) + "frequency " +
+            throw tool_usage_error(place(file_name, table.row_line(order[i])) + "frequency " +
                                    number_text(frequency[order[i]]) + " Hz again (first in line " +
-                                   std::to_string(table.row_lines[order[i - 1]]) + ")");
+                                   std::to_string(table.row_line(order[i - 1])) + ")");
         }
     }
 
@@ -125,12 +125,12 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
             scale = magnitude[fundamental] / 100.0;
             fundamental_absolute = true;
         } else {
-            throw tool_usage_error(place(file_name, table.row_lines[fundamental]) +
+            throw tool_usage_error(place(file_name, table.row_line(fundamental)) +
                                    "the fundamental's row says 100 %: --fundamental MAG gives its magnitude");
         }
     } else if (request.fundamental) {
         if (!(magnitude[fundamental] > 0.0)) {
-            throw tool_usage_error(place(file_name, table.row_lines[fundamental]) +
+            throw tool_usage_error(place(file_name, table.row_line(fundamental)) +
                                    "the fundamental's magnitude is 0: --fundamental can not scale it");
         }
         scale = *request.fundamental / magnitude[fundamental];

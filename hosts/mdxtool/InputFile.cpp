@@ -31,10 +31,15 @@ std::string read_input_file(const std::string& path)
         throw tool_usage_error(path + ": " + size_text(size) + ", more than the " +
                                size_text(kInputByteLimit) + " harmonode-mdx reads");
     }
+    // Read straight into the string when the size is known (a waveform of tens of
+    // megabytes is not copied through a buffer), in blocks otherwise (a pipe).
     std::string bytes;
+    if (!error) {
+        bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    }
     char block[1 << 16];
     std::size_t got = 0;
-    if (!error) bytes.reserve(static_cast<std::size_t>(size));
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
         // A file that grows while it is read (or has no size, as a pipe) meets the same limit.
         if (bytes.size() + got > kInputByteLimit) {

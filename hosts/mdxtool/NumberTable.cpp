@@ -4,8 +4,11 @@
 #include "platform/CCharacters.h"
 #include "platform/NumberConversion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -150,6 +153,125 @@ bool append_numbers(std::string_view line, Separator separator,
     return true;
 }
 
+
+// One piece of the lines of numbers, read on its own (by a thread of its own for a large
+// file); its line numbers count from 1 at the piece's first line.
+struct Piece {
+    std::string_view text;
+    std::vector<std::vector<double>> columns;
+    std::vector<std::pair<std::size_t, std::size_t>> line_starts;
+    std::size_t lines = 0;
+    std::size_t error_line = 0;  // 0: none
+    std::string error;
+};
+
+void read_piece(Piece& piece, Separator separator, std::size_t column_count)
+{
+    piece.columns.assign(column_count, {});
+    // Room for the piece at the length of its first line, so that the columns do not move.
+    const std::size_t first_length = std::min(piece.text.find('\n'), piece.text.size());
+    const std::size_t rows_estimate = piece.text.size() / (first_length + 1) + 2;
+    for (auto& column : piece.columns) column.reserve(rows_estimate);
+    std::vector<double> row;
+    std::size_t rows = 0;
+    std::size_t previous_line = 0;
+    std::size_t at = 0;
+    const std::string_view text = piece.text;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trim(text.substr(at, end - at));
+        at = end + 1;
+        const std::size_t line_number = ++piece.lines;
+        if (line.empty()) continue;
+        if (!append_numbers(line, separator, piece.columns, row)) {
+            piece.error_line = line_number;
+            const std::vector<std::string_view> fields = split(line, separator);
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                double value = 0.0;
+                if (!field_number(fields[i], &value)) {
+                    piece.error = field_problem(fields[i], i);
+                    return;
+                }
+            }
+            piece.error = std::to_string(fields.size()) + " fields where the lines of numbers before have " +
+                          std::to_string(column_count);
+            return;
+        }
+        if (line_number != previous_line + 1 || rows == 0) piece.line_starts.emplace_back(rows, line_number);
+        previous_line = line_number;
+        ++rows;
+    }
+}
+
+// Splits text into about count pieces that end at line ends.
+std::vector<std::string_view> pieces_of(std::string_view text, std::size_t count)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t begin = 0;
+    for (std::size_t k = 1; k < count && begin < text.size(); ++k) {
+        std::size_t end = text.size() / count * k;
+        if (end <= begin) continue;
+        end = text.find('\n', end);
+        if (end == std::string_view::npos) break;
+        pieces.push_back(text.substr(begin, end + 1 - begin));
+        begin = end + 1;
+    }
+    if (begin < text.size() || pieces.empty()) pieces.push_back(text.substr(begin));
+    return pieces;
+}
+
+// Below this many bytes a thread of its own costs more than it saves.
+constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
+constexpr unsigned kMostThreads = 8;
+
+// Reads the lines of numbers from text (which begins at line first_line) into the table.
+void read_numbers(NumberTable& table, std::string_view text, std::size_t first_line,
+                  Separator separator, std::size_t column_count, const std::string& file_name)
+{
+    const unsigned cores = std::max(1u, std::min(kMostThreads, std::thread::hardware_concurrency()));
+    const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(cores, text.size() / kBytesPerThread));
+    std::vector<Piece> pieces;
+    for (const std::string_view piece_text : pieces_of(text, count)) {
+        pieces.emplace_back();
+        pieces.back().text = piece_text;
+    }
+    if (pieces.size() == 1) {
+        read_piece(pieces[0], separator, column_count);
+    } else {
+        std::vector<std::thread> threads;
+        for (Piece& piece : pieces) {
+            threads.emplace_back([&piece, separator, column_count] { read_piece(piece, separator, column_count); });
+        }
+        for (std::thread& thread : threads) thread.join();
+    }
+    std::size_t line = first_line;
+    std::size_t rows = 0;
+    for (const Piece& piece : pieces) {
+        if (piece.error_line != 0) throw tool_usage_error(place(file_name, line + piece.error_line - 1) + piece.error);
+        for (const auto& [row, piece_line] : piece.line_starts) {
+            const std::size_t global_line = line + piece_line - 1;
+            if (!table.line_starts.empty()) {
+                const auto& [last_row, last_line] = table.line_starts.back();
+                if (global_line == last_line + (rows + row - last_row)) continue;  // no jump across pieces
+            }
+            table.line_starts.emplace_back(rows + row, global_line);
+        }
+        line += piece.lines;
+        rows += piece.columns[0].size();
+    }
+    table.columns.assign(column_count, {});
+    if (pieces.size() == 1) {
+        table.columns = std::move(pieces[0].columns);
+        return;
+    }
+    for (std::size_t c = 0; c < column_count; ++c) {
+        table.columns[c].reserve(rows);
+        for (const Piece& piece : pieces) {
+            table.columns[c].insert(table.columns[c].end(), piece.columns[c].begin(), piece.columns[c].end());
+        }
+    }
+}
 }  // namespace
 
 std::string place(const std::string& file_name, std::size_t line)
@@ -169,36 +291,18 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
     NumberTable table;
-    Separator separator = Separator::blanks;
-    bool in_numbers = false;
     std::string_view last_header;
     std::size_t last_header_line = 0;
-    std::vector<double> row;
     std::size_t line_number = 0;
     std::size_t at = 0;
     while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = trim(text.substr(at, end - at));
-        at = end + 1;
+        const std::size_t line_begin = at;
+        std::size_t end_of_line = text.find('\n', at);
+        if (end_of_line == std::string_view::npos) end_of_line = text.size();
+        const std::string_view line = trim(text.substr(at, end_of_line - at));
+        at = end_of_line + 1;
         ++line_number;
         if (line.empty()) continue;
-        if (in_numbers) {
-            if (append_numbers(line, separator, table.columns, row)) {
-                table.row_lines.push_back(line_number);
-                continue;
-            }
-            const std::vector<std::string_view> fields = split(line, separator);
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                double value = 0.0;
-                if (!field_number(fields[i], &value)) {
-                    throw tool_usage_error(place(file_name, line_number) + field_problem(fields[i], i));
-                }
-            }
-            throw tool_usage_error(place(file_name, line_number) + std::to_string(fields.size()) +
-                                   " fields where the lines of numbers before have " +
-                                   std::to_string(table.columns.size()));
-        }
         const Separator candidate = separator_of(line);
         const std::vector<std::string_view> fields = split(line, candidate);
         bool numbers = !fields.empty();
@@ -223,29 +327,24 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
             last_header_line = line_number;
             continue;
         }
-        separator = candidate;
-        in_numbers = true;
-        table.columns.assign(fields.size(), {});
-        // Room for the rest of the file at this line's length, so that a large file is
-        // read without moving its columns around.
-        const std::size_t rest = at < text.size() ? text.size() - at : 0;  // none after a last line
-        const std::size_t rows_estimate = rest / (line.size() + 1) + 2;
-        for (auto& column : table.columns) column.reserve(rows_estimate);
-        table.row_lines.reserve(rows_estimate);
-        if (!append_numbers(line, separator, table.columns, row)) {
-            throw tool_usage_error(place(file_name, line_number) + "can not be read as numbers");
-        }
-        table.row_lines.push_back(line_number);
         if (last_header_line != 0) {
             for (const std::string_view name : split(last_header, separator_of(last_header))) {
                 table.names.push_back(unquote(name));
             }
             table.names_line = last_header_line;
         }
+        // The numbers from this line on, read again with the rest.
+        read_numbers(table, text.substr(line_begin), line_number, candidate, fields.size(), file_name);
+        return table;
     }
-    if (!in_numbers) {
-        throw tool_usage_error(file_name + ": no line of numbers" +
-                               (line_number == 0 ? std::string(" (the file is empty)") : ""));
-    }
-    return table;
+    throw tool_usage_error(file_name + ": no line of numbers" +
+                           (line_number == 0 ? std::string(" (the file is empty)") : ""));
+}
+
+std::size_t NumberTable::row_line(std::size_t row) const
+{
+    auto start = std::upper_bound(line_starts.begin(), line_starts.end(), std::make_pair(row, SIZE_MAX));
+    if (start == line_starts.begin()) return 0;
+    --start;
+    return start->second + (row - start->first);
 }

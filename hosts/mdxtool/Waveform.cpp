@@ -64,7 +64,7 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
 {
     NumberTable table = read_number_table(text, file_name);
     if (table.column_count() < 2) {
-        throw tool_usage_error(place(file_name, table.row_lines.front()) +
+        throw tool_usage_error(place(file_name, table.row_line(0)) +
                                "one column only: a time column and a value column are needed");
     }
     if (table.row_count() < kWaveformMinimumSamples) {
@@ -73,27 +73,32 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
                                std::to_string(kWaveformMinimumSamples) + " a fit needs");
     }
     const std::size_t index = chosen_column(table, file_name, column);
-    const std::vector<double>& time = table.columns[0];
-    const std::vector<double>& value = table.columns[index];
+    // The columns move into the waveform; repeated times are taken out in place.
     Waveform wave;
-    wave.time.reserve(time.size());
-    wave.value.reserve(time.size());
+    wave.time = std::move(table.columns[0]);
+    wave.value = std::move(table.columns[index]);
+    std::vector<double>& time = wave.time;
+    std::vector<double>& value = wave.value;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < time.size(); ++i) {
         if (i > 0 && time[i] == time[i - 1]) {
             // ngspice repeats a time point where it restarts its step: the later value holds.
-            wave.value.back() = value[i];
+            value[kept - 1] = value[i];
             continue;
         }
         if (i > 0 && !(time[i] > time[i - 1])) {
             char text_times[96];
             std::snprintf(text_times, sizeof text_times, "%.17g is before %.17g", time[i],
                           time[i - 1]);
-            throw tool_usage_error(place(file_name, table.row_lines[i]) + "time " + text_times +
+            throw tool_usage_error(place(file_name, table.row_line(i)) + "time " + text_times +
                                    " of the line before: the times must increase");
         }
-        wave.time.push_back(time[i]);
-        wave.value.push_back(value[i]);
+        time[kept] = time[i];
+        value[kept] = value[i];
+        ++kept;
     }
+    time.resize(kept);
+    value.resize(kept);
     if (wave.time.size() < kWaveformMinimumSamples) {
         throw tool_usage_error(file_name + ": " + std::to_string(wave.time.size()) +
                                " samples at distinct times, fewer than the " +

@@ -143,13 +143,45 @@ TEST(NumberTable, SeparatorsAndNames)
     EXPECT_EQ(semicolons.names, (std::vector<std::string>{"h", "mag", "phase"}));
     EXPECT_EQ(semicolons.names_line, 2u);
     EXPECT_EQ(semicolons.columns[1], (std::vector<double>{100, 5.5}));
-    EXPECT_EQ(semicolons.row_lines, (std::vector<std::size_t>{3, 4}));
+    EXPECT_EQ(semicolons.row_line(0), 3u);
+    EXPECT_EQ(semicolons.row_line(1), 4u);
     const NumberTable blanks = read_number_table("\xEF\xBB\xBF" "1\t2  3\n+4 5e0 .6\n", "t.txt");
     EXPECT_TRUE(blanks.names.empty());
     EXPECT_EQ(blanks.columns[0], (std::vector<double>{1, 4}));
     EXPECT_EQ(blanks.columns[2], (std::vector<double>{3, 0.6}));
+    // Blank lines between the numbers.
+    const NumberTable gaps = read_number_table("t v\n0 1\n\n\n1 2\n2 3\n\n3 4\n", "t.txt");
+    EXPECT_EQ(gaps.row_count(), 4u);
+    EXPECT_EQ(gaps.row_line(0), 2u);
+    EXPECT_EQ(gaps.row_line(1), 5u);
+    EXPECT_EQ(gaps.row_line(2), 6u);
+    EXPECT_EQ(gaps.row_line(3), 8u);
     // The numbers begin on the last line, which has no line feed.
     EXPECT_EQ(read_number_table("a,b\n1,2", "t.csv").columns[1], (std::vector<double>{2}));
+}
+
+// A file large enough to be read in pieces by several threads: the rows in order, and the
+// line of a fault far into it, behind a blank line in another piece.
+TEST(NumberTable, LargeFilesReadInPieces)
+{
+    std::string text = "time,value\n";
+    for (int i = 0; i < 300000; ++i) {
+        text += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
+        if (i == 1000) text += "\n";
+    }
+    const NumberTable table = read_number_table(text, "big.csv");
+    ASSERT_EQ(table.row_count(), 300000u);
+    EXPECT_EQ(table.columns[1][299999], 599998.0);
+    EXPECT_EQ(table.row_line(1000), 1002u);
+    EXPECT_EQ(table.row_line(1001), 1004u);
+    EXPECT_EQ(table.row_line(299999), 300002u);
+    const std::size_t at = text.find("\n250000,");
+    try {
+        read_number_table(text.substr(0, at + 1) + "250000,x\n" + text.substr(at + 1), "big.csv");
+        FAIL() << "no error";
+    } catch (const ToolError& error) {
+        EXPECT_EQ(std::string(error.what()), "big.csv:250003: field 2 is not a number: 'x'");
+    }
 }
 
 }  // namespace
