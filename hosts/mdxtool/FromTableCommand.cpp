@@ -60,8 +60,8 @@ int run_from_table_command(const CommandArguments& arguments)
     request.percent = line.flag("--percent");
     request.radians = line.flag("--radians");
     request.cosine = line.flag("--cosine");
-    const std::string text = read_input_file(input);
-    const TableResult table = read_harmonic_table(text, input, request);
+    const InputFile file(input);
+    const TableResult table = read_harmonic_table(file.bytes(), input, request);
     const MdxWriteResult written = write_mdx(output, table.rows, format);
 
     std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),

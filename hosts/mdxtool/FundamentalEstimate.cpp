@@ -103,7 +103,9 @@ FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
     for (int iteration = 0; iteration < kIterations; ++iteration) {
         const double periods = std::floor(duration * frequency);
         if (periods < 4.0) break;
-        const double block_length = std::floor(periods / 2.0) / frequency;
+        // A quarter of the record at each end when it holds 8 periods or more (half the
+        // samples summed, the windows' centres further apart), else a half.
+        const double block_length = std::floor(periods / (periods >= 8.0 ? 4.0 : 2.0)) / frequency;
         // The fundamental first, whose drift stays within half a turn for the FFT's error;
         // then the largest line, whose phase the noise moves least.
         std::size_t harmonic = 1;

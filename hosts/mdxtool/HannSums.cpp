@@ -1,5 +1,6 @@
 #include "hosts/mdxtool/HannSums.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,32 +46,35 @@ HannSums hann_sums(const UniformSamples& samples, double begin, double length, d
     const std::complex<double> step_base = turn(frequency * samples.step);
     const std::complex<double> step_first = turn(f_first * samples.step);
     const std::complex<double> step_window = std::conj(turn(samples.step / length));
-    std::complex<double> base;
-    std::complex<double> lowest;
-    std::complex<double> window;
     std::complex<double>* sums = result.sums.data();
     const std::size_t harmonics = result.sums.size();
     double weight = 0.0;
-    for (std::size_t n = first; n <= last; ++n) {
-        if ((n - first) % kAnchorEvery == 0) {
-            const double t = samples.start + static_cast<double>(n) * samples.step;
-            base = turn(frequency * t);
-            lowest = turn(f_first * t);
-            window = std::conj(turn((t - begin) / length));
+    std::complex<double> single{0.0, 0.0};  // the sum while only one harmonic is wanted
+    for (std::size_t block = first; block <= last; block += kAnchorEvery) {
+        const std::size_t block_end = std::min(last + 1, block + kAnchorEvery);
+        const double t = samples.start + static_cast<double>(block) * samples.step;
+        std::complex<double> base = turn(frequency * t);
+        std::complex<double> lowest = turn(f_first * t);
+        std::complex<double> window = std::conj(turn((t - begin) / length));
+        for (std::size_t n = block; n < block_end; ++n) {
+            const double w = std::max(0.0, 0.5 - 0.5 * window.real());
+            const double wx = w * samples.values[n];
+            weight += w;
+            if (harmonics == 1) {
+                single += std::complex<double>(wx * lowest.real(), wx * lowest.imag());
+            } else {
+                std::complex<double> phasor = lowest;
+                for (std::size_t h = 0; h < harmonics; ++h) {
+                    sums[h] += std::complex<double>(wx * phasor.real(), wx * phasor.imag());
+                    phasor = times(phasor, base);
+                }
+                base = times(base, step_base);
+            }
+            lowest = times(lowest, step_first);
+            window = times(window, step_window);
         }
-        double w = 0.5 - 0.5 * window.real();
-        if (w < 0.0) w = 0.0;
-        const double wx = w * samples.values[n];
-        weight += w;
-        std::complex<double> phasor = lowest;
-        for (std::size_t h = 0; h < harmonics; ++h) {
-            sums[h] += std::complex<double>(wx * phasor.real(), wx * phasor.imag());
-            phasor = times(phasor, base);
-        }
-        base = times(base, step_base);
-        lowest = times(lowest, step_first);
-        window = times(window, step_window);
     }
+    if (harmonics == 1) sums[0] = single;
     result.weight = weight;
     result.samples = last - first + 1;
     return result;

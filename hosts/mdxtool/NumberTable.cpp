@@ -119,10 +119,10 @@ std::string field_problem(std::string_view field, std::size_t index)
     return which + " is not a number: " + quoted(field);
 }
 
-// The fast way through a line of numbers: fields parsed in place, appended to the columns.
-// False (with nothing appended) when the line is anything else; the slow way then says why.
-bool append_numbers(std::string_view line, Separator separator,
-                    std::vector<std::vector<double>>& columns, std::vector<double>& row)
+// The fast way through a line of numbers: fields parsed in place and stored as row `row`
+// of the columns. False when the line is anything else; the slow way then says why.
+bool store_numbers(std::string_view line, Separator separator, const std::vector<double*>& columns,
+                   std::size_t row_index, std::vector<double>& row)
 {
     row.clear();
     const char* p = line.data();
@@ -149,31 +149,61 @@ bool append_numbers(std::string_view line, Separator separator,
         if (rest == end) break;  // one separator at the line's end
     }
     if (row.size() != columns.size()) return false;
-    for (std::size_t i = 0; i < row.size(); ++i) columns[i].push_back(row[i]);
+    for (std::size_t i = 0; i < row.size(); ++i) columns[i][row_index] = row[i];
     return true;
 }
 
 
 // One piece of the lines of numbers, read on its own (by a thread of its own for a large
-// file); its line numbers count from 1 at the piece's first line.
+// file) into its place in the columns; its line numbers count from 1 at its first line.
 struct Piece {
     std::string_view text;
-    std::vector<std::vector<double>> columns;
+    std::size_t capacity = 0;   // its lines: the most rows it can have
+    std::size_t zero_line = 0;  // the line of a zero byte in it (0: none)
+    std::size_t first_row = 0;  // where its rows go in the columns
+    std::size_t rows = 0;
     std::vector<std::pair<std::size_t, std::size_t>> line_starts;
     std::size_t lines = 0;
     std::size_t error_line = 0;  // 0: none
     std::string error;
 };
 
-void read_piece(Piece& piece, Separator separator, std::size_t column_count)
+// The line (from 1) of the first zero byte in text, 0 when there is none: a zero byte is
+// binary data, which no table of numbers holds.
+std::size_t zero_byte_line(std::string_view text)
 {
-    piece.columns.assign(column_count, {});
-    // Room for the piece at the length of its first line, so that the columns do not move.
-    const std::size_t first_length = std::min(piece.text.find('\n'), piece.text.size());
-    const std::size_t rows_estimate = piece.text.size() / (first_length + 1) + 2;
-    for (auto& column : piece.columns) column.reserve(rows_estimate);
+    const void* zero = std::memchr(text.data(), '\0', text.size());
+    if (zero == nullptr) return 0;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(zero) - text.data());
+    return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+}
+
+const char kZeroByte[] = "binary data (a zero byte), not a table of numbers";
+
+std::size_t line_count(std::string_view text)
+{
+    const std::size_t ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return ends + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+// The first round of a piece: its lines, and a zero byte in it.
+void survey_piece(Piece& piece)
+{
+    piece.capacity = line_count(piece.text);
+    piece.zero_line = zero_byte_line(piece.text);
+    if (piece.zero_line != 0) {
+        // Read up to the zero byte's line, so that a fault before it is reported first.
+        std::size_t at = 0;
+        for (std::size_t line = 1; line < piece.zero_line; ++line) at = piece.text.find('\n', at) + 1;
+        piece.text = piece.text.substr(0, at);
+    }
+}
+
+void read_piece(Piece& piece, Separator separator, std::vector<std::vector<double>>& columns)
+{
+    std::vector<double*> destinations;
+    for (auto& column : columns) destinations.push_back(column.data() + piece.first_row);
     std::vector<double> row;
-    std::size_t rows = 0;
     std::size_t previous_line = 0;
     std::size_t at = 0;
     const std::string_view text = piece.text;
@@ -184,7 +214,7 @@ void read_piece(Piece& piece, Separator separator, std::size_t column_count)
         at = end + 1;
         const std::size_t line_number = ++piece.lines;
         if (line.empty()) continue;
-        if (!append_numbers(line, separator, piece.columns, row)) {
+        if (!store_numbers(line, separator, destinations, piece.rows, row)) {
             piece.error_line = line_number;
             const std::vector<std::string_view> fields = split(line, separator);
             for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -195,12 +225,12 @@ void read_piece(Piece& piece, Separator separator, std::size_t column_count)
                 }
             }
             piece.error = std::to_string(fields.size()) + " fields where the lines of numbers before have " +
-                          std::to_string(column_count);
+                          std::to_string(columns.size());
             return;
         }
-        if (line_number != previous_line + 1 || rows == 0) piece.line_starts.emplace_back(rows, line_number);
+        if (line_number != previous_line + 1 || piece.rows == 0) piece.line_starts.emplace_back(piece.rows, line_number);
         previous_line = line_number;
-        ++rows;
+        ++piece.rows;
     }
 }
 
@@ -225,7 +255,8 @@ std::vector<std::string_view> pieces_of(std::string_view text, std::size_t count
 constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
 constexpr unsigned kMostThreads = 8;
 
-// Reads the lines of numbers from text (which begins at line first_line) into the table.
+// Reads the lines of numbers from text (which begins at line first_line) into the table:
+// the pieces' lines counted first, so that each piece has its place in the columns.
 void read_numbers(NumberTable& table, std::string_view text, std::size_t first_line,
                   Separator separator, std::size_t column_count, const std::string& file_name)
 {
@@ -236,19 +267,27 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
         pieces.emplace_back();
         pieces.back().text = piece_text;
     }
-    if (pieces.size() == 1) {
-        read_piece(pieces[0], separator, column_count);
-    } else {
+    // Each round on a thread a piece; one piece is read by the calling thread.
+    auto each_piece = [&pieces](auto work) {
+        if (pieces.size() == 1) return work(pieces[0]);
         std::vector<std::thread> threads;
-        for (Piece& piece : pieces) {
-            threads.emplace_back([&piece, separator, column_count] { read_piece(piece, separator, column_count); });
-        }
+        for (Piece& piece : pieces) threads.emplace_back([&piece, &work] { work(piece); });
         for (std::thread& thread : threads) thread.join();
+    };
+    each_piece([](Piece& piece) { survey_piece(piece); });
+    std::size_t capacity = 0;
+    for (Piece& piece : pieces) {
+        piece.first_row = capacity;
+        capacity += piece.capacity;
     }
+    table.columns.assign(column_count, {});
+    for (auto& column : table.columns) column.resize(capacity);
+    each_piece([separator, &table](Piece& piece) { read_piece(piece, separator, table.columns); });
     std::size_t line = first_line;
     std::size_t rows = 0;
     for (const Piece& piece : pieces) {
         if (piece.error_line != 0) throw tool_usage_error(place(file_name, line + piece.error_line - 1) + piece.error);
+        if (piece.zero_line != 0) throw tool_usage_error(place(file_name, line + piece.zero_line - 1) + kZeroByte);
         for (const auto& [row, piece_line] : piece.line_starts) {
             const std::size_t global_line = line + piece_line - 1;
             if (!table.line_starts.empty()) {
@@ -257,21 +296,20 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
             }
             table.line_starts.emplace_back(rows + row, global_line);
         }
-        line += piece.lines;
-        rows += piece.columns[0].size();
-    }
-    table.columns.assign(column_count, {});
-    if (pieces.size() == 1) {
-        table.columns = std::move(pieces[0].columns);
-        return;
-    }
-    for (std::size_t c = 0; c < column_count; ++c) {
-        table.columns[c].reserve(rows);
-        for (const Piece& piece : pieces) {
-            table.columns[c].insert(table.columns[c].end(), piece.columns[c].begin(), piece.columns[c].end());
+        // Blank lines leave a piece's place partly empty: its rows move up to the last.
+        if (piece.first_row != rows) {
+            for (auto& column : table.columns) {
+                std::copy(column.begin() + static_cast<std::ptrdiff_t>(piece.first_row),
+                          column.begin() + static_cast<std::ptrdiff_t>(piece.first_row + piece.rows),
+                          column.begin() + static_cast<std::ptrdiff_t>(rows));
+            }
         }
+        line += piece.lines;
+        rows += piece.rows;
     }
+    for (auto& column : table.columns) column.resize(rows);
 }
+
 }  // namespace
 
 std::string place(const std::string& file_name, std::size_t line)
@@ -281,13 +319,6 @@ std::string place(const std::string& file_name, std::size_t line)
 
 NumberTable read_number_table(std::string_view text, const std::string& file_name)
 {
-    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-        std::size_t line = 1;
-        for (std::size_t i = 0; i < at; ++i) line += text[i] == '\n';
-        throw tool_usage_error(place(file_name, line) +
-                               "binary data (a zero byte), not a table of numbers");
-    }
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
     NumberTable table;
@@ -302,6 +333,7 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         const std::string_view line = trim(text.substr(at, end_of_line - at));
         at = end_of_line + 1;
         ++line_number;
+        if (zero_byte_line(line) != 0) throw tool_usage_error(place(file_name, line_number) + kZeroByte);
         if (line.empty()) continue;
         const Separator candidate = separator_of(line);
         const std::vector<std::string_view> fields = split(line, candidate);

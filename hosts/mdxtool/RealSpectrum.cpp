@@ -2,22 +2,72 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <new>
+#include <thread>
+
+namespace {
+
+// Transforms this long run on several threads (FFTW's own); shorter ones on one.
+constexpr std::size_t kThreadedLength = std::size_t{1} << 16;
+constexpr int kMostThreads = 8;
+
+// The last plan, kept with its aligned arrays: a fit transforms the same length twice
+// (the estimate of f0 and the harmonics), and planning a long transform computes its
+// twiddle factors anew, which costs as much as the transform.
+struct CachedPlan {
+    std::size_t length = 0;
+    double* input = nullptr;
+    fftw_complex* output = nullptr;
+    fftw_plan plan = nullptr;
+
+    void release()
+    {
+        if (plan != nullptr) fftw_destroy_plan(plan);
+        fftw_free(input);
+        fftw_free(output);
+        *this = CachedPlan{};
+    }
+    ~CachedPlan() { release(); }
+};
+
+std::mutex g_planner;  // FFTW's planner is not thread-safe
+CachedPlan g_cached;
+
+void prepare(std::size_t n)
+{
+    if (g_cached.length == n && g_cached.plan != nullptr) return;
+    g_cached.release();
+    static const bool threads = fftw_init_threads() != 0;
+    const int cores = static_cast<int>(std::min<unsigned>(kMostThreads, std::max(1u, std::thread::hardware_concurrency())));
+    if (threads) fftw_plan_with_nthreads(n >= kThreadedLength ? cores : 1);
+    g_cached.input = static_cast<double*>(fftw_malloc(sizeof(double) * n));
+    g_cached.output = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * (n / 2 + 1)));
+    if (g_cached.input != nullptr && g_cached.output != nullptr) {
+        // FFTW_ESTIMATE plans without timing trials, so the plan, and so the result, is the
+        // same in every run.
+        g_cached.plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), g_cached.input, g_cached.output, FFTW_ESTIMATE);
+    }
+    if (g_cached.plan == nullptr) {
+        g_cached.release();
+        throw std::bad_alloc();
+    }
+    g_cached.length = n;
+}
+
+}  // namespace
 
 std::vector<std::complex<double>> real_spectrum(const std::vector<double>& samples)
 {
     const std::size_t n = samples.size();
+    if (n == 0) return {};
     std::vector<std::complex<double>> spectrum(n / 2 + 1);
-    if (n == 0) return spectrum;
-    // Planned on the arrays themselves (std::complex<double> is laid out as fftw_complex),
-    // so that a waveform of millions of samples is not copied twice. FFTW_ESTIMATE plans
-    // without timing trials and leaves the input as it is (an out-of-place real transform),
-    // so the plan, and so the result, is the same in every run.
-    auto* input = const_cast<double*>(samples.data());
-    auto* output = reinterpret_cast<fftw_complex*>(spectrum.data());
-    const fftw_plan plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), input, output, FFTW_ESTIMATE);
-    if (plan == nullptr) throw std::bad_alloc();
-    fftw_execute(plan);
-    fftw_destroy_plan(plan);
+    const std::lock_guard<std::mutex> lock(g_planner);
+    prepare(n);
+    std::memcpy(g_cached.input, samples.data(), sizeof(double) * n);
+    fftw_execute(g_cached.plan);
+    std::memcpy(static_cast<void*>(spectrum.data()), g_cached.output, sizeof(fftw_complex) * spectrum.size());
     return spectrum;
 }

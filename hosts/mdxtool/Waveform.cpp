@@ -112,7 +112,7 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
 
 Waveform read_waveform_file(const std::string& path, const std::string& column)
 {
-    const std::string bytes = read_input_file(path);
-    if (looks_like_wav(bytes)) return read_wav_waveform(bytes, path, column);
-    return read_text_waveform(bytes, path, column);
+    const InputFile file(path);
+    if (looks_like_wav(file.bytes())) return read_wav_waveform(file.bytes(), path, column);
+    return read_text_waveform(file.bytes(), path, column);
 }
