@@ -18,7 +18,8 @@ bool write_waveform_csv(const std::string& path, std::uint32_t samples)
     for (std::uint32_t n = 0; n < samples; ++n) {
         const double t = n * step;
         double value = 2.0;
-        for (int h = 1; h <= 15; h += 2) value += 325.0 / (h * h) * std::sin(2 * pi * 50.0 * h * t + 0.1 * h);
+        for (int h = 1; h <= 15; h += 2)
+            value += 325.0 / (h * h) * std::sin(2 * pi * 50.0 * h * t + 0.1 * h);
         std::fprintf(file, "%.17g,%.17g\n", t, value);
     }
     return std::fclose(file) == 0;

@@ -18,8 +18,8 @@
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/HarmonicTable.h"
 #include "hosts/mdxtool/ToolError.h"
-#include "hosts/mdxtool/Waveform.h"
 #include "hosts/mdxtool/WavWaveform.h"
+#include "hosts/mdxtool/Waveform.h"
 
 #include <cmath>
 #include <cstddef>
@@ -46,7 +46,8 @@ void expect_rows(const std::vector<SeriesRow>& rows)
     FUZZ_EXPECT(!rows.empty());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const SeriesRow& row = rows[i];
-        FUZZ_EXPECT(std::isfinite(row.frequency) && std::isfinite(row.amplitude) && std::isfinite(row.phase));
+        FUZZ_EXPECT(std::isfinite(row.frequency) && std::isfinite(row.amplitude) &&
+                    std::isfinite(row.phase));
         FUZZ_EXPECT(row.frequency >= 0.0);
         FUZZ_EXPECT(row.frequency > 0.0 || i == 0);
         FUZZ_EXPECT(i == 0 || row.frequency > rows[i - 1].frequency);
@@ -94,7 +95,8 @@ const char* column_of(std::uint8_t selector)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::uint8_t selector = size > 0 ? data[0] : 0;
-    const std::string_view body(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
+    const std::string_view body(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0),
+                                size > 0 ? size - 1 : 0);
     try {
         switch (selector & 3) {
             case 0:

@@ -87,8 +87,9 @@ std::string CommandLine::input_file() const
 {
     if (files_.size() != 1) {
         throw tool_usage_error(command_ + ": " +
-                               (files_.empty() ? std::string("no input file")
-                                               : "one input file, not " + std::to_string(files_.size())) +
+                               (files_.empty()
+                                    ? std::string("no input file")
+                                    : "one input file, not " + std::to_string(files_.size())) +
                                " (see harmonode-mdx " + command_ + " --help)");
     }
     return files_.front();
@@ -98,7 +99,8 @@ std::string CommandLine::output_file() const
 {
     const std::optional<std::string> output = text("-o");
     if (!output || output->empty()) {
-        throw tool_usage_error(command_ + ": -o OUT is needed (see harmonode-mdx " + command_ + " --help)");
+        throw tool_usage_error(command_ + ": -o OUT is needed (see harmonode-mdx " + command_ +
+                               " --help)");
     }
     return *output;
 }
@@ -109,7 +111,8 @@ MdxFormat CommandLine::format() const
     if (!given) return MdxFormat::text;
     const std::optional<MdxFormat> format = parse_mdx_format(*given);
     if (!format) {
-        throw tool_usage_error(command_ + ": --format " + *given + ": must be one of " + mdx_format_names());
+        throw tool_usage_error(command_ + ": --format " + *given + ": must be one of " +
+                               mdx_format_names());
     }
     return *format;
 }

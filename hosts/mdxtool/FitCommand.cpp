@@ -56,7 +56,8 @@ void print_result(const std::string& input, const Waveform& wave, const FitResul
     if (dc) --harmonic_rows;
     std::printf("rows %zu (%s%zu harmonics) written to %s", fit.rows.size(), dc ? "DC and " : "",
                 harmonic_rows, written.files.front().c_str());
-    for (std::size_t i = 1; i < written.files.size(); ++i) std::printf(" and %s", written.files[i].c_str());
+    for (std::size_t i = 1; i < written.files.size(); ++i)
+        std::printf(" and %s", written.files[i].c_str());
     std::printf("\n");
     if (written.values_rounded > 0) {
         std::printf("binary4: %llu values lost precision in single precision\n",
@@ -97,7 +98,8 @@ int run_fit_command(const CommandArguments& arguments)
         throw tool_usage_error("fit: --harmonics and --energy exclude each other");
     }
     if (request.energy && *request.energy > 1.0) {
-        throw tool_usage_error("fit: --energy " + *line.text("--energy") + ": must be above 0 and at most 1");
+        throw tool_usage_error("fit: --energy " + *line.text("--energy") +
+                               ": must be above 0 and at most 1");
     }
     if (request.from && request.to && !(*request.from < *request.to)) {
         throw tool_usage_error("fit: --from must be before --to");

@@ -41,8 +41,9 @@ Exit status: 0 written, 1 OUT not written, 2 usage error or a table that cannot 
 
 int run_from_table_command(const CommandArguments& arguments)
 {
-    const CommandLine line("from-table", arguments, {"-o", "--f0", "--fundamental", "--format"},
-                           {"--help", "-h", "--rms", "--percent", "--degrees", "--radians", "--cosine"});
+    const CommandLine line(
+        "from-table", arguments, {"-o", "--f0", "--fundamental", "--format"},
+        {"--help", "-h", "--rms", "--percent", "--degrees", "--radians", "--cosine"});
     if (line.flag("--help") || line.flag("-h")) {
         std::fputs(kFromTableHelp, stdout);
         return kToolDone;
@@ -70,7 +71,8 @@ int run_from_table_command(const CommandArguments& arguments)
         std::printf("f0 %.12g Hz, fundamental %.12g (peak)\n", table.f0, table.fundamental);
     }
     std::printf("rows %zu written to %s", table.rows.size(), written.files.front().c_str());
-    for (std::size_t i = 1; i < written.files.size(); ++i) std::printf(" and %s", written.files[i].c_str());
+    for (std::size_t i = 1; i < written.files.size(); ++i)
+        std::printf(" and %s", written.files[i].c_str());
     std::printf("\n");
     if (written.values_rounded > 0) {
         std::printf("binary4: %llu values lost precision in single precision\n",

@@ -41,14 +41,16 @@ double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmoni
     for (std::size_t i = 0; i < n; ++i) windowed[i] *= samples.values[i] - mean;
     const std::vector<std::complex<double>> spectrum = real_spectrum(windowed);
     std::vector<double> magnitude(spectrum.size());
-    for (std::size_t k = 0; k < spectrum.size(); ++k) magnitude[k] = std::sqrt(std::norm(spectrum[k]));
+    for (std::size_t k = 0; k < spectrum.size(); ++k)
+        magnitude[k] = std::sqrt(std::norm(spectrum[k]));
     std::size_t peak = 0;
     for (std::size_t k = 2; k + 1 < magnitude.size(); ++k) {
         if (peak == 0 || magnitude[k] > magnitude[peak]) peak = k;
     }
     // Nothing above the rounding of the samples' size: a constant, not a periodic signal.
     if (peak == 0 || !(magnitude[peak] > 1e-12 * size)) {
-        throw tool_failure("no periodic signal in the samples to find a fundamental in (give --f0)");
+        throw tool_failure(
+            "no periodic signal in the samples to find a fundamental in (give --f0)");
     }
     auto log_magnitude = [&](std::size_t k) { return std::log(std::max(magnitude[k], 1e-300)); };
     const double a = log_magnitude(peak - 1), b = log_magnitude(peak), c = log_magnitude(peak + 1);
@@ -83,8 +85,10 @@ double frequency_correction(const UniformSamples& samples, double frequency, std
     const double first_begin = samples.start;
     const double last_end = samples.start + static_cast<double>(samples.count - 1) * samples.step;
     const double last_begin = last_end - block_length;
-    const HannSums first = hann_sums(samples, first_begin, block_length, frequency, harmonic, harmonic);
-    const HannSums last = hann_sums(samples, last_begin, block_length, frequency, harmonic, harmonic);
+    const HannSums first =
+        hann_sums(samples, first_begin, block_length, frequency, harmonic, harmonic);
+    const HannSums last =
+        hann_sums(samples, last_begin, block_length, frequency, harmonic, harmonic);
     const double drift = std::arg(last.sums[0] * std::conj(first.sums[0]));
     const double distance = last_begin - first_begin;
     return drift / (2.0 * kPi * static_cast<double>(harmonic) * distance);

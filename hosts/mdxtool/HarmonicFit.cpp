@@ -99,14 +99,16 @@ std::vector<std::size_t> chosen_harmonics(const Coefficients& c, const FitReques
     std::vector<std::size_t> chosen;
     if (!request.energy) {
         *with_dc = std::fabs(c.dc) > kDcShare * largest;
-        const std::size_t count = request.harmonics ? *request.harmonics : std::min(kDefaultHarmonics, available);
+        const std::size_t count =
+            request.harmonics ? *request.harmonics : std::min(kDefaultHarmonics, available);
         for (std::size_t h = 1; h <= count; ++h) chosen.push_back(h);
         return chosen;
     }
     // Energy of each row: c^2 for DC, A^2/2 for a harmonic; index 0 stands for DC.
     std::vector<double> energy(c.amplitude.size());
     energy[0] = c.dc * c.dc;
-    for (std::size_t h = 1; h < energy.size(); ++h) energy[h] = 0.5 * c.amplitude[h] * c.amplitude[h];
+    for (std::size_t h = 1; h < energy.size(); ++h)
+        energy[h] = 0.5 * c.amplitude[h] * c.amplitude[h];
     std::vector<std::size_t> order(energy.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
@@ -161,9 +163,10 @@ std::size_t harmonics_wanted(const FitRequest& request, std::size_t available, s
 {
     if (request.harmonics) {
         if (*request.harmonics > available) {
-            throw tool_usage_error("--harmonics " + std::to_string(*request.harmonics) + ": only " +
-                                   std::to_string(available) +
-                                   " harmonics of f0 lie below the Nyquist frequency of the samples");
+            throw tool_usage_error(
+                "--harmonics " + std::to_string(*request.harmonics) + ": only " +
+                std::to_string(available) +
+                " harmonics of f0 lie below the Nyquist frequency of the samples");
         }
         return *request.harmonics;
     }
@@ -192,10 +195,13 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     const std::vector<double>& value = wave.value;
     // The samples between --from and --to.
     std::size_t first = 0, last = time.size() - 1;
-    if (request.from) first = static_cast<std::size_t>(std::lower_bound(time.begin(), time.end(), *request.from) - time.begin());
+    if (request.from)
+        first = static_cast<std::size_t>(std::lower_bound(time.begin(), time.end(), *request.from) -
+                                         time.begin());
     if (request.to) {
         const auto end = std::upper_bound(time.begin(), time.end(), *request.to);
-        if (end == time.begin()) throw tool_failure("no samples up to --to " + number_text(*request.to));
+        if (end == time.begin())
+            throw tool_failure("no samples up to --to " + number_text(*request.to));
         last = static_cast<std::size_t>(end - time.begin()) - 1;
     }
     if (first > last || last - first + 1 < kWaveformMinimumSamples) {
@@ -239,7 +245,8 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     result.f0 = f0;
 
     // The window: whole periods at the end of the record.
-    const double duration = result.uniform ? static_cast<double>(n) * step : time[last] - time[first];
+    const double duration =
+        result.uniform ? static_cast<double>(n) * step : time[last] - time[first];
     const double whole = std::floor(duration * f0 * (1.0 + 1e-12));
     if (whole < 1.0) {
         throw tool_failure("the samples span " + number_text(duration * f0) +
@@ -248,8 +255,9 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     std::size_t periods = static_cast<std::size_t>(whole);
     if (request.periods) {
         if (*request.periods > periods) {
-            throw tool_usage_error("--periods " + std::to_string(*request.periods) + ": the samples span " +
-                                   std::to_string(periods) + " whole periods of f0 = " + number_text(f0) + " Hz");
+            throw tool_usage_error("--periods " + std::to_string(*request.periods) +
+                                   ": the samples span " + std::to_string(periods) +
+                                   " whole periods of f0 = " + number_text(f0) + " Hz");
         }
         periods = *request.periods;
     }
@@ -269,7 +277,8 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
         const std::vector<double> window(uniform.values + begin, uniform.values + n);
         const std::vector<std::complex<double>> spectrum = real_spectrum(window);
         result.harmonics_available = (size - 1) / 2 / periods;
-        const std::size_t wanted = harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
+        const std::size_t wanted =
+            harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
         const double window_begin = time[first + begin];
         coefficients = from_spectrum(spectrum, size, periods, wanted, f0, window_begin);
         harmonics = chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
@@ -283,7 +292,8 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
         const double begin = end - length;
         const std::size_t first_in = static_cast<std::size_t>(
             std::lower_bound(time.begin() + static_cast<std::ptrdiff_t>(first),
-                             time.begin() + static_cast<std::ptrdiff_t>(last) + 1, begin) - time.begin());
+                             time.begin() + static_cast<std::ptrdiff_t>(last) + 1, begin) -
+            time.begin());
         result.window_begin = begin;
         result.window_end = end;
         result.samples = last - first_in + 1;
@@ -292,22 +302,27 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
             // Harmonics whose Hann line stays clear of the Nyquist frequency.
             const double highest = (0.5 / step - 2.0 / length) / f0;
             result.harmonics_available = highest >= 1.0 ? static_cast<std::size_t>(highest) : 0;
-            const std::size_t wanted = harmonics_wanted(request, result.harmonics_available, kHannEnergyHarmonics);
+            const std::size_t wanted =
+                harmonics_wanted(request, result.harmonics_available, kHannEnergyHarmonics);
             const HannSums sums = hann_sums(uniform, begin, length, f0, 0, wanted);
             coefficients = from_hann_sums(sums, wanted);
         } else {
             result.method = FitMethod::resampled;
             const double points_per_period =
                 std::ceil(static_cast<double>(result.samples) / static_cast<double>(periods));
-            std::size_t per_period = std::max(kLeastPointsPerPeriod, static_cast<std::size_t>(points_per_period));
+            std::size_t per_period =
+                std::max(kLeastPointsPerPeriod, static_cast<std::size_t>(points_per_period));
             per_period += per_period % 2;
-            per_period = std::min(per_period, std::max<std::size_t>(kLeastPointsPerPeriod, kMostResampledPoints / periods));
+            per_period = std::min(
+                per_period,
+                std::max<std::size_t>(kLeastPointsPerPeriod, kMostResampledPoints / periods));
             const std::size_t size = per_period * periods;
-            const std::vector<double> grid = resample_uniform(time, value, first, last, begin,
-                                                              length / static_cast<double>(size), size);
+            const std::vector<double> grid = resample_uniform(
+                time, value, first, last, begin, length / static_cast<double>(size), size);
             const std::vector<std::complex<double>> spectrum = real_spectrum(grid);
             result.harmonics_available = (size - 1) / 2 / periods;
-            const std::size_t wanted = harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
+            const std::size_t wanted =
+                harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
             coefficients = from_spectrum(spectrum, size, periods, wanted, f0, begin);
         }
         if (result.harmonics_available == 0) {
@@ -323,12 +338,14 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
                            " Hz lies below the Nyquist frequency of the samples");
     }
     for (const SeriesRow& row : result.rows) {
-        if (!std::isfinite(row.frequency) || !std::isfinite(row.amplitude) || !std::isfinite(row.phase)) {
+        if (!std::isfinite(row.frequency) || !std::isfinite(row.amplitude) ||
+            !std::isfinite(row.phase)) {
             throw tool_failure("the samples' values are too large for the sums of a fit");
         }
     }
     for (std::size_t i = first; i <= last; ++i) {
-        if (time[i] >= result.window_begin - 0.5 * step) result.peak = std::max(result.peak, std::fabs(value[i]));
+        if (time[i] >= result.window_begin - 0.5 * step)
+            result.peak = std::max(result.peak, std::fabs(value[i]));
     }
     return result;
 }

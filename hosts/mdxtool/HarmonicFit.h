@@ -22,12 +22,12 @@
 #include <vector>
 
 struct FitRequest {
-    std::optional<double> f0;               // Hz; estimated when not given
-    std::optional<std::size_t> harmonics;   // harmonics 1..N (and DC); default 50 or fewer
-    std::optional<double> energy;           // or: the fewest rows with this share of energy
-    std::optional<std::size_t> periods;     // the window; default every whole period
-    std::optional<double> from;             // samples before this time are left out
-    std::optional<double> to;               // samples after this time are left out
+    std::optional<double> f0;              // Hz; estimated when not given
+    std::optional<std::size_t> harmonics;  // harmonics 1..N (and DC); default 50 or fewer
+    std::optional<double> energy;          // or: the fewest rows with this share of energy
+    std::optional<std::size_t> periods;    // the window; default every whole period
+    std::optional<double> from;            // samples before this time are left out
+    std::optional<double> to;              // samples after this time are left out
 };
 
 // The default number of harmonics, or all below the Nyquist frequency when fewer.

@@ -19,11 +19,12 @@ KeyColumn key_column_from_header(const NumberTable& table)
     if (table.names.empty()) return KeyColumn::unknown;
     std::string name = table.names.front();
     for (char& c : name) c = ToLowerC(c);
-    if (name == "f" || name.find("freq") != std::string::npos || name.find("hz") != std::string::npos) {
+    if (name == "f" || name.find("freq") != std::string::npos ||
+        name.find("hz") != std::string::npos) {
         return KeyColumn::frequency;
     }
-    if (name == "h" || name == "n" || name == "k" || name == "#" || name.find("order") != std::string::npos ||
-        name.find("harm") != std::string::npos) {
+    if (name == "h" || name == "n" || name == "k" || name == "#" ||
+        name.find("order") != std::string::npos || name.find("harm") != std::string::npos) {
         return KeyColumn::order;
     }
     return KeyColumn::unknown;
@@ -61,7 +62,8 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
 
     KeyColumn kind = key_column_from_header(table);
     if (kind == KeyColumn::unknown) {
-        const bool whole = std::all_of(key.begin(), key.end(), [](double k) { return k == std::floor(k); });
+        const bool whole =
+            std::all_of(key.begin(), key.end(), [](double k) { return k == std::floor(k); });
         kind = whole && request.f0 ? KeyColumn::order : KeyColumn::frequency;
     }
     TableResult result;
@@ -72,7 +74,10 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     std::vector<double> frequency(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string at = place(file_name, table.row_line(i));
-        if (key[i] < 0.0) throw tool_usage_error(at + (result.orders ? "negative order " : "negative frequency ") + number_text(key[i]));
+        if (key[i] < 0.0)
+            throw tool_usage_error(at +
+                                   (result.orders ? "negative order " : "negative frequency ") +
+                                   number_text(key[i]));
         if (result.orders && key[i] != std::floor(key[i])) {
             throw tool_usage_error(at + "order " + number_text(key[i]) + " is not a whole number");
         }
@@ -84,7 +89,8 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     // The table's order by frequency; the same frequency twice is a mistake, not a sum.
     std::vector<std::size_t> order(rows);
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return frequency[a] < frequency[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return frequency[a] < frequency[b]; });
     for (std::size_t i = 1; i < rows; ++i) {
         if (frequency[order[i]] == frequency[order[i - 1]]) {
             throw tool_usage_error(place(file_name, table.row_line(order[i])) + "frequency " +
@@ -109,9 +115,10 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     }
     const bool need_fundamental = request.percent || request.fundamental;
     if (need_fundamental && fundamental == rows) {
-        throw tool_usage_error(file_name + ": no row at the fundamental" +
-                               (request.f0 ? " " + number_text(*request.f0) + " Hz" : std::string()) +
-                               " to take percent or --fundamental against");
+        throw tool_usage_error(
+            file_name + ": no row at the fundamental" +
+            (request.f0 ? " " + number_text(*request.f0) + " Hz" : std::string()) +
+            " to take percent or --fundamental against");
     }
     result.f0 = request.f0 ? *request.f0 : (fundamental < rows ? frequency[fundamental] : 0.0);
 
@@ -125,20 +132,23 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
             scale = magnitude[fundamental] / 100.0;
             fundamental_absolute = true;
         } else {
-            throw tool_usage_error(place(file_name, table.row_line(fundamental)) +
-                                   "the fundamental's row says 100 %: --fundamental MAG gives its magnitude");
+            throw tool_usage_error(
+                place(file_name, table.row_line(fundamental)) +
+                "the fundamental's row says 100 %: --fundamental MAG gives its magnitude");
         }
     } else if (request.fundamental) {
         if (!(magnitude[fundamental] > 0.0)) {
-            throw tool_usage_error(place(file_name, table.row_line(fundamental)) +
-                                   "the fundamental's magnitude is 0: --fundamental can not scale it");
+            throw tool_usage_error(
+                place(file_name, table.row_line(fundamental)) +
+                "the fundamental's magnitude is 0: --fundamental can not scale it");
         }
         scale = *request.fundamental / magnitude[fundamental];
     }
     const double root_two = std::sqrt(2.0);
     const double to_radians = request.radians ? 1.0 : kPi / 180.0;
     for (const std::size_t i : order) {
-        double amplitude = magnitude[i] * ((fundamental_absolute && i == fundamental) ? 1.0 : scale);
+        double amplitude =
+            magnitude[i] * ((fundamental_absolute && i == fundamental) ? 1.0 : scale);
         if (frequency[i] == 0.0) {
             result.rows.push_back({0.0, amplitude, 0.0});
             continue;
@@ -149,8 +159,9 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
         result.rows.push_back({frequency[i], amplitude, wrapped_phase(angle)});
     }
     if (fundamental < rows) {
-        const auto row = std::find_if(result.rows.begin(), result.rows.end(),
-                                      [&](const SeriesRow& r) { return r.frequency == frequency[fundamental]; });
+        const auto row =
+            std::find_if(result.rows.begin(), result.rows.end(),
+                         [&](const SeriesRow& r) { return r.frequency == frequency[fundamental]; });
         result.fundamental = row->amplitude;
     }
     return result;

@@ -39,7 +39,7 @@ struct TableResult {
     std::vector<SeriesRow> rows;  // DC first, then by frequency
     bool orders = false;          // the first column held orders
     double f0 = 0.0;
-    double fundamental = 0.0;     // peak amplitude of the fundamental's row
+    double fundamental = 0.0;  // peak amplitude of the fundamental's row
 };
 
 // Throws ToolError (kToolUsage) "file:line: what is wrong" for a table it can not take.

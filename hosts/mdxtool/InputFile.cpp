@@ -49,7 +49,8 @@ InputFile::InputFile(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (fs::is_directory(path, error)) throw tool_usage_error(path + ": is a directory, not a file");
+    if (fs::is_directory(path, error))
+        throw tool_usage_error(path + ": is a directory, not a file");
     const std::uintmax_t size = fs::file_size(path, error);
     if (!error && size > kInputByteLimit) throw too_large(path, size);
 #ifndef _WIN32
@@ -74,7 +75,8 @@ InputFile::InputFile(const std::string& path)
     }
 #else
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) throw tool_usage_error(path + ": can not be read: " + std::strerror(errno));
+    if (file == nullptr)
+        throw tool_usage_error(path + ": can not be read: " + std::strerror(errno));
 #endif
     try {
         copy_ = read_stream(file, path);

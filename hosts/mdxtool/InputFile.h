@@ -22,7 +22,10 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    std::string_view bytes() const { return mapped_ != nullptr ? std::string_view(mapped_, mapped_size_) : copy_; }
+    std::string_view bytes() const
+    {
+        return mapped_ != nullptr ? std::string_view(mapped_, mapped_size_) : copy_;
+    }
 
 private:
     const char* mapped_ = nullptr;

@@ -177,7 +177,8 @@ MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& 
     MdxWriteResult result;
     switch (format) {
         case MdxFormat::text:
-            result.files = write_files_whole({{path, header('A', rows.size(), true) + text_rows(rows)}});
+            result.files =
+                write_files_whole({{path, header('A', rows.size(), true) + text_rows(rows)}});
             break;
         case MdxFormat::binary8:
             result.files = write_files_whole(

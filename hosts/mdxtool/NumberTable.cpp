@@ -53,7 +53,8 @@ std::vector<std::string_view> split(std::string_view line, Separator separator)
     std::size_t begin = 0;
     for (;;) {
         const std::size_t end = line.find(mark, begin);
-        fields.push_back(trim(line.substr(begin, end == std::string_view::npos ? end : end - begin)));
+        fields.push_back(
+            trim(line.substr(begin, end == std::string_view::npos ? end : end - begin)));
         if (end == std::string_view::npos) break;
         begin = end + 1;
     }
@@ -75,7 +76,8 @@ std::string quoted(std::string_view field)
     constexpr std::size_t kShown = 40;
     std::string text = "'";
     for (const char c : field.substr(0, kShown)) {
-        text += static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127 ? '?' : c;
+        text +=
+            static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127 ? '?' : c;
     }
     if (field.size() > kShown) text += "...";
     return text + "'";
@@ -115,7 +117,8 @@ std::string field_problem(std::string_view field, std::size_t index)
     const std::string which = "field " + std::to_string(index + 1);
     if (field.empty()) return which + " is empty";
     if (names_non_finite(field)) return which + " is not a finite number: " + quoted(field);
-    if (is_unusable_number(field)) return which + " is beyond the range of a double: " + quoted(field);
+    if (is_unusable_number(field))
+        return which + " is beyond the range of a double: " + quoted(field);
     return which + " is not a number: " + quoted(field);
 }
 
@@ -153,7 +156,6 @@ bool store_numbers(std::string_view line, Separator separator, const std::vector
     return true;
 }
 
-
 // One piece of the lines of numbers, read on its own (by a thread of its own for a large
 // file) into its place in the columns; its line numbers count from 1 at its first line.
 struct Piece {
@@ -175,7 +177,9 @@ std::size_t zero_byte_line(std::string_view text)
     const void* zero = std::memchr(text.data(), '\0', text.size());
     if (zero == nullptr) return 0;
     const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(zero) - text.data());
-    return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+    return static_cast<std::size_t>(
+               std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
+           1;
 }
 
 const char kZeroByte[] = "binary data (a zero byte), not a table of numbers";
@@ -194,7 +198,8 @@ void survey_piece(Piece& piece)
     if (piece.zero_line != 0) {
         // Read up to the zero byte's line, so that a fault before it is reported first.
         std::size_t at = 0;
-        for (std::size_t line = 1; line < piece.zero_line; ++line) at = piece.text.find('\n', at) + 1;
+        for (std::size_t line = 1; line < piece.zero_line; ++line)
+            at = piece.text.find('\n', at) + 1;
         piece.text = piece.text.substr(0, at);
     }
 }
@@ -224,11 +229,13 @@ void read_piece(Piece& piece, Separator separator, std::vector<std::vector<doubl
                     return;
                 }
             }
-            piece.error = std::to_string(fields.size()) + " fields where the lines of numbers before have " +
+            piece.error = std::to_string(fields.size()) +
+                          " fields where the lines of numbers before have " +
                           std::to_string(columns.size());
             return;
         }
-        if (line_number != previous_line + 1 || piece.rows == 0) piece.line_starts.emplace_back(piece.rows, line_number);
+        if (line_number != previous_line + 1 || piece.rows == 0)
+            piece.line_starts.emplace_back(piece.rows, line_number);
         previous_line = line_number;
         ++piece.rows;
     }
@@ -260,8 +267,10 @@ constexpr unsigned kMostThreads = 8;
 void read_numbers(NumberTable& table, std::string_view text, std::size_t first_line,
                   Separator separator, std::size_t column_count, const std::string& file_name)
 {
-    const unsigned cores = std::max(1u, std::min(kMostThreads, std::thread::hardware_concurrency()));
-    const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(cores, text.size() / kBytesPerThread));
+    const unsigned cores =
+        std::max(1u, std::min(kMostThreads, std::thread::hardware_concurrency()));
+    const std::size_t count =
+        std::max<std::size_t>(1, std::min<std::size_t>(cores, text.size() / kBytesPerThread));
     std::vector<Piece> pieces;
     for (const std::string_view piece_text : pieces_of(text, count)) {
         pieces.emplace_back();
@@ -286,22 +295,26 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
     std::size_t line = first_line;
     std::size_t rows = 0;
     for (const Piece& piece : pieces) {
-        if (piece.error_line != 0) throw tool_usage_error(place(file_name, line + piece.error_line - 1) + piece.error);
-        if (piece.zero_line != 0) throw tool_usage_error(place(file_name, line + piece.zero_line - 1) + kZeroByte);
+        if (piece.error_line != 0)
+            throw tool_usage_error(place(file_name, line + piece.error_line - 1) + piece.error);
+        if (piece.zero_line != 0)
+            throw tool_usage_error(place(file_name, line + piece.zero_line - 1) + kZeroByte);
         for (const auto& [row, piece_line] : piece.line_starts) {
             const std::size_t global_line = line + piece_line - 1;
             if (!table.line_starts.empty()) {
                 const auto& [last_row, last_line] = table.line_starts.back();
-                if (global_line == last_line + (rows + row - last_row)) continue;  // no jump across pieces
+                if (global_line == last_line + (rows + row - last_row))
+                    continue;  // no jump across pieces
             }
             table.line_starts.emplace_back(rows + row, global_line);
         }
         // Blank lines leave a piece's place partly empty: its rows move up to the last.
         if (piece.first_row != rows) {
             for (auto& column : table.columns) {
-                std::copy(column.begin() + static_cast<std::ptrdiff_t>(piece.first_row),
-                          column.begin() + static_cast<std::ptrdiff_t>(piece.first_row + piece.rows),
-                          column.begin() + static_cast<std::ptrdiff_t>(rows));
+                std::copy(
+                    column.begin() + static_cast<std::ptrdiff_t>(piece.first_row),
+                    column.begin() + static_cast<std::ptrdiff_t>(piece.first_row + piece.rows),
+                    column.begin() + static_cast<std::ptrdiff_t>(rows));
             }
         }
         line += piece.lines;
@@ -333,7 +346,8 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         const std::string_view line = trim(text.substr(at, end_of_line - at));
         at = end_of_line + 1;
         ++line_number;
-        if (zero_byte_line(line) != 0) throw tool_usage_error(place(file_name, line_number) + kZeroByte);
+        if (zero_byte_line(line) != 0)
+            throw tool_usage_error(place(file_name, line_number) + kZeroByte);
         if (line.empty()) continue;
         const Separator candidate = separator_of(line);
         const std::vector<std::string_view> fields = split(line, candidate);
@@ -366,7 +380,8 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
             table.names_line = last_header_line;
         }
         // The numbers from this line on, read again with the rest.
-        read_numbers(table, text.substr(line_begin), line_number, candidate, fields.size(), file_name);
+        read_numbers(table, text.substr(line_begin), line_number, candidate, fields.size(),
+                     file_name);
         return table;
     }
     throw tool_usage_error(file_name + ": no line of numbers" +
@@ -375,7 +390,8 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
 
 std::size_t NumberTable::row_line(std::size_t row) const
 {
-    auto start = std::upper_bound(line_starts.begin(), line_starts.end(), std::make_pair(row, SIZE_MAX));
+    auto start =
+        std::upper_bound(line_starts.begin(), line_starts.end(), std::make_pair(row, SIZE_MAX));
     if (start == line_starts.begin()) return 0;
     --start;
     return start->second + (row - start->first);

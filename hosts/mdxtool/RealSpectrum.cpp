@@ -41,14 +41,16 @@ void prepare(std::size_t n)
     if (g_cached.length == n && g_cached.plan != nullptr) return;
     g_cached.release();
     static const bool threads = fftw_init_threads() != 0;
-    const int cores = static_cast<int>(std::min<unsigned>(kMostThreads, std::max(1u, std::thread::hardware_concurrency())));
+    const int cores = static_cast<int>(
+        std::min<unsigned>(kMostThreads, std::max(1u, std::thread::hardware_concurrency())));
     if (threads) fftw_plan_with_nthreads(n >= kThreadedLength ? cores : 1);
     g_cached.input = static_cast<double*>(fftw_malloc(sizeof(double) * n));
     g_cached.output = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * (n / 2 + 1)));
     if (g_cached.input != nullptr && g_cached.output != nullptr) {
         // FFTW_ESTIMATE plans without timing trials, so the plan, and so the result, is the
         // same in every run.
-        g_cached.plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), g_cached.input, g_cached.output, FFTW_ESTIMATE);
+        g_cached.plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), g_cached.input, g_cached.output,
+                                             FFTW_ESTIMATE);
     }
     if (g_cached.plan == nullptr) {
         g_cached.release();
@@ -68,6 +70,7 @@ std::vector<std::complex<double>> real_spectrum(const std::vector<double>& sampl
     prepare(n);
     std::memcpy(g_cached.input, samples.data(), sizeof(double) * n);
     fftw_execute(g_cached.plan);
-    std::memcpy(static_cast<void*>(spectrum.data()), g_cached.output, sizeof(fftw_complex) * spectrum.size());
+    std::memcpy(static_cast<void*>(spectrum.data()), g_cached.output,
+                sizeof(fftw_complex) * spectrum.size());
     return spectrum;
 }

@@ -2,8 +2,7 @@
 
 std::vector<double> resample_uniform(const std::vector<double>& time,
                                      const std::vector<double>& value, std::size_t first,
-                                     std::size_t last, double start, double step,
-                                     std::size_t count)
+                                     std::size_t last, double start, double step, std::size_t count)
 {
     const std::size_t n = last - first + 1;
     const double* t = time.data() + first;

@@ -97,8 +97,8 @@ int chosen_channel(const std::string& channel, int channels, const std::string& 
     for (const char c : channel) digits = digits && IsCDigit(c);
     const long number = digits ? std::stol(channel) : 0;
     if (number < 1 || number > channels) {
-        throw tool_usage_error(file_name + ": --column " + channel + ": a WAV file's channels are 1 to " +
-                               std::to_string(channels));
+        throw tool_usage_error(file_name + ": --column " + channel +
+                               ": a WAV file's channels are 1 to " + std::to_string(channels));
     }
     return static_cast<int>(number - 1);
 }
@@ -120,7 +120,8 @@ Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
     if (file == nullptr) {
-        throw tool_usage_error(file_name + ": not a WAV file libsndfile reads: " + sf_strerror(nullptr));
+        throw tool_usage_error(file_name +
+                               ": not a WAV file libsndfile reads: " + sf_strerror(nullptr));
     }
     struct Closer {
         SNDFILE* file;
@@ -145,7 +146,8 @@ Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
     std::vector<double> block(4096 * channels);
     std::size_t done = 0;
     while (done < frames) {
-        const sf_count_t wanted = static_cast<sf_count_t>(std::min<std::size_t>(4096, frames - done));
+        const sf_count_t wanted =
+            static_cast<sf_count_t>(std::min<std::size_t>(4096, frames - done));
         const sf_count_t got = sf_readf_double(file, block.data(), wanted);
         if (got <= 0) {
             throw tool_usage_error(file_name + ": WAV file cut short: " + std::to_string(done) +

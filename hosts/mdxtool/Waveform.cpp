@@ -35,7 +35,8 @@ std::size_t chosen_column(const NumberTable& table, const std::string& file_name
     if (all_digits(column)) {
         const std::size_t number = std::stoul(column);
         if (number < 2 || number > table.column_count()) {
-            throw tool_usage_error(file_name + ": --column " + column + ": the table has columns 1 to " +
+            throw tool_usage_error(file_name + ": --column " + column +
+                                   ": the table has columns 1 to " +
                                    std::to_string(table.column_count()) +
                                    ", the first of them the time; the values are in 2 to " +
                                    std::to_string(table.column_count()));
@@ -44,7 +45,8 @@ std::size_t chosen_column(const NumberTable& table, const std::string& file_name
     }
     for (std::size_t i = 0; i < table.names.size() && i < table.column_count(); ++i) {
         if (same_name(table.names[i], column)) {
-            if (i == 0) throw tool_usage_error(file_name + ": --column " + column + " is the time column");
+            if (i == 0)
+                throw tool_usage_error(file_name + ": --column " + column + " is the time column");
             return i;
         }
     }

@@ -43,7 +43,8 @@ std::vector<MadeExample> made_examples(const std::string& list)
 TEST(MadeExamples, EachIsMadeAgainFromItsSource)
 {
     const std::string examples = source_dir() + "/examples";
-    const std::vector<MadeExample> made = made_examples(file_text(examples + "/made-by-harmonode-mdx.txt"));
+    const std::vector<MadeExample> made =
+        made_examples(file_text(examples + "/made-by-harmonode-mdx.txt"));
     ASSERT_GE(made.size(), 2u) << "no list in " << examples;
     const TempDir dir;
     for (const MadeExample& example : made) {
@@ -54,7 +55,8 @@ TEST(MadeExamples, EachIsMadeAgainFromItsSource)
         const ProgramResult run = run_program_of_test(arguments, examples);
         ASSERT_EQ(run.status, 0) << example.file << ": " << run.err;
 
-        const std::vector<SeriesRow> expected = text_mdx_rows(file_text(examples + "/" + example.file));
+        const std::vector<SeriesRow> expected =
+            text_mdx_rows(file_text(examples + "/" + example.file));
         const std::vector<SeriesRow> actual = text_mdx_rows(file_text(out));
         ASSERT_FALSE(expected.empty()) << example.file;
         ASSERT_EQ(actual.size(), expected.size()) << example.file;
@@ -63,9 +65,11 @@ TEST(MadeExamples, EachIsMadeAgainFromItsSource)
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_NEAR(actual[i].frequency, expected[i].frequency, 1e-12 * expected[i].frequency)
                 << example.file << " row " << i;
-            EXPECT_NEAR(actual[i].amplitude, expected[i].amplitude, 1e-10 * largest) << example.file << " row " << i;
+            EXPECT_NEAR(actual[i].amplitude, expected[i].amplitude, 1e-10 * largest)
+                << example.file << " row " << i;
             if (std::fabs(expected[i].amplitude) > 1e-6 * largest) {
-                EXPECT_NEAR(std::remainder(actual[i].phase - expected[i].phase, 2 * M_PI), 0.0, 1e-9)
+                EXPECT_NEAR(std::remainder(actual[i].phase - expected[i].phase, 2 * M_PI), 0.0,
+                            1e-9)
                     << example.file << " row " << i;
             }
         }

@@ -23,9 +23,9 @@ struct AccuracyCase {
     double f0;
     std::size_t harmonics;
     double dc;
-    double start;           // first sample's time
-    double periods;         // the record's length in periods (not whole: off the sample grid)
-    double per_period;      // samples per period
+    double start;       // first sample's time
+    double periods;     // the record's length in periods (not whole: off the sample grid)
+    double per_period;  // samples per period
     bool f0_given;
     double f0_tolerance;         // relative
     double amplitude_tolerance;  // times the largest amplitude
@@ -52,10 +52,13 @@ TEST_P(FitAccuracy, RecoversTheKnownSeries)
     ASSERT_EQ(fit.rows.size(), truth.size());
     const double largest = largest_amplitude(truth);
     for (std::size_t i = 0; i < truth.size(); ++i) {
-        EXPECT_NEAR(fit.rows[i].frequency, truth[i].frequency, c.f0_tolerance * truth[i].frequency) << "row " << i;
-        EXPECT_NEAR(fit.rows[i].amplitude, truth[i].amplitude, c.amplitude_tolerance * largest) << "row " << i;
+        EXPECT_NEAR(fit.rows[i].frequency, truth[i].frequency, c.f0_tolerance * truth[i].frequency)
+            << "row " << i;
+        EXPECT_NEAR(fit.rows[i].amplitude, truth[i].amplitude, c.amplitude_tolerance * largest)
+            << "row " << i;
         if (truth[i].frequency > 0.0) {
-            EXPECT_NEAR(phase_difference(fit.rows[i].phase, truth[i].phase), 0.0, c.phase_tolerance) << "row " << i;
+            EXPECT_NEAR(phase_difference(fit.rows[i].phase, truth[i].phase), 0.0, c.phase_tolerance)
+                << "row " << i;
         } else {
             EXPECT_EQ(fit.rows[i].phase, 0.0);
         }
@@ -69,17 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Uniform samples over a whole number of periods, f0 given, 50 harmonics.
         AccuracyCase{"WholePeriodsF0Given", 50.0, 50, 1.5, 0.0, 4.0, 400, true, 0.0, 1e-10, 1e-9,
                      FitMethod::sample_grid},
-        AccuracyCase{"WholePeriodsLaterStart", 60.0, 50, -2.0, 12.345, 3.0, 256, true, 0.0, 1e-10, 1e-9,
-                     FitMethod::sample_grid},
+        AccuracyCase{"WholePeriodsLaterStart", 60.0, 50, -2.0, 12.345, 3.0, 256, true, 0.0, 1e-10,
+                     1e-9, FitMethod::sample_grid},
         // f0 unknown, the record no whole number of periods.
-        AccuracyCase{"UnknownF0PartPeriods", 49.9731, 20, 0.0, 0.0, 23.37, 200.3, false, 1e-8, 1e-6, 1e-5,
-                     FitMethod::hann_window},
-        AccuracyCase{"UnknownF0FewPeriods", 1234.5678, 12, 3.0, 0.001, 6.61, 97.3, false, 1e-8, 1e-6, 1e-5,
-                     FitMethod::hann_window},
+        AccuracyCase{"UnknownF0PartPeriods", 49.9731, 20, 0.0, 0.0, 23.37, 200.3, false, 1e-8, 1e-6,
+                     1e-5, FitMethod::hann_window},
+        AccuracyCase{"UnknownF0FewPeriods", 1234.5678, 12, 3.0, 0.001, 6.61, 97.3, false, 1e-8,
+                     1e-6, 1e-5, FitMethod::hann_window},
         // f0 given off the sample grid: the Hann sums.
         AccuracyCase{"GivenF0OffTheGrid", 50.0, 30, 0.0, 0.0, 10.5, 333.37, true, 0.0, 1e-8, 1e-7,
                      FitMethod::hann_window}),
-    [](const testing::TestParamInfo<AccuracyCase>& case_info) { return std::string(case_info.param.name); });
+    [](const testing::TestParamInfo<AccuracyCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 // White noise 60 dB below the signal: each amplitude within what the residual predicts, the
 // standard error sqrt(2/N) times the noise's RMS (which the residual estimates), five times over.
@@ -91,7 +96,8 @@ TEST(FitNoise, AmplitudesWithinWhatTheResidualPredicts)
     for (const SeriesRow& row : truth) signal_power += 0.5 * row.amplitude * row.amplitude;
     const double noise = std::sqrt(signal_power) * 1e-3;  // -60 dB
     const std::size_t samples = 20000;
-    const Waveform wave = sampled(truth, 0.0, 10.0 / (f0 * static_cast<double>(samples)), samples, noise, 7);
+    const Waveform wave =
+        sampled(truth, 0.0, 10.0 / (f0 * static_cast<double>(samples)), samples, noise, 7);
     for (const bool f0_given : {true, false}) {
         FitRequest request;
         if (f0_given) request.f0 = f0;
@@ -116,7 +122,8 @@ TEST(FitEnergy, TheFewestRowsThatHoldTheShare)
 {
     // DC 1 (energy 1), harmonic 1 of amplitude 2 (energy 2), harmonic 3 of 1 (0.5),
     // harmonic 5 of 0.1 (0.005): 99% of 3.505 needs DC and harmonics 1 and 3.
-    const std::vector<SeriesRow> truth = {{0.0, 1.0, 0.0}, {50.0, 2.0, 0.3}, {150.0, 1.0, -1.0}, {250.0, 0.1, 2.0}};
+    const std::vector<SeriesRow> truth = {
+        {0.0, 1.0, 0.0}, {50.0, 2.0, 0.3}, {150.0, 1.0, -1.0}, {250.0, 0.1, 2.0}};
     const Waveform wave = sampled(truth, 0.0, 1e-4, 2000);
     FitRequest request;
     request.f0 = 50.0;
@@ -136,7 +143,8 @@ TEST(FitNonUniform, SplineOntoWholePeriods)
     const std::vector<SeriesRow> truth = known_series(f0, 8, 2.0);
     Waveform wave;
     for (std::size_t n = 0; n < 4000; ++n) {
-        const double t = (static_cast<double>(n) + 0.33 * std::sin(0.37 * static_cast<double>(n))) * 1e-5;
+        const double t =
+            (static_cast<double>(n) + 0.33 * std::sin(0.37 * static_cast<double>(n))) * 1e-5;
         wave.time.push_back(t);
         wave.value.push_back(series_value(truth, t));
     }
@@ -164,7 +172,8 @@ class FitRefusal : public testing::TestWithParam<RefusalCase> {};
 TEST_P(FitRefusal, SaysWhy)
 {
     const RefusalCase& c = GetParam();
-    const Waveform wave = sampled(known_series(50.0, 3, 0.0), 0.0, 1e-3, 100);  // 5 periods, 20 a period
+    const Waveform wave =
+        sampled(known_series(50.0, 3, 0.0), 0.0, 1e-3, 100);  // 5 periods, 20 a period
     try {
         fit_waveform(wave, c.request);
         FAIL() << "no error";
@@ -187,13 +196,18 @@ FitRequest request_of(std::optional<double> f0, std::optional<std::size_t> harmo
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, FitRefusal,
-    testing::Values(
-        RefusalCase{"HarmonicsAboveNyquist", request_of(50.0, 10, {}), kToolUsage, "only 9 harmonics"},
-        RefusalCase{"MorePeriodsThanRecorded", request_of(50.0, 3, 6), kToolUsage, "5 whole periods"},
-        RefusalCase{"F0AboveNyquist", request_of(600.0, {}, {}), kToolUsage, "Nyquist"},
-        RefusalCase{"LessThanAPeriod", request_of(5.0, {}, {}), kToolProblems, "one at least"},
-        RefusalCase{"NothingAfterFrom", request_of(50.0, {}, {}, 0.0985), kToolProblems, "fewer than 4 samples"}),
-    [](const testing::TestParamInfo<RefusalCase>& case_info) { return std::string(case_info.param.name); });
+    testing::Values(RefusalCase{"HarmonicsAboveNyquist", request_of(50.0, 10, {}), kToolUsage,
+                                "only 9 harmonics"},
+                    RefusalCase{"MorePeriodsThanRecorded", request_of(50.0, 3, 6), kToolUsage,
+                                "5 whole periods"},
+                    RefusalCase{"F0AboveNyquist", request_of(600.0, {}, {}), kToolUsage, "Nyquist"},
+                    RefusalCase{"LessThanAPeriod", request_of(5.0, {}, {}), kToolProblems,
+                                "one at least"},
+                    RefusalCase{"NothingAfterFrom", request_of(50.0, {}, {}, 0.0985), kToolProblems,
+                                "fewer than 4 samples"}),
+    [](const testing::TestParamInfo<RefusalCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 TEST(FitEstimate, NoSignalIsRefused)
 {

@@ -13,7 +13,8 @@ std::vector<SeriesRow> known_series(double f0, std::size_t count, double dc)
     if (dc != 0.0) rows.push_back({0.0, dc, 0.0});
     for (std::size_t h = 1; h <= count; ++h) {
         const double k = static_cast<double>(h);
-        const double amplitude = h == 1 ? 10.0 : 10.0 * (0.01 + 0.5 / k) * (1.0 + 0.3 * std::sin(k));
+        const double amplitude =
+            h == 1 ? 10.0 : 10.0 * (0.01 + 0.5 / k) * (1.0 + 0.3 * std::sin(k));
         const double phase = std::remainder(0.7 * k * k + 0.3, 6.283185307179586);
         rows.push_back({k * f0, amplitude, phase});
     }
@@ -35,8 +36,8 @@ double series_value(const std::vector<SeriesRow>& rows, double t)
     return static_cast<double>(sum);
 }
 
-Waveform sampled(const std::vector<SeriesRow>& rows, double start, double step,
-                 std::size_t samples, double noise, std::uint32_t seed)
+Waveform sampled(const std::vector<SeriesRow>& rows, double start, double step, std::size_t samples,
+                 double noise, std::uint32_t seed)
 {
     std::mt19937_64 generator(seed);
     std::normal_distribution<double> gaussian(0.0, 1.0);
@@ -45,7 +46,8 @@ Waveform sampled(const std::vector<SeriesRow>& rows, double start, double step,
     for (std::size_t n = 0; n < samples; ++n) {
         const double t = start + static_cast<double>(n) * step;
         wave.time.push_back(t);
-        wave.value.push_back(series_value(rows, t) + (noise > 0.0 ? noise * gaussian(generator) : 0.0));
+        wave.value.push_back(series_value(rows, t) +
+                             (noise > 0.0 ? noise * gaussian(generator) : 0.0));
     }
     return wave;
 }

@@ -15,8 +15,8 @@ std::vector<SeriesRow> known_series(double f0, std::size_t count, double dc);
 
 // e(t) of the rows at t = start + n*step, n = 0..samples-1, plus white Gaussian noise of
 // standard deviation noise (a fixed seed).
-Waveform sampled(const std::vector<SeriesRow>& rows, double start, double step,
-                 std::size_t samples, double noise = 0.0, std::uint32_t seed = 1);
+Waveform sampled(const std::vector<SeriesRow>& rows, double start, double step, std::size_t samples,
+                 double noise = 0.0, std::uint32_t seed = 1);
 
 // The series' value at t, summed in long double.
 double series_value(const std::vector<SeriesRow>& rows, double t);

@@ -98,7 +98,8 @@ TEST(NgspiceBridge, FitRepeatsTheWaveformAndItsHarmonics)
     }
     const TempDir dir;
     const std::string circuit = dir.write("bridge.cir", kBridge);
-    const ProgramResult spice = run_program_of_test({"ngspice", "-b", circuit}, dir.path().string());
+    const ProgramResult spice =
+        run_program_of_test({"ngspice", "-b", circuit}, dir.path().string());
     ASSERT_EQ(spice.status, 0) << spice.err;
     const std::vector<FourierLine> fourier = fourier_table(spice.out);
     ASSERT_EQ(fourier.size(), 10u) << spice.out;
@@ -108,8 +109,9 @@ TEST(NgspiceBridge, FitRepeatsTheWaveformAndItsHarmonics)
 
     // The last period, as fourier takes it, after 150 ms of start-up.
     const std::string mdx = (dir.path() / "bridge.mdx").string();
-    const ProgramResult fit = run_program_of_test({mdx_program(), "fit", data, "-o", mdx, "--f0", "100",
-                                                   "--from", "0.15", "--periods", "1", "--harmonics", "200"});
+    const ProgramResult fit =
+        run_program_of_test({mdx_program(), "fit", data, "-o", mdx, "--f0", "100", "--from", "0.15",
+                             "--periods", "1", "--harmonics", "200"});
     ASSERT_EQ(fit.status, 0) << fit.err;
     EXPECT_NE(fit.out.find("not uniform in time"), std::string::npos) << fit.out;
     const std::vector<SeriesRow> rows = text_mdx_rows(file_text(mdx));
@@ -122,17 +124,20 @@ TEST(NgspiceBridge, FitRepeatsTheWaveformAndItsHarmonics)
     for (std::size_t h = 0; h < 10; ++h) {
         const FourierLine& line = fourier[h];
         EXPECT_NEAR(rows[h].frequency, line.frequency, 1e-9) << "harmonic " << h;
-        EXPECT_NEAR(rows[h].amplitude, line.magnitude, 5e-6 * line.magnitude + 1e-5 * peak) << "harmonic " << h;
+        EXPECT_NEAR(rows[h].amplitude, line.magnitude, 5e-6 * line.magnitude + 1e-5 * peak)
+            << "harmonic " << h;
         if (h > 0) {
             const double degrees = rows[h].phase * 180.0 / M_PI;
-            EXPECT_NEAR(std::remainder(degrees - line.phase_degrees, 360.0), 0.0, 0.01) << "harmonic " << h;
+            EXPECT_NEAR(std::remainder(degrees - line.phase_degrees, 360.0), 0.0, 0.01)
+                << "harmonic " << h;
         }
     }
 
     // harmonode-sim over the same period: the source on a resistor, V = EMF.
-    const ProgramResult sim = run_program_of_test({sim_program(), "--lib", model_library(), "--ch", "bridge.mdx",
-                                                   "--type", "V_Src", "--host-dir", dir.path().string(), "--r",
-                                                   "100", "--tstart", "0.19", "--tstop", "0.2", "--dt", "1e-5"});
+    const ProgramResult sim =
+        run_program_of_test({sim_program(), "--lib", model_library(), "--ch", "bridge.mdx",
+                             "--type", "V_Src", "--host-dir", dir.path().string(), "--r", "100",
+                             "--tstart", "0.19", "--tstop", "0.2", "--dt", "1e-5"});
     ASSERT_EQ(sim.status, 0) << sim.err;
     const CsvData csv = parse_csv(sim.out);
     ASSERT_EQ(csv.rows.size(), 1001u);

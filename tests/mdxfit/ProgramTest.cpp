@@ -28,7 +28,8 @@ TEST(MdxFitProgram, EachCommandHasHelp)
     for (const char* command : {"fit", "from-table"}) {
         const ProgramResult help = run_program_of_test({mdx_program(), command, "--help"});
         EXPECT_EQ(help.status, 0) << command;
-        EXPECT_EQ(help.out.rfind(std::string("Usage: harmonode-mdx ") + command, 0), 0u) << help.out;
+        EXPECT_EQ(help.out.rfind(std::string("Usage: harmonode-mdx ") + command, 0), 0u)
+            << help.out;
         EXPECT_NE(help.out.find("Exit status"), std::string::npos) << command;
     }
 }
@@ -39,17 +40,19 @@ TEST(MdxFitProgram, FitsAWavFileIntoEveryFormat)
     std::vector<std::int16_t> samples;
     for (int n = 0; n < 3200; ++n) {
         const double t = n / 8000.0;
-        const double v = 0.5 * std::sin(2 * M_PI * 50 * t + 0.25) + 0.1 * std::sin(2 * M_PI * 150 * t);
+        const double v =
+            0.5 * std::sin(2 * M_PI * 50 * t + 0.25) + 0.1 * std::sin(2 * M_PI * 150 * t);
         samples.push_back(static_cast<std::int16_t>(std::lround(v * 32767.0)));
     }
     const TempDir dir;
     const std::string wav = dir.write("tone.wav", wav_bytes(8000, 1, samples));
     for (const char* format : {"text", "binary8", "binary4", "pair"}) {
         // A pair is named by its header file; the other formats are single .mdx files.
-        const std::string out =
-            (dir.path() / (std::string("tone-") + format + (std::string(format) == "pair" ? ".mdk" : ".mdx"))).string();
-        const ProgramResult run =
-            run_program_of_test({mdx_program(), "fit", wav, "-o", out, "--harmonics", "3", "--format", format});
+        const std::string out = (dir.path() / (std::string("tone-") + format +
+                                               (std::string(format) == "pair" ? ".mdk" : ".mdx")))
+                                    .string();
+        const ProgramResult run = run_program_of_test(
+            {mdx_program(), "fit", wav, "-o", out, "--harmonics", "3", "--format", format});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("f0 50"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("rows 3"), std::string::npos) << run.out;
@@ -118,24 +121,67 @@ std::string half_wav()
 INSTANTIATE_TEST_SUITE_P(
     Refused, MdxFitBadInput,
     testing::Values(
-        BadRun{"BinaryGarbage", "fit", "scope.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {}, 2,
+        BadRun{"BinaryGarbage",
+               "fit",
+               "scope.csv",
+               std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+               {},
+               2,
                ":3: binary data (a zero byte), not a table of numbers"},
-        BadRun{"TwoGigabytes", "fit", "huge.csv", "", {}, 2, ": 2.0 GiB, more than the 1.0 GiB harmonode-mdx reads"},
-        BadRun{"OneColumn", "fit", "one.csv", "v\n1\n2\n3\n4\n5\n", {}, 2,
+        BadRun{"TwoGigabytes",
+               "fit",
+               "huge.csv",
+               "",
+               {},
+               2,
+               ": 2.0 GiB, more than the 1.0 GiB harmonode-mdx reads"},
+        BadRun{"OneColumn",
+               "fit",
+               "one.csv",
+               "v\n1\n2\n3\n4\n5\n",
+               {},
+               2,
                ":2: one column only: a time column and a value column are needed"},
-        BadRun{"NaNSamples", "fit", "nan.csv", "t,v\n0,1\n1e-3,2\n2e-3,NaN\n3e-3,1\n", {}, 2,
+        BadRun{"NaNSamples",
+               "fit",
+               "nan.csv",
+               "t,v\n0,1\n1e-3,2\n2e-3,NaN\n3e-3,1\n",
+               {},
+               2,
                ":4: field 2 is not a finite number: 'NaN'"},
         BadRun{"WavCutShort", "fit", "cut.wav", half_wav(), {}, 2, ": WAV file cut short"},
-        BadRun{"NoFundamentalBelowNyquist", "fit", "flat.csv", "0,1\n1,1\n2,1\n3,1\n4,1\n5,1\n6,1\n7,1\n", {}, 1,
+        BadRun{"NoFundamentalBelowNyquist",
+               "fit",
+               "flat.csv",
+               "0,1\n1,1\n2,1\n3,1\n4,1\n5,1\n6,1\n7,1\n",
+               {},
+               1,
                ": no periodic signal"},
-        BadRun{"TooManyHarmonics", "fit", "w.csv", "0,0\n1,1\n2,0\n3,-1\n4,0\n5,1\n6,0\n7,-1\n",
-               {"--f0", "0.25", "--harmonics", "5"}, 2, ": --harmonics 5: only 1 harmonics"},
-        BadRun{"TableMissingColumn", "from-table", "h.csv", "h,mag\n1,100\n3,5\n", {"--f0", "50"}, 2,
+        BadRun{"TooManyHarmonics",
+               "fit",
+               "w.csv",
+               "0,0\n1,1\n2,0\n3,-1\n4,0\n5,1\n6,0\n7,-1\n",
+               {"--f0", "0.25", "--harmonics", "5"},
+               2,
+               ": --harmonics 5: only 1 harmonics"},
+        BadRun{"TableMissingColumn",
+               "from-table",
+               "h.csv",
+               "h,mag\n1,100\n3,5\n",
+               {"--f0", "50"},
+               2,
                ":2: 2 columns, 3 are needed"},
-        BadRun{"TableBinaryGarbage", "from-table", "h.csv", std::string("PK\x03\x04\0\0", 6), {}, 2,
+        BadRun{"TableBinaryGarbage",
+               "from-table",
+               "h.csv",
+               std::string("PK\x03\x04\0\0", 6),
+               {},
+               2,
                ":1: binary data"},
         BadRun{"TableNotThere", "from-table", "", "", {}, 2, ": is a directory, not a file"}),
-    [](const testing::TestParamInfo<BadRun>& case_info) { return std::string(case_info.param.name); });
+    [](const testing::TestParamInfo<BadRun>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 TEST(MdxFitProgram, UsageErrors)
 {
@@ -149,11 +195,16 @@ TEST(MdxFitProgram, UsageErrors)
     const Case cases[] = {
         {{"from-table", table}, "harmonode-mdx: from-table: -o OUT is needed"},
         {{"from-table", "-o", out}, "harmonode-mdx: from-table: no input file"},
-        {{"from-table", table, "-o", out, "--frobnicate"}, "harmonode-mdx: from-table: unknown option --frobnicate"},
-        {{"from-table", table, "-o", out, "--f0", "fifty"}, "harmonode-mdx: from-table: --f0 fifty: not a number"},
-        {{"from-table", table, "-o", out, "--format", "binary16"}, "harmonode-mdx: from-table: --format binary16"},
-        {{"fit", table, "-o", out, "--harmonics", "0"}, "harmonode-mdx: fit: --harmonics 0: must be a whole number"},
-        {{"fit", table, "-o", out, "--energy", "1.5"}, "harmonode-mdx: fit: --energy 1.5: must be above 0 and at most 1"},
+        {{"from-table", table, "-o", out, "--frobnicate"},
+         "harmonode-mdx: from-table: unknown option --frobnicate"},
+        {{"from-table", table, "-o", out, "--f0", "fifty"},
+         "harmonode-mdx: from-table: --f0 fifty: not a number"},
+        {{"from-table", table, "-o", out, "--format", "binary16"},
+         "harmonode-mdx: from-table: --format binary16"},
+        {{"fit", table, "-o", out, "--harmonics", "0"},
+         "harmonode-mdx: fit: --harmonics 0: must be a whole number"},
+        {{"fit", table, "-o", out, "--energy", "1.5"},
+         "harmonode-mdx: fit: --energy 1.5: must be above 0 and at most 1"},
         {{"fit", table, "-o", out, "--harmonics", "3", "--energy", "0.9"}, "exclude each other"},
         {{"fit", table, "-o", out, "--f0"}, "harmonode-mdx: fit: --f0 needs a value"},
     };
@@ -173,7 +224,8 @@ TEST(MdxFitProgram, AnOutputThatCanNotBeWrittenFails)
     const TempDir dir;
     const std::string table = dir.write("t.csv", "1,100,0\n3,5,0\n");
     const std::string out = (dir.path() / "no-such-dir" / "o.mdx").string();
-    const ProgramResult run = run_program_of_test({mdx_program(), "from-table", table, "-o", out, "--f0", "50"});
+    const ProgramResult run =
+        run_program_of_test({mdx_program(), "from-table", table, "-o", out, "--f0", "50"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("harmonode-mdx: " + out + ": can not be written", 0), 0u) << run.err;
 }

@@ -3,8 +3,8 @@
 // with the file and line in one message.
 #include "hosts/mdxtool/NumberTable.h"
 #include "hosts/mdxtool/ToolError.h"
-#include "hosts/mdxtool/Waveform.h"
 #include "hosts/mdxtool/WavWaveform.h"
+#include "hosts/mdxtool/Waveform.h"
 #include "tests/mdxfit/WavBytes.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +17,20 @@ TEST(TextWaveform, OscilloscopeExportWithHeaderLines)
 {
     const std::string text =
         "Model,DSO-X 2024A\r\nSerial,MY1234\r\n\r\nx-axis,1,2\r\nsecond,Volt,Volt\r\n"
-        "-1.000e-03,0.5,1.5\r\n-0.999e-03,0.6,1.6\r\n-0.998e-03,0.7,1.7,\r\n-0.997e-03, 0.8 ,1.8\r\n";
+        "-1.000e-03,0.5,1.5\r\n-0.999e-03,0.6,1.6\r\n-0.998e-03,0.7,1.7,\r\n-0.997e-03, 0.8 "
+        ",1.8\r\n";
     const Waveform second = read_text_waveform(text, "scope.csv", "3");
     EXPECT_EQ(second.value_name, "Volt");
     EXPECT_EQ(second.time, (std::vector<double>{-1.000e-03, -0.999e-03, -0.998e-03, -0.997e-03}));
     EXPECT_EQ(second.value, (std::vector<double>{1.5, 1.6, 1.7, 1.8}));
-    EXPECT_EQ(read_text_waveform(text, "scope.csv", "").value, (std::vector<double>{0.5, 0.6, 0.7, 0.8}));
+    EXPECT_EQ(read_text_waveform(text, "scope.csv", "").value,
+              (std::vector<double>{0.5, 0.6, 0.7, 0.8}));
 }
 
 TEST(TextWaveform, ColumnsByName)
 {
-    const std::string sim = "time,EMF,IS,V,I,dV,dI\n0,1,2,3,4,5,6\n1,1,2,3,4,5,6\n2,1,2,3,4,5,6\n3,1,2,3,4,5,6\n";
+    const std::string sim =
+        "time,EMF,IS,V,I,dV,dI\n0,1,2,3,4,5,6\n1,1,2,3,4,5,6\n2,1,2,3,4,5,6\n3,1,2,3,4,5,6\n";
     const Waveform v = read_text_waveform(sim, "run.csv", "v");
     EXPECT_EQ(v.value_name, "V");
     EXPECT_EQ(v.value, (std::vector<double>{3, 3, 3, 3}));
@@ -36,8 +39,9 @@ TEST(TextWaveform, ColumnsByName)
 
 TEST(TextWaveform, NgspiceWrdata)
 {
-    const std::string text = " 0.00000000e+00  1.75607530e-27 \n 2.00000000e-07  7.51791711e-20 \n"
-                             " 4.00000000e-07  1.20745100e-16 \n 1.40000000e-06  -3.5e-15 \n";
+    const std::string text =
+        " 0.00000000e+00  1.75607530e-27 \n 2.00000000e-07  7.51791711e-20 \n"
+        " 4.00000000e-07  1.20745100e-16 \n 1.40000000e-06  -3.5e-15 \n";
     const Waveform wave = read_text_waveform(text, "out.txt", "");
     EXPECT_EQ(wave.value_name, "column 2");
     EXPECT_EQ(wave.time, (std::vector<double>{0.0, 2e-7, 4e-7, 1.4e-6}));
@@ -74,27 +78,41 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadText{"OneColumn", "v\n1\n2\n3\n4\n", "",
                 "w.csv:2: one column only: a time column and a value column are needed"},
-        BadText{"NaNSample", "t,v\n0,1\n1,nan\n2,3\n3,4\n", "", "w.csv:3: field 2 is not a finite number: 'nan'"},
-        BadText{"NaNInTheFirstRow", "t,v\n0,NaN\n1,2\n", "", "w.csv:2: field 2 is not a finite number: 'NaN'"},
+        BadText{"NaNSample", "t,v\n0,1\n1,nan\n2,3\n3,4\n", "",
+                "w.csv:3: field 2 is not a finite number: 'nan'"},
+        BadText{"NaNInTheFirstRow", "t,v\n0,NaN\n1,2\n", "",
+                "w.csv:2: field 2 is not a finite number: 'NaN'"},
         BadText{"Infinity", "0 1\n1 -inf\n", "", "w.csv:2: field 2 is not a finite number: '-inf'"},
-        BadText{"BeyondDouble", "0;1\n1;1e999\n", "", "w.csv:2: field 2 is beyond the range of a double: '1e999'"},
-        BadText{"TextInTheNumbers", "0,1\n1,2\n2,3 V\n", "", "w.csv:3: field 2 is not a number: '3 V'"},
-        BadText{"MissingField", "0,1,2\n1,2,3\n2,3\n", "", "w.csv:3: 2 fields where the lines of numbers before have 3"},
+        BadText{"BeyondDouble", "0;1\n1;1e999\n", "",
+                "w.csv:2: field 2 is beyond the range of a double: '1e999'"},
+        BadText{"TextInTheNumbers", "0,1\n1,2\n2,3 V\n", "",
+                "w.csv:3: field 2 is not a number: '3 V'"},
+        BadText{"MissingField", "0,1,2\n1,2,3\n2,3\n", "",
+                "w.csv:3: 2 fields where the lines of numbers before have 3"},
         BadText{"EmptyField", "0,1,2\n1,,3\n", "", "w.csv:2: field 2 is empty"},
         BadText{"TimeGoingBack", "0,1\n1,2\n0.5,3\n2,4\n", "",
                 "w.csv:3: time 0.5 is before 1 of the line before: the times must increase"},
         BadText{"TooFewDistinctTimes", "0,1\n1,2\n1,3\n2,4\n", "",
                 "w.csv: 3 samples at distinct times, fewer than the 4 a fit needs"},
-        BadText{"TooFewSamples", "0,1\n1,2\n", "", "w.csv: 2 samples, fewer than the 4 a fit needs"},
+        BadText{"TooFewSamples", "0,1\n1,2\n", "",
+                "w.csv: 2 samples, fewer than the 4 a fit needs"},
         BadText{"NoNumbers", "time,value\nabc,def\n", "", "w.csv: no line of numbers"},
         BadText{"Empty", "", "", "w.csv: no line of numbers (the file is empty)"},
-        BadText{"BinaryGarbage", std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x00", 10), "",
-                "w.csv:1: binary data (a zero byte), not a table of numbers"},
+        BadText{"BinaryGarbage",
+                std::string("\x7f"
+                            "ELF\x02\x01\x01\x00\x00\x00",
+                            10),
+                "", "w.csv:1: binary data (a zero byte), not a table of numbers"},
         BadText{"ColumnOutOfRange", "0,1\n1,2\n2,3\n3,4\n", "3",
-                "w.csv: --column 3: the table has columns 1 to 2, the first of them the time; the values are in 2 to 2"},
-        BadText{"UnknownName", "t,a\n0,1\n1,2\n2,3\n3,4\n", "b", "w.csv: no column named 'b' (the value columns are a)"},
-        BadText{"TimeByName", "t,a\n0,1\n1,2\n2,3\n3,4\n", "T", "w.csv: --column T is the time column"}),
-    [](const testing::TestParamInfo<BadText>& case_info) { return std::string(case_info.param.name); });
+                "w.csv: --column 3: the table has columns 1 to 2, the first of them the time; the "
+                "values are in 2 to 2"},
+        BadText{"UnknownName", "t,a\n0,1\n1,2\n2,3\n3,4\n", "b",
+                "w.csv: no column named 'b' (the value columns are a)"},
+        BadText{"TimeByName", "t,a\n0,1\n1,2\n2,3\n3,4\n", "T",
+                "w.csv: --column T is the time column"}),
+    [](const testing::TestParamInfo<BadText>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 TEST(WavWaveform, SamplesAtTheSampleRate)
 {
@@ -122,10 +140,12 @@ TEST(WavWaveform, CutShortOrNotAWav)
         const char* message;
     };
     const Case cases[] = {
-        {whole.substr(0, whole.size() - 7), "", "a.wav: WAV file cut short: its data chunk holds 193 of 200 bytes"},
+        {whole.substr(0, whole.size() - 7), "",
+         "a.wav: WAV file cut short: its data chunk holds 193 of 200 bytes"},
         {whole.substr(0, 30), "", "a.wav: WAV file cut short: it ends before its data chunk"},
         {whole, "2", "a.wav: --column 2: a WAV file's channels are 1 to 1"},
-        {whole.substr(0, 12) + std::string(40, 'x'), "", "a.wav: WAV file cut short: it ends before its data chunk"},
+        {whole.substr(0, 12) + std::string(40, 'x'), "",
+         "a.wav: WAV file cut short: it ends before its data chunk"},
     };
     for (const Case& c : cases) {
         try {
@@ -139,13 +159,17 @@ TEST(WavWaveform, CutShortOrNotAWav)
 
 TEST(NumberTable, SeparatorsAndNames)
 {
-    const NumberTable semicolons = read_number_table("# title\n\"h\"; \"mag\" ;phase\n1;100;0\n3; 5.5 ;-30\n", "t.csv");
+    const NumberTable semicolons =
+        read_number_table("# title\n\"h\"; \"mag\" ;phase\n1;100;0\n3; 5.5 ;-30\n", "t.csv");
     EXPECT_EQ(semicolons.names, (std::vector<std::string>{"h", "mag", "phase"}));
     EXPECT_EQ(semicolons.names_line, 2u);
     EXPECT_EQ(semicolons.columns[1], (std::vector<double>{100, 5.5}));
     EXPECT_EQ(semicolons.row_line(0), 3u);
     EXPECT_EQ(semicolons.row_line(1), 4u);
-    const NumberTable blanks = read_number_table("\xEF\xBB\xBF" "1\t2  3\n+4 5e0 .6\n", "t.txt");
+    const NumberTable blanks = read_number_table(
+        "\xEF\xBB\xBF"
+        "1\t2  3\n+4 5e0 .6\n",
+        "t.txt");
     EXPECT_TRUE(blanks.names.empty());
     EXPECT_EQ(blanks.columns[0], (std::vector<double>{1, 4}));
     EXPECT_EQ(blanks.columns[2], (std::vector<double>{3, 0.6}));
