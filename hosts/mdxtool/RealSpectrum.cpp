@@ -28,7 +28,10 @@ struct CachedPlan {
         if (plan != nullptr) fftw_destroy_plan(plan);
         fftw_free(input);
         fftw_free(output);
-        *this = CachedPlan{};
+        length = 0;
+        input = nullptr;
+        output = nullptr;
+        plan = nullptr;
     }
     ~CachedPlan() { release(); }
 };
