@@ -325,10 +325,6 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
                 harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
             coefficients = from_spectrum(spectrum, size, periods, wanted, f0, begin);
         }
-        if (result.harmonics_available == 0) {
-            throw tool_failure("no harmonic of f0 = " + number_text(f0) +
-                               " Hz lies below the Nyquist frequency of the samples");
-        }
         harmonics = chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
         result.rows = rows_of(coefficients, harmonics, with_dc, f0);
         result.residual_rms = residual_rms(result.rows, f0, time, value, first_in, last);
