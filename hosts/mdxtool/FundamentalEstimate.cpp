@@ -19,41 +19,50 @@ constexpr int kLargestDivisor = 10;
 double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmonic_bin)
 {
     const std::size_t n = samples.count;
-    // The mean under the window taken off: the DC bin is then empty. The window
-    // sin^2(pi (i + 1/2) / n) = (1 - cos(2 pi (i + 1/2) / n)) / 2 by a rotating phasor,
-    // set afresh from the exact angle every 64 samples.
-    std::vector<double> windowed(n);
+    // The window sin^2(pi (i + 1/2) / n) = (1 - cos(2 pi (i + 1/2) / n)) / 2 by a rotating
+    // phasor, set afresh from the exact angle every 64 samples. A constant's spectrum under
+    // this window lies in bins 0 and 1 alone: the samples' mean under the window is taken
+    // off there afterwards, which leaves the same spectrum as taking it off every sample.
     const double turn = 2.0 * kPi / static_cast<double>(n);
     const std::complex<double> rotation = std::polar(1.0, turn);
-    std::complex<double> phasor;
-    double weight = 0.0, mean = 0.0, size = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i % 64 == 0) phasor = std::polar(1.0, turn * (static_cast<double>(i) + 0.5));
-        const double w = 0.5 - 0.5 * phasor.real();
-        phasor = {phasor.real() * rotation.real() - phasor.imag() * rotation.imag(),
-                  phasor.real() * rotation.imag() + phasor.imag() * rotation.real()};
-        windowed[i] = w;
-        weight += w;
-        mean += w * samples.values[i];
-        size += w * std::fabs(samples.values[i]);
+    double weight = 0.0, weighted = 0.0, size = 0.0;
+    double bin1_real = 0.0, bin1_imag = 0.0;  // the window's own bin 1, times e^(-i pi/n)
+    std::vector<std::complex<double>> spectrum = real_spectrum_of(n, [&](double* windowed) {
+        std::complex<double> phasor;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i % 64 == 0) phasor = std::polar(1.0, turn * (static_cast<double>(i) + 0.5));
+            const double w = 0.5 - 0.5 * phasor.real();
+            const double x = samples.values[i];
+            windowed[i] = w * x;
+            weight += w;
+            weighted += w * x;
+            size += w * std::fabs(x);
+            bin1_real += w * phasor.real();
+            bin1_imag -= w * phasor.imag();
+            phasor = {phasor.real() * rotation.real() - phasor.imag() * rotation.imag(),
+                      phasor.real() * rotation.imag() + phasor.imag() * rotation.real()};
+        }
+    });
+    const double mean = weighted / weight;
+    spectrum[0] -= mean * weight;
+    if (spectrum.size() > 1) {
+        spectrum[1] -= mean * std::complex<double>(bin1_real, bin1_imag) *
+                       std::polar(1.0, kPi / static_cast<double>(n));
     }
-    mean /= weight;
-    for (std::size_t i = 0; i < n; ++i) windowed[i] *= samples.values[i] - mean;
-    const std::vector<std::complex<double>> spectrum = real_spectrum(windowed);
-    std::vector<double> magnitude(spectrum.size());
-    for (std::size_t k = 0; k < spectrum.size(); ++k)
-        magnitude[k] = std::sqrt(std::norm(spectrum[k]));
+    // Squared magnitudes: the search, the parabola (of logarithms) and the shares need no root.
+    auto power = [&](std::size_t k) { return std::norm(spectrum[k]); };
     std::size_t peak = 0;
-    for (std::size_t k = 2; k + 1 < magnitude.size(); ++k) {
-        if (peak == 0 || magnitude[k] > magnitude[peak]) peak = k;
+    for (std::size_t k = 2; k + 1 < spectrum.size(); ++k) {
+        if (peak == 0 || power(k) > power(peak)) peak = k;
     }
     // Nothing above the rounding of the samples' size: a constant, not a periodic signal.
-    if (peak == 0 || !(magnitude[peak] > 1e-12 * size)) {
+    const double floor = 1e-12 * size;
+    if (peak == 0 || !(power(peak) > floor * floor)) {
         throw tool_failure(
             "no periodic signal in the samples to find a fundamental in (give --f0)");
     }
-    auto log_magnitude = [&](std::size_t k) { return std::log(std::max(magnitude[k], 1e-300)); };
-    const double a = log_magnitude(peak - 1), b = log_magnitude(peak), c = log_magnitude(peak + 1);
+    auto log_power = [&](std::size_t k) { return std::log(std::max(power(k), 1e-300)); };
+    const double a = log_power(peak - 1), b = log_power(peak), c = log_power(peak + 1);
     const double curvature = a - 2.0 * b + c;
     double offset = curvature < 0.0 ? 0.5 * (a - c) / curvature : 0.0;
     if (offset > 0.5) offset = 0.5;
@@ -66,10 +75,10 @@ double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmoni
         if (candidate < kSidelobeBins || peak_bin - candidate < kSidelobeBins) continue;
         const std::size_t centre = static_cast<std::size_t>(std::lround(candidate));
         double near = 0.0;
-        for (std::size_t k = centre - 1; k <= centre + 1 && k < magnitude.size(); ++k) {
-            near = std::max(near, magnitude[k]);
+        for (std::size_t k = centre - 1; k <= centre + 1 && k < spectrum.size(); ++k) {
+            near = std::max(near, power(k));
         }
-        if (near >= kSubharmonicShare * magnitude[peak]) {
+        if (near >= kSubharmonicShare * kSubharmonicShare * power(peak)) {
             bin = candidate;
             break;
         }
@@ -103,6 +112,11 @@ FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
     const double duration = static_cast<double>(samples.count) * samples.step;
     const double nyquist = 0.5 / samples.step;
     constexpr int kIterations = 40;
+    // The fundamental first, whose drift stays within half a turn for the FFT's error; once
+    // its correction is below a millionth of a bin, the largest line, whose phase the noise
+    // moves least (the same line when the fundamental is the largest).
+    const double line = static_cast<double>(peak_bin) / duration;
+    bool on_largest_line = false;
     double previous = HUGE_VAL;
     for (int iteration = 0; iteration < kIterations; ++iteration) {
         const double periods = std::floor(duration * frequency);
@@ -110,11 +124,8 @@ FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
         // A quarter of the record at each end when it holds 8 periods or more (half the
         // samples summed, the windows' centres further apart), else a half.
         const double block_length = std::floor(periods / (periods >= 8.0 ? 4.0 : 2.0)) / frequency;
-        // The fundamental first, whose drift stays within half a turn for the FFT's error;
-        // then the largest line, whose phase the noise moves least.
         std::size_t harmonic = 1;
-        if (iteration >= 3) {
-            const double line = static_cast<double>(peak_bin) / duration;
+        if (on_largest_line) {
             harmonic = static_cast<std::size_t>(std::max(1L, std::lround(line / frequency)));
             while (harmonic > 1 &&
                    static_cast<double>(harmonic) * frequency > nyquist - 2.0 / block_length) {
@@ -125,9 +136,16 @@ FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
         if (!std::isfinite(correction)) break;
         frequency += correction;
         estimate.refined = true;
-        // Done when the correction reaches the rounding of the phases, or stops shrinking.
         const double size = std::fabs(correction);
-        if (iteration >= 3 && (size <= 1e-14 * frequency || size >= 0.5 * previous)) break;
+        if (!on_largest_line) {
+            if (size <= 1e-6 / duration) {
+                on_largest_line = true;
+                previous = HUGE_VAL;
+            }
+            continue;
+        }
+        // Done when the correction reaches the rounding of the phases, or stops shrinking.
+        if (size <= 1e-14 * frequency || size >= 0.5 * previous) break;
         previous = size;
     }
     if (!(frequency > 0.0) || !(frequency < nyquist)) {

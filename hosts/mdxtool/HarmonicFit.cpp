@@ -274,8 +274,8 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
         result.method = FitMethod::sample_grid;
         const std::size_t size = static_cast<std::size_t>(whole_steps);
         const std::size_t begin = n - size;
-        const std::vector<double> window(uniform.values + begin, uniform.values + n);
-        const std::vector<std::complex<double>> spectrum = real_spectrum(window);
+        const std::vector<std::complex<double>> spectrum =
+            real_spectrum(uniform.values + begin, size);
         result.harmonics_available = (size - 1) / 2 / periods;
         const std::size_t wanted =
             harmonics_wanted(request, result.harmonics_available, result.harmonics_available);

@@ -260,7 +260,7 @@ std::vector<std::string_view> pieces_of(std::string_view text, std::size_t count
 
 // Below this many bytes a thread of its own costs more than it saves.
 constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
-constexpr unsigned kMostThreads = 8;
+constexpr unsigned kMostThreads = 16;
 
 // Reads the lines of numbers from text (which begins at line first_line) into the table:
 // the pieces' lines counted first, so that each piece has its place in the columns.

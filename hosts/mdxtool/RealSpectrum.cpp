@@ -64,16 +64,22 @@ void prepare(std::size_t n)
 
 }  // namespace
 
-std::vector<std::complex<double>> real_spectrum(const std::vector<double>& samples)
+std::vector<std::complex<double>> real_spectrum_of(std::size_t n,
+                                                   const std::function<void(double*)>& fill)
 {
-    const std::size_t n = samples.size();
     if (n == 0) return {};
     std::vector<std::complex<double>> spectrum(n / 2 + 1);
     const std::lock_guard<std::mutex> lock(g_planner);
     prepare(n);
-    std::memcpy(g_cached.input, samples.data(), sizeof(double) * n);
+    fill(g_cached.input);
     fftw_execute(g_cached.plan);
     std::memcpy(static_cast<void*>(spectrum.data()), g_cached.output,
                 sizeof(fftw_complex) * spectrum.size());
     return spectrum;
+}
+
+std::vector<std::complex<double>> real_spectrum(const double* samples, std::size_t n)
+{
+    return real_spectrum_of(
+        n, [&](double* input) { std::memcpy(input, samples, sizeof(double) * n); });
 }
