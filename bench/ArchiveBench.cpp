@@ -2,6 +2,7 @@
 // read from a memory buffer sized once before timing.
 #include "bench/BenchArgs.h"
 #include "bench/BenchRows.h"
+#include "host/HarmonodeModel.h"
 #include "mdx/MDXData.h"
 #include "platform/Archive.h"
 
@@ -44,7 +45,7 @@ private:
 
 std::size_t record_size(std::uint32_t row_count)
 {
-    return 20 + 24 * std::size_t{row_count};
+    return static_cast<std::size_t>(RecordBytes(row_count));
 }
 
 void fill_table(CMDXData& table, const BenchRows& rows)

@@ -1,12 +1,12 @@
 // BM_LoadText and BM_LoadTextNaive: the loader and a plain getline/strtod loader on the same
 // text MDX file. BM_LoadBinary8 and BM_ReadWholeFile: the loader on an 8-byte binary MDX
 // file, and one read of that file into a buffer that exists before timing (the I/O floor).
-#include "bench/BareHost.h"
 #include "bench/BenchArgs.h"
 #include "bench/BenchRows.h"
 #include "bench/DataDirectory.h"
 #include "bench/HeapCounter.h"
 #include "bench/NaiveLoader.h"
+#include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXData.h"
 #include "mdx/MDXLoader.h"
 
@@ -98,11 +98,12 @@ void run_load(benchmark::State& state, const char* benchmark, std::uint32_t row_
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * row_count);
 }
 
-// LoadMDXFile through a bare host, as the initialisation calls it: the name in a buffer of
-// 260 characters that the loader rewrites in place.
+// LoadMDXFile as the initialisation calls it, on a recording-host instance without a trace
+// or a host directory: the name in a buffer of 260 characters that the loader rewrites in
+// place.
 class MDXFileLoad {
 public:
-    explicit MDXFileLoad(std::string path) : path_(std::move(path)), instance_(path_) {}
+    explicit MDXFileLoad(std::string path) : path_(std::move(path)) { trace_.set_on(false); }
     bool operator()(CMDXData** table)
     {
         char name[260];
@@ -113,7 +114,8 @@ public:
 
 private:
     std::string path_;
-    BareInstance instance_;
+    Trace trace_;
+    RecordingInstance instance_{trace_};
 };
 
 // LoadMDXFile on the generated file that file_name names for the benchmark's row count.

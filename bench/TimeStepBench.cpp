@@ -1,11 +1,14 @@
-// BM_TimeStep: the library's time step through a bare host; BM_SineSum: the same sum by a
-// bare loop over the same rows at the same times.
-#include "bench/BareHost.h"
+// BM_TimeStep: the library's time step as a host drives it (the embedding layer on the
+// library loaded at run time); BM_SineSum: the same sum by a bare loop over the same rows
+// at the same times.
 #include "bench/BenchArgs.h"
 #include "bench/BenchRows.h"
 #include "bench/DataDirectory.h"
-#include "bench/ModelLibrary.h"
 #include "bench/SineSum.h"
+#include "host/HarmonodeModel.h"
+#include "hosts/common/HostError.h"
+#include "hosts/common/ModelInstance.h"
+#include "hosts/common/ModelLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,27 +19,27 @@ namespace {
 void BM_TimeStep(benchmark::State& state)
 {
     const auto row_count = static_cast<std::uint32_t>(state.range(0));
-    ModelLibrary library;
-    if (!library.open()) {
-        state.SkipWithError(library.error().c_str());
-        return;
+    try {
+        const ModelLibrary library(library_beside_program());
+        InstanceOptions options;
+        options.ch = data_path(text_file_name(row_count));
+        options.type = kKindVoltage;
+        ModelInstance instance(library, options);
+        StepClock clock;
+        StepInput input;
+        for (auto _ : state) {
+            input.time = clock.next();
+            benchmark::DoNotOptimize(instance.step(input));
+        }
+        // The step must have done the bare loop's work: the same value, bit for bit.
+        input.time = 1.25e-3;
+        const bool same_sum =
+            instance.step(input).source_value == sine_sum(make_bench_rows(row_count), 1.25e-3);
+        instance.close();
+        if (!same_sum) state.SkipWithError("the time step and the bare sum disagree");
+    } catch (const HostError& error) {
+        state.SkipWithError(error.what());
     }
-    BareInstance instance(data_path(text_file_name(row_count)));
-    if (!library.start(instance)) {
-        state.SkipWithError(library.error().c_str());
-        return;
-    }
-    StepClock clock;
-    for (auto _ : state) {
-        instance.time = clock.next();
-        instance.installed.simulate(&instance);
-    }
-    // The step must have done the bare loop's work: the same value, bit for bit.
-    instance.time = 1.25e-3;
-    instance.installed.simulate(&instance);
-    const bool same_sum = -instance.right_side[2] == sine_sum(make_bench_rows(row_count), 1.25e-3);
-    instance.installed.close(&instance);
-    if (!same_sum) state.SkipWithError("the time step and the bare sum disagree");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * row_count);
 }
 BENCHMARK(BM_TimeStep)->Apply(time_step_rows)->UseRealTime()->Unit(benchmark::kNanosecond);

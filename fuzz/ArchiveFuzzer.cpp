@@ -12,6 +12,7 @@
 // again and runs two time points without a message, and the close callback releases
 // whatever table the record holds, a partly read one included.
 #include "fuzz/FuzzSupport.h"
+#include "host/HarmonodeModel.h"
 #include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXData.h"
 #include "platform/Archive.h"
@@ -50,7 +51,7 @@ void restore_instance(const std::uint8_t* data, std::size_t size, bool complete,
     Trace trace;
     trace.set_on(false);
     RecordingInstance instance(trace);
-    instance.parameters["CH"] = std::string("restored.mdx");
+    instance.parameters[kParameterFile] = std::string("restored.mdx");
     InstanceRecord record = {};
     record.m_bVoltageSource = 1;
     instance.user_data = &record;
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const CArchiveException& error) {
         FUZZ_EXPECT(error.m_cause == CArchiveException::endOfFile);
         FUZZ_EXPECT(stream.Position() == size);
-        FUZZ_EXPECT(size < 20u + 24u * static_cast<std::size_t>(table->m_nCount));
+        FUZZ_EXPECT(size < RecordBytes(table->m_nCount));
         table.reset();
         restore_instance(data, size, false, 0);
         return 0;
@@ -115,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::size_t consumed = stream.Position();
-    FUZZ_EXPECT(consumed == 20u + 24u * static_cast<std::size_t>(table->m_nCount));
+    FUZZ_EXPECT(consumed == RecordBytes(table->m_nCount));
     const std::vector<std::uint8_t> stored = store(*table);
     FUZZ_EXPECT(stored.size() == consumed);
     FUZZ_EXPECT(std::memcmp(stored.data(), data, consumed) == 0);

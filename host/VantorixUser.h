@@ -10,7 +10,8 @@
 //
 // Conventions
 //   * Texts are zero-terminated 8-bit strings; integers are 32-bit.
-//   * Every callback returns 1 (done) or 0 (failed).
+//   * Every callback returns 1 (done) or 0 (failed). Only the save and restore callback
+//     may instead let an exception out (see UMODSERFCT).
 //   * Results of the set, add and message operations are informative only; the library
 //     ignores them, so a host may return anything there.
 //   * Physical values, the time and coefficients are 64-bit IEEE 754 numbers in the host's
@@ -19,6 +20,9 @@
 //     plus its own branch variables; variable i belongs to equation row i. Matrix entries
 //     are (row, column); a right side belongs to a row. What sign convention turns the
 //     matrix and right side into equations is the host's (see the hosts' own docs).
+//
+// What this library's one model declares and writes through this interface (its names,
+// variables, matrix entries, outputs and archive record) is in HarmonodeModel.h.
 //
 // Call order, as far as the library relies on it: the host calls RegisterUserModel, then
 // RegisterUMODELFct for each instance before it calls any of that instance's callbacks.
@@ -54,6 +58,9 @@ typedef std::int32_t (*UMODFCT)(CModUser* pInstance);
 
 // The save and restore callback: the host's archive (storing or loading), then the
 // instance. Returns 1 when the instance's state was written or read, 0 otherwise.
+// It is the one callback that an exception may leave: the class library's archive and
+// memory exceptions (an archive that ends early or cannot be written, a record too large
+// for memory) pass through it to the host, which catches them around the call.
 typedef std::int32_t (*UMODSERFCT)(CArchive& archive, CModUser* pInstance);
 
 // The declaration record of one model, filled by RegisterUserModel.

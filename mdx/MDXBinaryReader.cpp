@@ -47,7 +47,7 @@ void StoreValues(const unsigned char* pBlock, std::size_t nValues, CRowCursor& c
     double* const* apdColumns = cursor.m_apdColumns;
     const std::size_t nChannels = cursor.m_nChannels;
     std::size_t v = 0;
-    if (cursor.m_nValue == 0 && nChannels >= 3) {
+    if (cursor.m_nValue == 0 && nChannels >= kTableColumns) {
         // Whole rows: three values stored, the others skipped.
         std::uint32_t i = cursor.m_nRow;
         for (; v + nChannels <= nValues; v += nChannels, ++i) {
@@ -59,7 +59,7 @@ void StoreValues(const unsigned char* pBlock, std::size_t nValues, CRowCursor& c
         cursor.m_nRow = i;
     }
     for (; v < nValues; ++v) {
-        if (cursor.m_nValue < 3) {
+        if (cursor.m_nValue < kTableColumns) {
             apdColumns[cursor.m_nValue][cursor.m_nRow] = DecodeValue<nWidth>(pBlock + v * nWidth);
         }
         if (++cursor.m_nValue == nChannels) {
@@ -75,9 +75,9 @@ std::int32_t ReadMDXBinaryData(CModUser* pInstance, const char* szFileName, CMDX
                                std::uint32_t nDataOffset, std::uint32_t nCount,
                                std::uint32_t nChannels, std::int32_t nValueKind)
 {
-    const std::size_t nWidth = nValueKind == '4' ? 4 : 8;
-    double* const apdColumns[3] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
-                                   pMDXData->m_pdPhase};
+    const std::size_t nWidth = nValueKind == MDX_VALUE_KIND_FLOAT ? 4 : 8;
+    double* const apdColumns[kTableColumns] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
+                                               pMDXData->m_pdPhase};
     return ReadMDXFile<CBinaryFile>(pInstance, szFileName, [&](CBinaryFile& file) {
         file.Seek(nDataOffset);
         const std::uint64_t nValues = std::uint64_t{nCount} * nChannels;

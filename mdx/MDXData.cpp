@@ -3,8 +3,7 @@
 #include "platform/Allocation.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
-
-#include <cmath>
+#include "platform/Sine.h"
 
 namespace {
 CObject* CreateMDXData()
@@ -64,6 +63,8 @@ void CMDXData::ReleaseArrays() noexcept
 
 bool CMDXData::Allocate(std::uint32_t nCount) noexcept
 {
+    // Arrays of an earlier size would be lost when the fields are overwritten.
+    ReleaseArrays();
     m_nCount = nCount;
     m_pdFrequency = static_cast<double*>(AllocateZeroed(nCount, sizeof(double)));
     if (m_pdFrequency != nullptr)
@@ -90,7 +91,7 @@ double CMDXData::Evaluate(double t) noexcept
         double x = m_pdFrequency[i] * kTwoPi;
         x = x * t;
         x = x + m_pdPhase[i];
-        const double dTerm = std::sin(x) * m_pdAmplitude[i];
+        const double dTerm = Sine(x) * m_pdAmplitude[i];
         dSum = dTerm + dSum;
     }
     m_dValue = dSum;

@@ -29,8 +29,8 @@ public:
     void AssertValid() const override;
     void Dump(CDumpContext& dc) const override;
 
-    // Sizes a freshly constructed table for nCount rows (zero-filled). False when memory
-    // could not be had; the table is then empty again.
+    // Sizes the table for nCount rows (zero-filled), releasing the rows it held before.
+    // False when memory could not be had; the table is then empty.
     bool Allocate(std::uint32_t nCount) noexcept;
 
     // The series at time t, left in m_dValue as well.
@@ -52,14 +52,12 @@ public:
     double m_dAccepted = 0.0;
     double m_dValue = 0.0;
 
-    // Not part of the archive record: the place (an instance record's table reference) that
-    // this table was attached to when it was made, so that code replacing the table of that
-    // very place knows it may release it. Null when the table was made elsewhere.
-    CMDXData** m_ppAttachedTo = nullptr;
-
 private:
     void ReleaseArrays() noexcept;
 };
+
+// The values of one row, one array each: frequency, amplitude, phase.
+inline constexpr std::uint32_t kTableColumns = 3;
 
 // The 64-bit float nearest to 2*pi, as the series uses it.
 inline constexpr double kTwoPi = 6.283185307179586;

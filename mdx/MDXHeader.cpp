@@ -1,5 +1,6 @@
 #include "mdx/MDXHeader.h"
 
+#include "mdx/MDXData.h"
 #include "mdx/MDXFileReading.h"
 #include "mdx/MDXLineText.h"
 #include "mdx/MDXMessages.h"
@@ -51,7 +52,8 @@ eMDXHeaderLine ReadMDXHeaderLine(std::string& strLine, CMDXHeader* pHeader)
             pHeader->m_cType = cValue;
             return IsValidType(cValue) ? MDX_HEADER_LINE_READ : MDX_HEADER_LINE_INVALID_TYPE;
         case 1:
-            if (!AtoiCount(pValue, pEnd, &pHeader->m_nChannels) || pHeader->m_nChannels < 3) {
+            if (!AtoiCount(pValue, pEnd, &pHeader->m_nChannels) ||
+                pHeader->m_nChannels < kTableColumns) {
                 return MDX_HEADER_LINE_TOO_FEW_CHANNELS;
             }
             return MDX_HEADER_LINE_READ;

@@ -1,10 +1,10 @@
 // LoadMDXFile: name resolution, header, table, and the data block reader.
 #include "mdx/MDXLoader.h"
 
-#include "mdx/MDXFileName.h"
 #include "mdx/MDXHeader.h"
 #include "mdx/MDXMessages.h"
 #include "mdx/MDXReaders.h"
+#include "platform/MDXFileName.h"
 
 #include <cstring>
 #include <new>
@@ -52,9 +52,9 @@ std::int32_t LoadMDXFile(CModUser* pInstance, char* szFileName, CMDXData** ppMDX
     }
     // The instance owns the table from here on, whatever follows.
     *ppMDXData = pMDXData;
-    pMDXData->m_ppAttachedTo = ppMDXData;
     if (!pMDXData->Allocate(header.m_nCount)) {
-        ReportInsufficientMemory(pInstance, std::uint64_t{header.m_nCount} * 3 * sizeof(double));
+        ReportInsufficientMemory(pInstance,
+                                 std::uint64_t{header.m_nCount} * kTableColumns * sizeof(double));
         return 0;
     }
 
@@ -65,9 +65,9 @@ std::int32_t LoadMDXFile(CModUser* pInstance, char* szFileName, CMDXData** ppMDX
         case '4':
         case 'O':
             return ReadMDXBinaryData(pInstance, szFileName, pMDXData, header.m_nDataOffset,
-                                     header.m_nCount, header.m_nChannels, '4');
+                                     header.m_nCount, header.m_nChannels, MDX_VALUE_KIND_FLOAT);
         default:
             return ReadMDXBinaryData(pInstance, szFileName, pMDXData, header.m_nDataOffset,
-                                     header.m_nCount, header.m_nChannels, '8');
+                                     header.m_nCount, header.m_nChannels, MDX_VALUE_KIND_DOUBLE);
     }
 }

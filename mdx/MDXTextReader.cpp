@@ -14,12 +14,12 @@ namespace {
 // The rule for a row: fills row nRow from the first three fields of the line's text, each
 // followed by the separator; a field is stored as soon as it is read. False when a
 // separator is missing.
-bool ReadTextRow(std::string_view text, char cSeparator, double* const apdColumns[3],
+bool ReadTextRow(std::string_view text, char cSeparator, double* const apdColumns[kTableColumns],
                  std::uint32_t nRow)
 {
     const char* p = text.data();
     const char* const pEnd = p + text.size();
-    for (int k = 0; k < 3; ++k) {
+    for (std::uint32_t k = 0; k < kTableColumns; ++k) {
         const auto* pSeparator = static_cast<const char*>(
             std::memchr(p, cSeparator, static_cast<std::size_t>(pEnd - p)));
         if (pSeparator == nullptr) return false;
@@ -45,10 +45,10 @@ bool IsPlainSeparator(char c)
 // separator is the first character after the number and its white space, and the rule
 // above gives the same values. False when the row is not of this kind (nothing stored
 // then).
-bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColumns[3],
+bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColumns[kTableColumns],
                   std::uint32_t nRow)
 {
-    double adValues[3];
+    double adValues[kTableColumns];
     const char* p = line.data();
     const char* const pEnd = p + line.size();
     for (double& dValue : adValues) {
@@ -59,7 +59,7 @@ bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColum
         if (pStop == pEnd || *pStop != cSeparator) return false;
         p = pStop + 1;
     }
-    for (int k = 0; k < 3; ++k) apdColumns[k][nRow] = adValues[k];
+    for (std::uint32_t k = 0; k < kTableColumns; ++k) apdColumns[k][nRow] = adValues[k];
     return true;
 }
 
@@ -68,8 +68,8 @@ bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColum
 std::int32_t ReadMDXTextData(CModUser* pInstance, const char* szFileName, CMDXData* pMDXData,
                              std::uint32_t nDataOffset, std::uint32_t nCount, char cSeparator)
 {
-    double* const apdColumns[3] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
-                                   pMDXData->m_pdPhase};
+    double* const apdColumns[kTableColumns] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
+                                               pMDXData->m_pdPhase};
     return ReadMDXFile<CTextFile>(pInstance, szFileName, [&](CTextFile& file) {
         file.Seek(nDataOffset);
         std::string strStorage;

@@ -29,6 +29,7 @@
 namespace {
 
 std::atomic<AllocationHook> g_allocationHook{nullptr};
+std::atomic<std::size_t> g_nLiveAllocations{0};
 
 // In front of every block: how it was obtained, so that it is released the same way. Its
 // size keeps the block after it aligned as the heap aligns.
@@ -118,17 +119,19 @@ void* AllocateZeroed(std::size_t nCount, std::size_t nSize) noexcept
     if (AllocationHook pHook = g_allocationHook.load(std::memory_order_relaxed)) {
         if (!pHook(nBytes)) return nullptr;
     }
+    void* p = nullptr;
 #ifdef HARMONODE_HUGE_PAGE_BLOCKS
-    if (nBytes >= kHugePage && AreHugePagesOffered()) {
-        if (void* p = FromHugePages(nBytes)) return p;
-    }
+    if (nBytes >= kHugePage && AreHugePagesOffered()) p = FromHugePages(nBytes);
 #endif
-    return FromHeap(nBytes);
+    if (p == nullptr) p = FromHeap(nBytes);
+    if (p != nullptr) g_nLiveAllocations.fetch_add(1, std::memory_order_relaxed);
+    return p;
 }
 
 void ReleaseAllocation(void* p) noexcept
 {
     if (p == nullptr) return;
+    g_nLiveAllocations.fetch_sub(1, std::memory_order_relaxed);
     CBlockHeader* pHeader = static_cast<CBlockHeader*>(p) - 1;
 #ifdef HARMONODE_HUGE_PAGE_BLOCKS
     if (pHeader->m_nMappedBytes != 0) {
@@ -137,4 +140,9 @@ void ReleaseAllocation(void* p) noexcept
     }
 #endif
     std::free(pHeader);
+}
+
+std::size_t CountLiveAllocations() noexcept
+{
+    return g_nLiveAllocations.load(std::memory_order_relaxed);
 }

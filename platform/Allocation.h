@@ -23,4 +23,8 @@ void* AllocateZeroed(std::size_t nCount, std::size_t nSize) noexcept;
 // Releases what AllocateZeroed returned; null is allowed.
 void ReleaseAllocation(void* p) noexcept;
 
+// How many blocks AllocateZeroed has handed out that ReleaseAllocation has not taken back:
+// tests and fuzz builds see from it whether a table was released or lost.
+std::size_t CountLiveAllocations() noexcept;
+
 #endif

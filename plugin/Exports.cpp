@@ -7,6 +7,14 @@
 #include "plugin/Run.h"
 #include "plugin/StateArchive.h"
 
+namespace {
+// Defined below; the installers hand these very functions to the host.
+const CModelCallbacks kExportedCallbacks = {
+    &Prepare_Harmonode, &Initialize_Harmonode, &Simulate_Harmonode,
+    &Close_Harmonode,   &Validate_Harmonode,   &Serialize_Harmonode,
+};
+}  // namespace
+
 extern "C" {
 std::int32_t RegisterUserModel(std::int32_t nIndex, CUModDecl* pDecl)
 {
@@ -14,7 +22,7 @@ std::int32_t RegisterUserModel(std::int32_t nIndex, CUModDecl* pDecl)
 }
 std::int32_t RegisterUMODELFct(CModUser* pInstance)
 {
-    return InstallCallbacks(pInstance);
+    return InstallCallbacks(pInstance, kExportedCallbacks);
 }
 std::int32_t Prepare_Harmonode(CModUser* pInstance)
 {

@@ -1,44 +1,13 @@
 #include "plugin/Initialisation.h"
 
-#include "mdx/MDXLoader.h"
 #include "platform/BoundedString.h"
 #include "plugin/InstanceRecord.h"
 #include "plugin/ModelTexts.h"
-#include "plugin/SourceVariables.h"
 
 #include <cstring>
 #include <new>
 
 namespace {
-struct CMatrixEntry {
-    std::int32_t m_nRow;
-    std::int32_t m_nColumn;
-    double m_dValue;
-};
-
-// The branch current enters the current balances of N1 (+1) and N2 (-1). A voltage
-// source's own row holds the voltage between the pins; a current source's holds the
-// branch current alone.
-constexpr CMatrixEntry kVoltageSourceEntries[] = {{kVariableN1, kVariableBranch, +1.0},
-                                                  {kVariableN2, kVariableBranch, -1.0},
-                                                  {kVariableBranch, kVariableN1, +1.0},
-                                                  {kVariableBranch, kVariableN2, -1.0}};
-constexpr CMatrixEntry kCurrentSourceEntries[] = {{kVariableN1, kVariableBranch, +1.0},
-                                                  {kVariableN2, kVariableBranch, -1.0},
-                                                  {kVariableBranch, kVariableBranch, +1.0}};
-
-template <std::size_t N>
-void DeclareEntries(CModUser* pInstance, const CMatrixEntry (&entries)[N])
-{
-    // All positions first, then their values in the same order.
-    for (const CMatrixEntry& entry : entries) {
-        pInstance->SetSymbolicGSEntry(entry.m_nRow, entry.m_nColumn);
-    }
-    for (const CMatrixEntry& entry : entries) {
-        pInstance->SetRealGSEntry(entry.m_nRow, entry.m_nColumn, entry.m_dValue);
-    }
-}
-
 const char* TextOrEmpty(const char* szText)
 {
     return szText != nullptr ? szText : "";
@@ -81,6 +50,7 @@ std::int32_t InitializeInstance(CModUser* pInstance)
     std::memset(pRecord->m_szFileName, 0, sizeof pRecord->m_szFileName);
     pRecord->m_pMDXData = nullptr;
     pRecord->m_bVoltageSource = 1;
+    pRecord->m_nTableMark = 0;
 
     const char* szFile = TextOrEmpty(pInstance->GetValNode_ncFile(kParameterFile));
     const char* szType = TextOrEmpty(pInstance->GetNode_ncParam(kParameterKind));
@@ -94,15 +64,14 @@ std::int32_t InitializeInstance(CModUser* pInstance)
     if (bCurrent) pRecord->m_bVoltageSource = 0;
     StrCpyS(pRecord->m_szFileName, kFileNameSize, szFile);
 
-    // The loader attaches its table to the record as soon as the table exists (noting the
-    // record as the table's place), also when it fails later; the close callback releases
-    // the table either way.
-    if (LoadMDXFile(pInstance, pRecord->m_szFileName, &pRecord->m_pMDXData) == 0) return 0;
+    // The loader attaches its table to the record as soon as the table exists, also when
+    // it fails later; the close callback releases the table either way.
+    if (LoadTableFromFile(pInstance, *pRecord) == 0) return 0;
 
     if (pRecord->m_bVoltageSource != 0) {
-        DeclareEntries(pInstance, kVoltageSourceEntries);
+        DeclareMatrixEntries(pInstance, kVoltageSourceEntries);
     } else {
-        DeclareEntries(pInstance, kCurrentSourceEntries);
+        DeclareMatrixEntries(pInstance, kCurrentSourceEntries);
     }
     return 1;
 }

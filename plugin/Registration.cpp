@@ -1,6 +1,5 @@
 #include "plugin/Registration.h"
 
-#include "plugin/Exports.h"
 #include "plugin/ModelTexts.h"
 
 #include <cstring>
@@ -12,17 +11,6 @@ constexpr std::uint32_t kSimulationPreference = 10;
 constexpr std::int32_t kNodeParameter = 1;
 constexpr std::int32_t kNodeOutput = 2;
 constexpr std::int32_t kNodeFlags = 0;
-
-struct COutputDeclaration {
-    const char* m_szName;
-    const char* m_szUnit;
-    const char* m_szQuantity;
-};
-
-constexpr COutputDeclaration kOutputs[] = {
-    {kOutputEMF, "V", "VOLTAGE"}, {kOutputIS, "A", "CURRENT"}, {kOutputV, "V", "VOLTAGE"},
-    {kOutputI, "A", "CURRENT"},   {kOutputdV, "V", "VOLTAGE"}, {kOutputdI, "A", "CURRENT"},
-};
 }  // namespace
 
 std::int32_t RegisterModel(std::int32_t nIndex, CUModDecl* pDecl)
@@ -34,20 +22,20 @@ std::int32_t RegisterModel(std::int32_t nIndex, CUModDecl* pDecl)
     return 1;
 }
 
-std::int32_t InstallCallbacks(CModUser* pInstance)
+std::int32_t InstallCallbacks(CModUser* pInstance, const CModelCallbacks& callbacks)
 {
     if (pInstance == nullptr) return 1;
     const char* szName = pInstance->GetDefName();
     if (szName == nullptr || std::strcmp(szName, kDefinitionName) != 0) return 1;
 
-    pInstance->SetUMODPrepFct(&Prepare_Harmonode);
+    pInstance->SetUMODPrepFct(callbacks.m_pPrepare);
     if (pInstance->GetAnalysisType() != ANLS_TYPE_0) return 1;
 
-    pInstance->SetUMODInitFct(&Initialize_Harmonode);
-    pInstance->SetUMODSimFct(&Simulate_Harmonode);
-    pInstance->SetUMODCloseFct(&Close_Harmonode);
-    pInstance->SetUMODValidFct(&Validate_Harmonode);
-    pInstance->SetUMODSerializerFct(&Serialize_Harmonode);
+    pInstance->SetUMODInitFct(callbacks.m_pInitialize);
+    pInstance->SetUMODSimFct(callbacks.m_pSimulate);
+    pInstance->SetUMODCloseFct(callbacks.m_pClose);
+    pInstance->SetUMODValidFct(callbacks.m_pValidate);
+    pInstance->SetUMODSerializerFct(callbacks.m_pSerialize);
     pInstance->AddAvailableAnalysisType(ANLS_TYPE_0, nullptr);
     return 1;
 }
@@ -55,8 +43,8 @@ std::int32_t InstallCallbacks(CModUser* pInstance)
 std::int32_t DeclareInstance(CModUser* pInstance)
 {
     if (pInstance == nullptr) return 1;
-    pInstance->AddNode__c(kPinN1, "ELECTRICAL");
-    pInstance->AddNode__c(kPinN2, "ELECTRICAL");
+    pInstance->AddNode__c(kPinN1, kPinNature);
+    pInstance->AddNode__c(kPinN2, kPinNature);
 
     pInstance->AddNode_nc(kParameterFile, "", kNodeParameter, kNodeFlags);
     pInstance->SetDataTypeNode_nc(kParameterFile, DATA_TYPE_FILE);
@@ -64,7 +52,7 @@ std::int32_t DeclareInstance(CModUser* pInstance)
     pInstance->AddNode_nc(kParameterKind, 0.0, kNodeParameter, kNodeFlags);
     pInstance->SetDataTypeNode_nc(kParameterKind, DATA_TYPE_TEXT);
 
-    for (const COutputDeclaration& output : kOutputs) {
+    for (const CModelOutput& output : kOutputs) {
         pInstance->AddNode_nc(output.m_szName, 0.0, kNodeOutput, kNodeFlags);
         pInstance->SetUnitNameNode_nc(output.m_szName, output.m_szUnit, output.m_szQuantity);
     }

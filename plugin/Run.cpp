@@ -2,7 +2,6 @@
 
 #include "plugin/InstanceRecord.h"
 #include "plugin/ModelTexts.h"
-#include "plugin/SourceVariables.h"
 
 std::int32_t SimulateInstance(CModUser* pInstance)
 {
@@ -15,7 +14,7 @@ std::int32_t SimulateInstance(CModUser* pInstance)
     pInstance->SetRealRSEntry(kVariableN1, 0.0);
     pInstance->SetRealRSEntry(kVariableN2, 0.0);
     const double e = pRecord->m_pMDXData->Evaluate(t);
-    pInstance->SetRealRSEntry(kVariableBranch, -e);
+    pInstance->SetRealRSEntry(kSourceRow, -e);
 
     pInstance->SetValNode_nc(kOutputEMF, e);
     pInstance->SetValNode_nc(kOutputIS, e);

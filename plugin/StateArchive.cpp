@@ -14,9 +14,9 @@ std::int32_t StoreTable(CArchive& archive, const InstanceRecord& record)
 
 std::int32_t LoadTable(CArchive& archive, CModUser* pInstance, InstanceRecord& record)
 {
-    // A table this library made for this very record would be lost when the reference is
-    // cleared, so it is released; any other reference (a block a host copied from another
-    // instance) is only cleared.
+    // A table this library attached to this very record would be lost when the reference
+    // is cleared, so it is released; any other reference (a block a host copied from
+    // another instance, a stale or foreign pointer) is only cleared, never followed.
     ReleaseOwnTable(record);
     // Attached before anything is read: a broken archive leaves the part it read with the
     // record, for the close callback to release.

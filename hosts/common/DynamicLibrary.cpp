@@ -1,7 +1,10 @@
 #include "hosts/common/DynamicLibrary.h"
 
+#include "hosts/common/LibraryLocation.h"
+
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -90,10 +93,7 @@ std::string library_beside_program()
 {
     char path[MAX_PATH] = {0};
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string program(path, length);
-    const auto slash = program.find_last_of("\\/");
-    return (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) +
-           "harmonode.dll";
+    return locate_library(std::filesystem::path(std::string(path, length)).parent_path()).string();
 }
 
 #else
@@ -143,11 +143,9 @@ std::string library_beside_program()
 {
     char path[PATH_MAX] = {0};
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string program =
-        length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-    const auto slash = program.find_last_of('/');
-    return (slash == std::string::npos ? std::string("./") : program.substr(0, slash + 1)) +
-           "libharmonode.so";
+    const std::filesystem::path program =
+        length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string("./");
+    return locate_library(program.parent_path()).string();
 }
 
 #endif

@@ -41,8 +41,8 @@ struct ModelEntryPoints {
 // Looks both up in an open library; false (library.error() says why) when one is missing.
 bool find_model_entry_points(DynamicLibrary& library, ModelEntryPoints* entry_points);
 
-// The file name of the model library built beside the running program
-// (libharmonode.so or harmonode.dll in the program's own directory).
+// The file name of the model library that the running program uses when it is not told:
+// beside the program, else where an install puts it (hosts/common/LibraryLocation.h).
 std::string library_beside_program();
 
 #endif

@@ -8,17 +8,13 @@
 #ifndef HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
 #define HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
 
+#include "hosts/mdxtool/SeriesRow.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct SeriesRow {
-    double frequency = 0.0;  // cycles per unit of the host's time
-    double amplitude = 0.0;  // in the source's unit
-    double phase = 0.0;      // radians, against sine
-};
 
 enum class MdxFormat { text, binary8, binary4, pair };
 

@@ -16,7 +16,7 @@ void Trace::add(std::string line)
         std::fputc('\n', mirror_);
         std::fflush(mirror_);
     }
-    lines_.push_back(std::move(line));
+    if (kept_) lines_.push_back(std::move(line));
 }
 
 // --- declaration record ----------------------------------------------------------------
@@ -242,6 +242,7 @@ std::int32_t RecordingInstance::ReportMessage(std::int32_t nKind, const char* sz
 {
     if (trace_.on()) trace_.add("Report2Sim " + std::to_string(nKind) + " " + quoted(szText));
     messages.push_back(szText ? szText : "");
+    if (message_callback) message_callback(messages.back());
     return answer("Report2Sim");
 }
 

@@ -8,6 +8,7 @@
 #ifndef HARMONODE_HOSTS_RECORDING_RECORDINGHOST_H
 #define HARMONODE_HOSTS_RECORDING_RECORDINGHOST_H
 
+#include "host/HarmonodeModel.h"
 #include "host/VantorixUser.h"
 
 #include <cstdint>
@@ -35,9 +36,12 @@ public:
     // of the recording host but no trace, such as benchmarks).
     void set_on(bool on) { on_ = on; }
     bool on() const { return on_; }
+    // A trace that keeps no lines only mirrors them (a long run traced to a file).
+    void set_kept(bool kept) { kept_ = kept; }
 
 private:
     bool on_ = true;
+    bool kept_ = true;
     std::vector<std::string> lines_;
     std::FILE* mirror_ = nullptr;
 };
@@ -71,14 +75,16 @@ struct InstalledCallbacks {
     UMODSERFCT serialize = nullptr;
 };
 
-class RecordingInstance final : public CModUser {
+// Hosts that keep what the library writes in places of their own derive from it
+// (hosts/common/EmbeddedInstance.h).
+class RecordingInstance : public CModUser {
 public:
     explicit RecordingInstance(Trace& trace) : trace_(trace) {}
     RecordingInstance(const RecordingInstance&) = delete;
     RecordingInstance& operator=(const RecordingInstance&) = delete;
 
     // --- what the host answers -------------------------------------------------------
-    std::optional<std::string> def_name = std::string("Harmonode");  // nullopt: null
+    std::optional<std::string> def_name = std::string(kDefinitionName);  // nullopt: null
     eAnlsType analysis_type = ANLS_TYPE_0;
     std::map<std::string, std::optional<std::string>> parameters;  // absent or nullopt: null
     double time = 0.0;
@@ -97,6 +103,8 @@ public:
     // --- what the library did --------------------------------------------------------
     InstalledCallbacks installed;
     std::vector<std::string> messages;  // Report2Sim texts
+    // Called with each Report2Sim text as it arrives, after it joined messages.
+    std::function<void(const std::string&)> message_callback;
     std::vector<std::pair<std::int32_t, std::int32_t>> symbolic_entries;
     std::vector<std::tuple<std::int32_t, std::int32_t, double>> real_entries;
     std::map<std::int32_t, double> right_sides;

@@ -4,22 +4,25 @@
 
 namespace {
 
-// Adds conductance g between "N1" (0) and "N2" (1).
+constexpr std::size_t kN1 = kVariableN1;
+constexpr std::size_t kN2 = kVariableN2;
+
+// Adds conductance g between the pins.
 void stamp_between_pins(Matrix3& a, double g)
 {
-    a[0][0] += g;
-    a[0][1] -= g;
-    a[1][0] -= g;
-    a[1][1] += g;
+    a[kN1][kN1] += g;
+    a[kN1][kN2] -= g;
+    a[kN2][kN1] -= g;
+    a[kN2][kN2] += g;
 }
 
 }  // namespace
 
-Circuit::Circuit(const std::vector<MatrixValue>& library_matrix, Load load) : load_(load)
+Circuit::Circuit(const std::vector<CMatrixEntry>& library_matrix, Load load) : load_(load)
 {
-    for (const MatrixValue& entry : library_matrix) {
-        library_[static_cast<std::size_t>(entry.row)][static_cast<std::size_t>(entry.column)] =
-            entry.value;
+    for (const CMatrixEntry& entry : library_matrix) {
+        library_[static_cast<std::size_t>(entry.m_nRow)]
+                [static_cast<std::size_t>(entry.m_nColumn)] = entry.m_dValue;
     }
 }
 
@@ -33,17 +36,20 @@ std::optional<Vector3> Circuit::solve(const Vector3& right_sides, const Step& st
     if (!step.operating_point && load_.capacitance != 0.0) {
         const double g = load_.capacitance / step.dt;
         stamp_between_pins(a, g);
-        const double history = g * (step.previous[0] - step.previous[1]);
-        b[0] += history;
-        b[1] -= history;
+        const double history = g * (step.previous[kN1] - step.previous[kN2]);
+        b[kN1] += history;
+        b[kN2] -= history;
     }
 
     // "N2" is ground.
-    a[1] = Vector3{0.0, 1.0, 0.0};
-    b[1] = 0.0;
+    a[kN2] = Vector3{};
+    a[kN2][kN2] = 1.0;
+    b[kN2] = 0.0;
     if (shorted) {
-        a[0] = Vector3{1.0, -1.0, 0.0};
-        b[0] = 0.0;
+        a[kN1] = Vector3{};
+        a[kN1][kN1] = 1.0;
+        a[kN1][kN2] = -1.0;
+        b[kN1] = 0.0;
     }
 
     Vector3 x{};

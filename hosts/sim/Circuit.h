@@ -26,6 +26,7 @@
 #ifndef HARMONODE_HOSTS_SIM_CIRCUIT_H
 #define HARMONODE_HOSTS_SIM_CIRCUIT_H
 
+#include "host/HarmonodeModel.h"
 #include "hosts/sim/DenseSolve.h"
 
 #include <cstdint>
@@ -35,12 +36,6 @@
 struct Load {
     double resistance = 1000.0;  // ohms; infinity: no resistor; 0: a short
     double capacitance = 0.0;    // farads
-};
-
-struct MatrixValue {
-    std::int32_t row = 0;
-    std::int32_t column = 0;
-    double value = 0.0;
 };
 
 // How a time point is integrated: the operating point, or a backward Euler step of dt from
@@ -55,7 +50,7 @@ class Circuit {
 public:
     // The library's matrix values in the order it set them: a position set twice keeps
     // its latest value.
-    Circuit(const std::vector<MatrixValue>& library_matrix, Load load);
+    Circuit(const std::vector<CMatrixEntry>& library_matrix, Load load);
 
     // The solution at one time point for the right sides the library wrote, or nothing
     // when the system is singular.

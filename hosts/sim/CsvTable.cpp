@@ -5,13 +5,14 @@
 CsvTable::CsvTable(std::FILE* file) : file_(file)
 {
     std::string header = "time";
-    for (const char* name : kOutputNames) header += std::string(",") + name;
+    for (const CModelOutput& output : kOutputs) header += std::string(",") + output.m_szName;
     header += '\n';
     std::fputs(header.c_str(), file_);
 }
 
 void CsvTable::add(const CsvRow& row)
 {
+    if (kept_ != nullptr) kept_->push_back(row);
     line_ = trace::number(row.time);
     for (const double value : row.outputs) {
         line_ += ',';
@@ -20,7 +21,7 @@ void CsvTable::add(const CsvRow& row)
     line_ += '\n';
     std::fputs(line_.c_str(), file_);
 
-    const double emf = row.outputs[0];
+    const double emf = row.outputs[OUTPUT_EMF];
     if (rows_ == 0) {
         first_time_ = row.time;
         emf_min_ = emf_max_ = emf;

@@ -3,10 +3,13 @@
 #ifndef HARMONODE_HOSTS_SIM_DENSESOLVE_H
 #define HARMONODE_HOSTS_SIM_DENSESOLVE_H
 
+#include "host/HarmonodeModel.h"
+
 #include <array>
 #include <cstddef>
 
-inline constexpr std::size_t kVariables = 3;  // potentials of N1 and N2, branch current
+// The instance's variables: potentials of N1 and N2, the branch current.
+inline constexpr std::size_t kVariables = kVariableCount;
 using Vector3 = std::array<double, kVariables>;
 using Matrix3 = std::array<Vector3, kVariables>;  // [row][column]
 

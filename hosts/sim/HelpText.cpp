@@ -25,11 +25,12 @@ resistor nor capacitor, a voltage source shorted by --r 0) is an error.
 
 The instance:
   --ch TEXT         the parameter CH (the MDX file), verbatim; absent: the host answers
-                    null. The library writes the name in lower case; a name without a
-                    directory is looked up in the host directory.
+                    null. On Windows the library lower-cases the name, on Linux it keeps
+                    the case; a name without a directory is looked up in the host directory.
   --type TEXT       the parameter TYPE (V_Src or I_Src), verbatim; absent: null
-  --lib PATH        the model library to load (default: libharmonode.so or harmonode.dll
-                    beside this program)
+  --lib PATH        the model library to load (default: libharmonode.so beside this
+                    program, else ../lib/harmonode/libharmonode.so; harmonode.dll
+                    beside the program on Windows)
   --host-dir DIR    the directory getPATH answers (default: the current directory)
   --no-host-dir     getPATH answers 0
   --def-name NAME   the instance's definition name (default: the one the library declared)
@@ -59,11 +60,22 @@ Output:
                     the run (or the dump)
   --trace FILE      write every host operation the library calls, one line each, in order;
                     written as it happens, so it is complete also when the run stops early
+  --plot PICTURE    after the run, draw EMF, V and I against time into PICTURE (.png or
+                    .svg, by gnuplot); without gnuplot the run is made and the program
+                    ends with status 2
+  --no-check        do not check the MDX file before the load, and add no hints
   --help            this text
+  --version         the program's version
 
 Messages of the library (Report2Sim) go to stderr, one line each, as they are. The
 program's own errors go to stderr as one line beginning "harmonode-sim: ". An error passing
 out of the library is caught and reported that way.
+
+Before the library loads the file that --ch names, the program checks it as harmonode-mdx
+check does and prints each finding on stderr as "harmonode-sim: warning: file:line: ...";
+after a library message it may add one line "harmonode-sim: hint: ..." in plain words
+(which of CH and TYPE is missing or wrong, a file name that is too long). Neither changes
+the library's calls, its messages, the CSV or the exit status; --no-check leaves both out.
 
 Exit status:
   0  done

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// The whole file; a usage error (SimError) when it cannot be read.
+// The whole file; a usage error (HostError) when it cannot be read.
 std::vector<std::uint8_t> read_whole_file(const std::string& path);
 
 // Writes bytes as the whole file; a usage error when it cannot be written.

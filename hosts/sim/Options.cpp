@@ -1,6 +1,6 @@
 #include "hosts/sim/Options.h"
 
-#include "hosts/sim/SimError.h"
+#include "hosts/common/HostError.h"
 
 #include <cerrno>
 #include <cmath>
@@ -55,6 +55,7 @@ const std::map<std::string, TextSetter>& options_with_value()
         {"--save", [](SimOptions& o, const std::string& v) { o.save_file = v; }},
         {"--restore", [](SimOptions& o, const std::string& v) { o.restore_file = v; }},
         {"--trace", [](SimOptions& o, const std::string& v) { o.trace_file = v; }},
+        {"--plot", [](SimOptions& o, const std::string& v) { o.plot_file = v; }},
         {"--r", [](SimOptions& o, const std::string& v) { o.resistance = number_value("--r", v); }},
         {"--c",
          [](SimOptions& o, const std::string& v) { o.capacitance = number_value("--c", v); }},
@@ -71,9 +72,11 @@ const std::map<std::string, FlagSetter>& flags()
 {
     static const std::map<std::string, FlagSetter> table = {
         {"--help", [](SimOptions& o) { o.help = true; }},
+        {"--version", [](SimOptions& o) { o.version = true; }},
         {"--no-host-dir", [](SimOptions& o) { o.no_host_dir = true; }},
         {"--refuse-memory", [](SimOptions& o) { o.refuse_memory = true; }},
         {"--dump", [](SimOptions& o) { o.dump = true; }},
+        {"--no-check", [](SimOptions& o) { o.no_check = true; }},
     };
     return table;
 }
@@ -83,8 +86,8 @@ void check_together(const SimOptions& options)
     if (options.no_host_dir && options.host_dir) {
         throw usage_error("--host-dir and --no-host-dir exclude each other");
     }
-    if (options.dump && (options.csv_file || options.save_file)) {
-        throw usage_error("--dump makes no run: -o and --save can not be used with it");
+    if (options.dump && (options.csv_file || options.save_file || options.plot_file)) {
+        throw usage_error("--dump makes no run: -o, --save and --plot can not be used with it");
     }
     if (!(options.resistance >= 0.0)) throw usage_error("--r must be 0 or more (inf: no resistor)");
     if (!(options.capacitance >= 0.0) || std::isinf(options.capacitance)) {
@@ -122,7 +125,7 @@ SimOptions parse_options(const std::vector<std::string>& arguments)
         }
         option->second(options, *value);
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     check_together(options);
     options.grid = make_time_grid(options.tstart, options.tstop, options.dt);
     return options;

@@ -12,6 +12,7 @@
 
 struct SimOptions {
     bool help = false;
+    bool version = false;
 
     // The instance's parameters, verbatim; absent ones are answered with null.
     std::optional<std::string> ch;
@@ -29,6 +30,8 @@ struct SimOptions {
     std::optional<std::string> save_file;
     std::optional<std::string> restore_file;
     std::optional<std::string> trace_file;
+    std::optional<std::string> plot_file;  // a picture of EMF, V and I against time
+    bool no_check = false;                 // no checker warnings and no hints
 
     double resistance = 1000.0;  // infinity: no resistor
     double capacitance = 0.0;    // 0: no capacitor
@@ -38,7 +41,7 @@ struct SimOptions {
     TimeGrid grid = make_time_grid(0.0, 0.02, 1e-5);
 };
 
-// Reads the arguments after the program name. Throws a usage error (SimError) for an
+// Reads the arguments after the program name. Throws a usage error (HostError) for an
 // unknown option, a missing or malformed value, or values that do not fit together.
 SimOptions parse_options(const std::vector<std::string>& arguments);
 

@@ -1,14 +1,19 @@
 #include "hosts/sim/SimProgram.h"
 
-#include "hosts/sim/BriefNumber.h"
+#include "hosts/common/HostError.h"
+#include "hosts/common/ModelInstance.h"
+#include "hosts/common/ModelLibrary.h"
+#include "hosts/common/TableRecord.h"
+#include "hosts/mdxtool/HostFileCheck.h"
 #include "hosts/sim/CsvTable.h"
 #include "hosts/sim/HostFiles.h"
-#include "hosts/sim/LoadedModel.h"
 #include "hosts/sim/Options.h"
-#include "hosts/sim/SimError.h"
-#include "hosts/sim/TableRecord.h"
+#include "hosts/sim/RunPicture.h"
+#include "hosts/sim/ShortestNumber.h"
+#include "hosts/sim/TableDump.h"
 #include "hosts/sim/Transient.h"
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -23,52 +28,84 @@ std::string current_directory()
     return path.string();
 }
 
-void set_instance_answers(const SimOptions& options, const std::optional<std::string>& declared,
-                          RecordingInstance& instance)
+// What the instance is handed, as the checker and the hints see it.
+HostInstanceFile checked_file(const SimOptions& options, const InstanceOptions& instance)
 {
-    instance.def_name = options.def_name ? options.def_name : declared;
-    instance.analysis_type = static_cast<eAnlsType>(options.analysis);
-    if (options.ch) instance.parameters["CH"] = *options.ch;
-    if (options.type) instance.parameters["TYPE"] = *options.type;
-    instance.gives_memory = !options.refuse_memory;
-    if (options.no_host_dir) {
-        instance.host_path.reset();
-    } else {
-        instance.host_path = options.host_dir ? *options.host_dir : current_directory();
+    return HostInstanceFile{instance.ch, instance.type, instance.host_directory, options.dt};
+}
+
+bool is_current_source(const std::optional<std::string>& type)
+{
+    if (!type) return false;
+    std::string kind = *type;
+    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return kind == "i_src";
+}
+
+InstanceOptions instance_options(const SimOptions& options, Trace& trace)
+{
+    InstanceOptions instance;
+    instance.ch = options.ch;
+    instance.type = options.type;
+    if (!options.no_host_dir) {
+        instance.host_directory = options.host_dir ? *options.host_dir : current_directory();
     }
+    // The library's messages go to stderr as they are, one line each, each followed by
+    // a hint where one helps.
+    instance.on_message = [file = checked_file(options, instance),
+                           hints = !options.no_check](const std::string& message) {
+        std::fputs(message.c_str(), stderr);
+        std::fputc('\n', stderr);
+        if (hints) {
+            if (const auto hint = hint_after_message("harmonode-sim", message, file)) {
+                std::fprintf(stderr, "%s\n", hint->c_str());
+            }
+        }
+        std::fflush(stderr);
+    };
+    instance.trace = &trace;
+    instance.def_name = options.def_name;
+    instance.analysis = static_cast<eAnlsType>(options.analysis);
+    instance.gives_memory = !options.refuse_memory;
+    return instance;
 }
 
 void print_summary(const SimOptions& options, const CsvTable& table)
 {
     std::printf("%llu rows written to %s\n", static_cast<unsigned long long>(table.row_count()),
                 options.csv_file->c_str());
-    std::printf("time %s to %s\n", brief_number(table.first_time()).c_str(),
-                brief_number(table.last_time()).c_str());
-    std::printf("EMF %s to %s\n", brief_number(table.emf_min()).c_str(),
-                brief_number(table.emf_max()).c_str());
+    std::printf("time %s to %s\n", shortest_number(table.first_time()).c_str(),
+                shortest_number(table.last_time()).c_str());
+    std::printf("EMF %s to %s\n", shortest_number(table.emf_min()).c_str(),
+                shortest_number(table.emf_max()).c_str());
 }
 
-// Everything after the initialisation began; the instance is closed on every path.
+// Everything after the initialisation; the instance closes itself on every other path.
 void run_initialised(const SimOptions& options, const std::vector<std::uint8_t>& restore_record,
-                     LoadedModel& model, std::FILE* csv_file)
+                     ModelInstance& instance, std::FILE* csv_file)
 {
-    model.initialize();
-    if (options.restore_file) model.restore(restore_record, *options.restore_file);
+    if (options.restore_file) instance.restore(restore_record, *options.restore_file);
     if (options.dump) {
-        const std::string text = dump_text(decode_table_record(model.store()));
+        const std::string text = dump_text(decode_table_record(instance.save()));
         std::fputs(text.c_str(), stdout);
-        model.close(true);
+        instance.close();
         return;
     }
     CsvTable table(csv_file != nullptr ? csv_file : stdout);
-    run_transient(model, Load{options.resistance, options.capacitance}, options.grid, table);
+    std::vector<CsvRow> picture_rows;
+    if (options.plot_file) table.keep_rows_in(&picture_rows);
+    run_transient(instance, Load{options.resistance, options.capacitance}, options.grid, table);
     if (!table.finish()) {
         throw usage_error((options.csv_file ? *options.csv_file : std::string("stdout")) +
                           " can not be written");
     }
-    if (options.save_file) write_whole_file(*options.save_file, model.store());
-    model.close(true);
+    if (options.save_file) write_whole_file(*options.save_file, instance.save());
+    instance.close();
     if (options.csv_file) print_summary(options, table);
+    if (options.plot_file) {
+        draw_run_picture(*options.plot_file, picture_rows, options.ch.value_or("harmonode-sim"),
+                         !is_current_source(options.type));
+    }
 }
 
 int run(const std::vector<std::string>& arguments)
@@ -76,31 +113,41 @@ int run(const std::vector<std::string>& arguments)
     SimOptions options;
     try {
         options = parse_options(arguments);
-    } catch (const SimError& error) {
+    } catch (const HostError& error) {
         throw usage_error(std::string(error.what()) + " (see harmonode-sim --help)");
     }
     if (options.help) {
         std::fputs(help_text(), stdout);
         return kExitDone;
     }
+    if (options.version) {
+        std::printf("harmonode-sim %s\n", HARMONODE_VERSION);
+        return kExitDone;
+    }
+    if (options.plot_file) check_run_picture_name(*options.plot_file);
     // The files the host is given, before the library is loaded.
     const std::vector<std::uint8_t> restore_record =
         options.restore_file ? read_whole_file(*options.restore_file) : std::vector<std::uint8_t>();
     const OutputFile trace_file(options.trace_file);
     const OutputFile csv_file(options.csv_file);
 
-    LoadedModel model(options.library ? *options.library : library_beside_program());
-    model.trace_to(trace_file.get());
-    const std::optional<std::string> declared = model.declare_model();
-    set_instance_answers(options, declared, model.instance());
-    model.register_instance();
-    model.prepare();
-    try {
-        run_initialised(options, restore_record, model, csv_file.get());
-    } catch (...) {
-        model.close(false);
-        throw;
+    // Every host operation goes to the trace file as it happens; nothing is kept.
+    Trace trace;
+    trace.set_on(trace_file.get() != nullptr);
+    trace.set_kept(false);
+    trace.mirror_to(trace_file.get());
+    const ModelLibrary library(options.library ? *options.library : library_beside_program(),
+                               &trace);
+    const InstanceOptions given = instance_options(options, trace);
+    if (!options.no_check) {
+        for (const std::string& line :
+             warnings_before_load("harmonode-sim", checked_file(options, given))) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        std::fflush(stderr);
     }
+    ModelInstance instance(library, given);
+    run_initialised(options, restore_record, instance, csv_file.get());
     return kExitDone;
 }
 
@@ -110,7 +157,7 @@ int run_program(const std::vector<std::string>& arguments)
 {
     try {
         return run(arguments);
-    } catch (const SimError& error) {
+    } catch (const HostError& error) {
         std::fflush(stdout);
         std::fprintf(stderr, "harmonode-sim: %s\n", error.what());
         return error.status();

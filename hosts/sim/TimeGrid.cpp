@@ -1,6 +1,6 @@
 #include "hosts/sim/TimeGrid.h"
 
-#include "hosts/sim/SimError.h"
+#include "hosts/common/HostError.h"
 
 #include <cmath>
 

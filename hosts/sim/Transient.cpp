@@ -1,51 +1,37 @@
 #include "hosts/sim/Transient.h"
 
-#include "hosts/sim/BriefNumber.h"
-#include "hosts/sim/SimError.h"
+#include "hosts/common/BriefNumber.h"
+#include "hosts/common/HostError.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-bool inside(std::int32_t index)
-{
-    return index >= 0 && index < static_cast<std::int32_t>(kVariables);
-}
-
-std::string position(std::int32_t row, std::int32_t column)
-{
-    return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
-}
-
-Vector3 written_right_sides(const RecordingInstance& instance, double time)
+Vector3 written_right_sides(const StepResult& result, double time)
 {
     Vector3 r{};
-    for (const auto& [row, value] : instance.right_sides) {
-        if (!inside(row)) {
-            throw run_failure("the library wrote a right side in row " + std::to_string(row) +
-                              ", outside the instance's three variables");
-        }
+    for (std::size_t row = 0; row < kVariables; ++row) {
+        const double value = result.right_sides[row].value_or(0.0);
         if (!std::isfinite(value)) {
             throw run_failure("the library wrote the right side " + brief_number(value) +
                               " in row " + std::to_string(row) + " at t = " + brief_number(time));
         }
-        r[static_cast<std::size_t>(row)] = value;
+        r[row] = value;
     }
     return r;
 }
 
-CsvRow accepted_row(const RecordingInstance& instance, double time)
+CsvRow accepted_row(const StepResult& result, double time)
 {
     CsvRow row;
     row.time = time;
-    for (std::size_t k = 0; k < kOutputNames.size(); ++k) {
-        const auto found = instance.outputs.find(kOutputNames[k]);
-        if (found == instance.outputs.end()) {
+    for (std::size_t k = 0; k < kOutputCount; ++k) {
+        if (!result.outputs[k]) {
             throw run_failure(std::string("the library set no value of the output \"") +
-                              kOutputNames[k] + "\" at t = " + brief_number(time));
+                              kOutputs[k].m_szName + "\" at t = " + brief_number(time));
         }
-        row.outputs[k] = found->second;
+        row.outputs[k] = *result.outputs[k];
     }
     return row;
 }
@@ -63,32 +49,6 @@ std::string singular_message(const Load& load, const Step& step, double time)
 
 }  // namespace
 
-std::vector<MatrixValue> library_matrix(const RecordingInstance& instance)
-{
-    for (const auto& [row, column] : instance.symbolic_entries) {
-        if (!inside(row) || !inside(column)) {
-            throw run_failure("the library declared the matrix position " + position(row, column) +
-                              ", outside the instance's three variables");
-        }
-    }
-    std::vector<MatrixValue> values;
-    for (const auto& [row, column, value] : instance.real_entries) {
-        const bool declared =
-            std::find(instance.symbolic_entries.begin(), instance.symbolic_entries.end(),
-                      std::make_pair(row, column)) != instance.symbolic_entries.end();
-        if (!declared) {
-            throw run_failure("the library set a value at the matrix position " +
-                              position(row, column) + ", which it did not declare");
-        }
-        if (!std::isfinite(value)) {
-            throw run_failure("the library set the matrix value " + brief_number(value) + " at " +
-                              position(row, column));
-        }
-        values.push_back({row, column, value});
-    }
-    return values;
-}
-
 bool solution_settled(const Vector3& next, const Vector3& current)
 {
     for (std::size_t k = 0; k < kVariables; ++k) {
@@ -98,41 +58,38 @@ bool solution_settled(const Vector3& next, const Vector3& current)
     return true;
 }
 
-void run_transient(LoadedModel& model, const Load& load, const TimeGrid& grid, CsvTable& table)
+void run_transient(ModelInstance& instance, const Load& load, const TimeGrid& grid, CsvTable& table)
 {
-    RecordingInstance& instance = model.instance();
-    const Circuit circuit(library_matrix(instance), load);
+    const Circuit circuit(instance.checked_matrix(), load);
     Vector3 accepted{};
     for (std::uint64_t k = 0; k < grid.point_count(); ++k) {
-        const double time = grid.time(k);
+        StepInput input;
+        input.time = grid.time(k);
         Step step;
         step.operating_point = k == 0;
         step.dt = grid.dt;
         step.previous = accepted;
 
         Vector3 state = accepted;
+        StepResult result;
         bool settled = false;
         for (int iteration = 0; iteration < kMaxNewtonIterations && !settled; ++iteration) {
-            const Vector3 derivative = Circuit::derivatives(state, step);
-            instance.time = time;
-            std::copy(state.begin(), state.end(), instance.state);
-            std::copy(derivative.begin(), derivative.end(), instance.derivative);
-            instance.right_sides.clear();
-            instance.outputs.clear();
-            model.simulate();
+            input.values = state;
+            input.derivatives = Circuit::derivatives(state, step);
+            result = instance.step(input);
 
-            const auto solved = circuit.solve(written_right_sides(instance, time), step);
-            if (!solved) throw run_failure(singular_message(load, step, time));
+            const auto solved = circuit.solve(written_right_sides(result, input.time), step);
+            if (!solved) throw run_failure(singular_message(load, step, input.time));
             settled = solution_settled(*solved, state);
             if (!settled) state = *solved;
         }
         if (!settled) {
             throw run_failure("the solution does not settle within " +
                               std::to_string(kMaxNewtonIterations) +
-                              " Newton iterations at t = " + brief_number(time));
+                              " Newton iterations at t = " + brief_number(input.time));
         }
-        const CsvRow row = accepted_row(instance, time);
-        model.validate();
+        const CsvRow row = accepted_row(result, input.time);
+        instance.accept();
         table.add(row);
         accepted = state;
     }

@@ -9,22 +9,19 @@
 #ifndef HARMONODE_HOSTS_SIM_TRANSIENT_H
 #define HARMONODE_HOSTS_SIM_TRANSIENT_H
 
+#include "hosts/common/ModelInstance.h"
 #include "hosts/sim/Circuit.h"
 #include "hosts/sim/CsvTable.h"
-#include "hosts/sim/LoadedModel.h"
 #include "hosts/sim/TimeGrid.h"
 
 inline constexpr int kMaxNewtonIterations = 50;
 inline constexpr double kNewtonTolerance = 1e-12;
 
-// The library's matrix values, checked: every position inside the three variables, and
-// every value at a position the library declared. A run failure otherwise.
-std::vector<MatrixValue> library_matrix(const RecordingInstance& instance);
-
 // True when every variable of next is within kNewtonTolerance of current, relatively.
 bool solution_settled(const Vector3& next, const Vector3& current);
 
-// Runs every time point of the grid; a run failure (SimError) stops it.
-void run_transient(LoadedModel& model, const Load& load, const TimeGrid& grid, CsvTable& table);
+// Runs every time point of the grid; a run failure (HostError) stops it.
+void run_transient(ModelInstance& instance, const Load& load, const TimeGrid& grid,
+                   CsvTable& table);
 
 #endif

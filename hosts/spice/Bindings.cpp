@@ -1,8 +1,10 @@
 #include "hosts/spice/Bindings.h"
+#include "host/HarmonodeModel.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -12,6 +14,8 @@ const char kSourceForm[] = "'NAME n+ n- external'";
 // A binding line as written, before it is matched with its source.
 struct ParsedBinding {
     int line = 0;
+    std::string file;
+    std::string folder;  // of the file, relative to the netlist's folder
     std::string name;
     std::optional<std::string> ch;
     std::optional<std::string> type;
@@ -20,7 +24,7 @@ struct ParsedBinding {
 class BindingReader {
 public:
     BindingReader(const BindingLine& line, std::vector<NetlistProblem>& problems)
-        : text_(line.text), line_(line.line), problems_(problems)
+        : text_(line.text), line_(line.line), file_(line.file), problems_(problems)
     {
     }
 
@@ -29,6 +33,7 @@ public:
     {
         ParsedBinding binding;
         binding.line = line_;
+        binding.file = file_;
         binding.name = next_word();
         if (binding.name.empty() || binding.name.find('=') != std::string::npos) {
             return fail(
@@ -47,12 +52,13 @@ public:
             std::optional<std::string> value = next_value(binding.name);
             if (!value) return std::nullopt;
             const std::string folded = lower_case(key);
-            std::optional<std::string>* slot = folded == "ch"     ? &binding.ch
-                                               : folded == "type" ? &binding.type
-                                                                  : nullptr;
+            std::optional<std::string>* slot = folded == lower_case(kParameterFile) ? &binding.ch
+                                               : folded == lower_case(kParameterKind)
+                                                   ? &binding.type
+                                                   : nullptr;
             if (slot == nullptr) {
                 return fail("unknown key '" + key + "' in the binding of " + binding.name +
-                            " (the keys are CH and TYPE)");
+                            " (the keys are " + kParameterFile + " and " + kParameterKind + ")");
             }
             if (*slot) return fail(key + " is given twice in the binding of " + binding.name);
             *slot = std::move(value);
@@ -98,12 +104,13 @@ private:
 
     std::nullopt_t fail(const std::string& text)
     {
-        problems_.push_back({line_, text});
+        problems_.push_back({line_, text, file_});
         return std::nullopt;
     }
 
     const std::string& text_;
     int line_;
+    const std::string& file_;
     std::vector<NetlistProblem>& problems_;
     std::string::size_type at_ = 0;
 };
@@ -141,16 +148,18 @@ const char* kind_name(SourceKind kind)
 std::optional<SourceKind> kind_of_type(const std::string& type)
 {
     const std::string folded = lower_case(type);
-    if (folded == "v_src") return SourceKind::kVoltage;
-    if (folded == "i_src") return SourceKind::kCurrent;
+    if (folded == lower_case(kKindVoltage)) return SourceKind::kVoltage;
+    if (folded == lower_case(kKindCurrent)) return SourceKind::kCurrent;
     return std::nullopt;
 }
 
-std::string resolved_file(const std::string& ch, const std::filesystem::path& folder)
+// CH as the instance gets it: a relative name taken from the folder of the binding's file.
+std::string resolved_file(const ParsedBinding& binding, const std::filesystem::path& netlist_folder)
 {
+    const std::string& ch = *binding.ch;
     const std::filesystem::path path(ch);
     if (ch.empty() || path.is_absolute()) return ch;
-    return (folder / path).lexically_normal().string();
+    return (netlist_folder / binding.folder / path).lexically_normal().string();
 }
 
 // Checks of the external source cards on their own.
@@ -161,24 +170,30 @@ void check_external_cards(const NetlistScan& scan, const std::vector<ParsedBindi
         if (!is_source_card(card) || !is_external(card)) continue;
         const std::string& name = card.tokens[0];
         if (!card.subcircuit.empty()) {
-            problems.push_back({card.line, "the external source " + name + " is inside .subckt " +
-                                               card.subcircuit +
-                                               "; Harmonode sources must be at the top level"});
+            problems.push_back({card.line,
+                                "the external source " + name + " is inside .subckt " +
+                                    card.subcircuit +
+                                    "; harmonode-spice drives top-level sources only: inside "
+                                    "subcircuits use the ngspice code model harmonode.cm "
+                                    "(docs/ngspice.md)",
+                                card.file});
             continue;
         }
         if (!has_source_form(card)) {
-            problems.push_back(
-                {card.line, "the external source " + name + " must be written " + kSourceForm +
-                                ", exactly four tokens (ngspice 39 crashes on forms such as "
-                                "'V1 a b dc 0 external')"});
+            problems.push_back({card.line,
+                                "the external source " + name + " must be written " + kSourceForm +
+                                    ", exactly four tokens (ngspice 39 crashes on forms such as "
+                                    "'V1 a b dc 0 external')",
+                                card.file});
             continue;
         }
         const bool bound =
             std::any_of(bindings.begin(), bindings.end(),
                         [&](const ParsedBinding& b) { return same_name(b.name, name); });
         if (!bound) {
-            problems.push_back(
-                {card.line, "the external source " + name + " has no *harmonode binding"});
+            problems.push_back({card.line,
+                                "the external source " + name + " has no *harmonode binding",
+                                card.file});
         }
     }
 }
@@ -206,16 +221,21 @@ bool external_in_subcircuit(const NetlistScan& scan, const std::string& name)
 BindingCheck check_bindings(const NetlistScan& scan, const std::filesystem::path& netlist_folder)
 {
     BindingCheck check;
+    check.problems = scan.problems;
     std::vector<ParsedBinding> parsed;
     for (const BindingLine& line : scan.bindings) {
         std::optional<ParsedBinding> binding = BindingReader(line, check.problems).read();
         if (!binding) continue;
+        binding->folder = line.folder;
         const auto earlier =
             std::find_if(parsed.begin(), parsed.end(),
                          [&](const ParsedBinding& b) { return same_name(b.name, binding->name); });
         if (earlier != parsed.end()) {
-            check.problems.push_back({line.line, binding->name + " is bound twice (first on line " +
-                                                     std::to_string(earlier->line) + ")"});
+            const std::string first = earlier->file == line.file
+                                          ? "line " + std::to_string(earlier->line)
+                                          : earlier->file + ":" + std::to_string(earlier->line);
+            check.problems.push_back(
+                {line.line, binding->name + " is bound twice (first on " + first + ")", line.file});
             continue;
         }
         parsed.push_back(std::move(*binding));
@@ -225,46 +245,59 @@ BindingCheck check_bindings(const NetlistScan& scan, const std::filesystem::path
     for (const ParsedBinding& binding : parsed) {
         const std::optional<SourceKind> wanted = kind_of_type(*binding.type);
         if (!wanted) {
-            check.problems.push_back({binding.line, "TYPE=" + *binding.type +
-                                                        " in the binding of " + binding.name +
-                                                        " is neither V_Src nor I_Src"});
+            check.problems.push_back({binding.line,
+                                      "TYPE=" + *binding.type + " in the binding of " +
+                                          binding.name + " is neither V_Src nor I_Src",
+                                      binding.file});
             continue;
         }
         const NetlistCard* card = top_level_source(scan, binding.name);
         if (card == nullptr) {
             if (!external_in_subcircuit(scan, binding.name)) {
-                check.problems.push_back(
-                    {binding.line, binding.name + " is bound, but the netlist has no source " +
-                                       binding.name + " at its top level"});
+                check.problems.push_back({binding.line,
+                                          binding.name +
+                                              " is bound, but the netlist has no source " +
+                                              binding.name + " at its top level",
+                                          binding.file});
             }
             continue;
         }
         if (!is_external(*card)) {
-            check.problems.push_back({card->line, "the source " + card->tokens[0] +
-                                                      " is bound (line " +
-                                                      std::to_string(binding.line) +
-                                                      ") but is not written " + kSourceForm});
+            const std::string where = binding.file == card->file
+                                          ? "line " + std::to_string(binding.line)
+                                          : binding.file + ":" + std::to_string(binding.line);
+            check.problems.push_back({card->line,
+                                      "the source " + card->tokens[0] + " is bound (" + where +
+                                          ") but is not written " + kSourceForm,
+                                      card->file});
             continue;
         }
         if (!has_source_form(*card)) continue;  // reported with the card
         if (kind_of(*card) != *wanted) {
-            check.problems.push_back(
-                {binding.line, card->tokens[0] + " is " + kind_name(kind_of(*card)) +
-                                   ", but its binding says TYPE=" + *binding.type});
+            check.problems.push_back({binding.line,
+                                      card->tokens[0] + " is " + kind_name(kind_of(*card)) +
+                                          ", but its binding says TYPE=" + *binding.type,
+                                      binding.file});
             continue;
         }
         HarmonodeBinding bound;
         bound.name = card->tokens[0];
         bound.kind = *wanted;
-        bound.ch = resolved_file(*binding.ch, netlist_folder);
+        bound.ch = resolved_file(binding, netlist_folder);
         bound.type = *binding.type;
         bound.positive_node = lower_case(card->tokens[1]);
         bound.negative_node = lower_case(card->tokens[2]);
         bound.line = card->line;
+        bound.file = card->file;
         check.bindings.push_back(std::move(bound));
     }
+    // The netlist's problems first, then the included files' by name, each by line.
+    const auto order = [&](const NetlistProblem& problem) {
+        return std::tuple<bool, const std::string&, int>(problem.file != scan.file, problem.file,
+                                                         problem.line);
+    };
     std::stable_sort(
         check.problems.begin(), check.problems.end(),
-        [](const NetlistProblem& a, const NetlistProblem& b) { return a.line < b.line; });
+        [&](const NetlistProblem& a, const NetlistProblem& b) { return order(a) < order(b); });
     return check;
 }

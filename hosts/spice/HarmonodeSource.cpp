@@ -1,41 +1,58 @@
 #include "hosts/spice/HarmonodeSource.h"
 
-#include "hosts/sim/SimError.h"
+#include "hosts/mdxtool/HostFileCheck.h"
+
+#include "hosts/common/BriefNumber.h"
+#include "hosts/common/HostError.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <tuple>
 #include <vector>
 
 namespace {
 
-using Position = std::pair<std::int32_t, std::int32_t>;
-using Entry = std::tuple<std::int32_t, std::int32_t, double>;
-
-// The entries of an ideal source between variable 0 (N1) and variable 1 (N2) with its own
-// branch variable 2.
-const std::vector<Entry>& ideal_entries(SourceKind kind)
+// The entries of the contract's ideal source of this kind.
+std::vector<CMatrixEntry> ideal_entries(SourceKind kind)
 {
-    static const std::vector<Entry> voltage = {
-        {0, 2, 1.0}, {1, 2, -1.0}, {2, 0, 1.0}, {2, 1, -1.0}};
-    static const std::vector<Entry> current = {{0, 2, 1.0}, {1, 2, -1.0}, {2, 2, 1.0}};
-    return kind == SourceKind::kVoltage ? voltage : current;
+    if (kind == SourceKind::kVoltage) {
+        return {std::begin(kVoltageSourceEntries), std::end(kVoltageSourceEntries)};
+    }
+    return {std::begin(kCurrentSourceEntries), std::end(kCurrentSourceEntries)};
 }
 
-std::string describe(const std::vector<Entry>& entries)
+using Entry = std::tuple<std::int32_t, std::int32_t, double>;
+
+std::vector<Entry> sorted(const std::vector<CMatrixEntry>& entries)
+{
+    std::vector<Entry> out;
+    for (const CMatrixEntry& entry : entries)
+        out.emplace_back(entry.m_nRow, entry.m_nColumn, entry.m_dValue);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<MatrixPosition> sorted(std::vector<MatrixPosition> positions)
+{
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+std::string describe(const std::vector<CMatrixEntry>& entries)
 {
     std::string text;
-    for (const auto& [row, column, value] : entries) {
+    for (const CMatrixEntry& entry : entries) {
         char item[64];
-        std::snprintf(item, sizeof item, "%s(%d,%d)=%g", text.empty() ? "" : " ", row, column,
-                      value);
+        std::snprintf(item, sizeof item, "%s(%d,%d)=%g", text.empty() ? "" : " ", entry.m_nRow,
+                      entry.m_nColumn, entry.m_dValue);
         text += item;
     }
     return text.empty() ? "none" : text;
 }
 
-std::string describe(const std::vector<Position>& positions)
+std::string describe(const std::vector<MatrixPosition>& positions)
 {
     std::string text;
     for (const auto& [row, column] : positions) {
@@ -48,93 +65,58 @@ std::string describe(const std::vector<Position>& positions)
 }  // namespace
 
 HarmonodeSource::HarmonodeSource(const HarmonodeBinding& binding, const ModelLibrary& library,
-                                 const std::string& host_folder)
-    : binding_(binding), instance_(trace_)
+                                 const std::string& host_folder, bool hints)
+    : binding_(binding)
 {
-    trace_.set_on(false);
-    instance_.def_name = library.model_name();
-    instance_.parameters["CH"] = binding.ch;
-    instance_.parameters["TYPE"] = binding.type;
-    instance_.host_path = host_folder;
-    call_library("RegisterUMODELFct", [&] { return library.register_instance(&instance_); });
+    InstanceOptions options;
+    options.ch = binding.ch;
+    options.type = binding.type;
+    options.host_directory = host_folder;
+    options.on_message = [hints,
+                          file = HostInstanceFile{binding.ch, binding.type, host_folder,
+                                                  std::nullopt}](const std::string& message) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        if (!hints) return;
+        if (const auto hint = hint_after_message("harmonode-spice", message, file)) {
+            std::fprintf(stderr, "%s\n", hint->c_str());
+        }
+    };
+    instance_ = named([&] { return std::make_unique<ModelInstance>(library, options); });
+    check_matrix_entries();
 }
 
 HarmonodeSource::~HarmonodeSource()
 {
     try {
         close();
-    } catch (const SimError& error) {
+    } catch (const HostError& error) {
         std::fprintf(stderr, "harmonode-spice: %s\n", error.what());
     }
 }
 
 template <typename Call>
-std::int32_t HarmonodeSource::call_library(const char* callback, Call&& call)
+auto HarmonodeSource::named(Call&& call) -> decltype(call())
 {
-    std::int32_t result = 0;
     try {
-        result = call();
-    } catch (const std::exception& error) {
-        forward_messages();
-        throw SimError(kExitRunFailed, binding_.name + ": an error passed out of " + callback +
-                                           ": " + error.what());
-    } catch (...) {
-        forward_messages();
-        throw SimError(kExitRunFailed, binding_.name + ": an error passed out of " + callback);
+        return call();
+    } catch (const HostError& error) {
+        throw HostError(error.kind(), binding_.name + ": " + error.what());
     }
-    forward_messages();
-    return result;
-}
-
-void HarmonodeSource::forward_messages()
-{
-    for (const std::string& message : instance_.messages)
-        std::fprintf(stderr, "%s\n", message.c_str());
-    instance_.messages.clear();
-}
-
-void HarmonodeSource::initialise()
-{
-    const InstalledCallbacks& installed = instance_.installed;
-    const std::pair<UMODFCT, const char*> needed[] = {
-        {installed.prepare, "declaration"}, {installed.initialize, "initialisation"},
-        {installed.simulate, "time-step"},  {installed.validate, "acceptance"},
-        {installed.close, "close"},
-    };
-    for (const auto& [callback, role] : needed) {
-        if (callback == nullptr) {
-            throw SimError(kExitRunFailed,
-                           binding_.name + ": the library installed no " + role + " callback");
-        }
-    }
-    call_library("the declaration callback", [&] { return installed.prepare(&instance_); });
-    initialised_ = true;
-    const std::int32_t ready = call_library("the initialisation callback",
-                                            [&] { return installed.initialize(&instance_); });
-    if (ready == 0) {
-        throw SimError(kExitRunFailed, binding_.name + ": the library refused the instance");
-    }
-    check_matrix_entries();
 }
 
 void HarmonodeSource::check_matrix_entries() const
 {
-    std::vector<Entry> declared = instance_.real_entries;
-    std::vector<Entry> wanted = ideal_entries(binding_.kind);
-    std::vector<Position> positions = instance_.symbolic_entries;
-    std::vector<Position> wanted_positions;
-    for (const auto& [row, column, value] : wanted) wanted_positions.emplace_back(row, column);
-    std::sort(declared.begin(), declared.end());
-    std::sort(wanted.begin(), wanted.end());
-    std::sort(positions.begin(), positions.end());
-    std::sort(wanted_positions.begin(), wanted_positions.end());
-    if (declared != wanted || positions != wanted_positions) {
+    const std::vector<CMatrixEntry> wanted = ideal_entries(binding_.kind);
+    std::vector<MatrixPosition> wanted_positions;
+    for (const CMatrixEntry& entry : wanted)
+        wanted_positions.emplace_back(entry.m_nRow, entry.m_nColumn);
+    if (sorted(instance_->matrix_values()) != sorted(wanted) ||
+        sorted(instance_->matrix_positions()) != sorted(wanted_positions)) {
         const char* kind = binding_.kind == SourceKind::kVoltage ? "voltage" : "current";
-        throw SimError(kExitRunFailed, binding_.name + ": the instance declared the positions " +
-                                           describe(instance_.symbolic_entries) +
-                                           " and the values " + describe(instance_.real_entries) +
-                                           "; an ideal " + kind + " source between N1 and N2 has " +
-                                           describe(ideal_entries(binding_.kind)));
+        throw run_failure(binding_.name + ": the instance declared the positions " +
+                          describe(instance_->matrix_positions()) + " and the values " +
+                          describe(instance_->matrix_values()) + "; an ideal " + kind +
+                          " source between N1 and N2 has " + describe(wanted));
     }
 }
 
@@ -144,25 +126,24 @@ double HarmonodeSource::value_at(double time)
     // only on the time and on the accepted point, so it runs once per time between two
     // accepted points.
     if (evaluated_ && time == evaluated_time_) return last_value_;
-    instance_.time = time;
-    instance_.right_sides.clear();
-    const std::int32_t done = call_library(
-        "the time-step callback", [&] { return instance_.installed.simulate(&instance_); });
-    if (done == 0) {
-        throw SimError(kExitRunFailed, binding_.name + ": the time-step callback failed at t = " +
-                                           std::to_string(time));
+    StepInput input;
+    input.time = time;
+    input.values = values_;
+    input.derivatives = derivatives_;
+    StepResult result;
+    try {
+        result = instance_->step(input);
+    } catch (const HostError& error) {
+        throw HostError(error.kind(),
+                        binding_.name + ": " + error.what() + " at t = " + brief_number(time));
     }
-    const auto row = [&](std::int32_t index) {
-        const auto found = instance_.right_sides.find(index);
-        return found == instance_.right_sides.end() ? std::optional<double>() : found->second;
-    };
-    const std::optional<double> own_row = row(2);
-    if (!own_row || row(0).value_or(0.0) != 0.0 || row(1).value_or(0.0) != 0.0) {
-        throw SimError(kExitRunFailed, binding_.name +
-                                           ": the time step did not write the right side of an "
-                                           "ideal source (0, 0 and -e(t) in rows 0, 1 and 2)");
+    if (!result.source_value || result.right_sides[kVariableN1].value_or(0.0) != 0.0 ||
+        result.right_sides[kVariableN2].value_or(0.0) != 0.0) {
+        throw run_failure(binding_.name +
+                          ": the time step did not write the right side of an ideal source (0, 0 "
+                          "and -e(t) in rows 0, 1 and 2)");
     }
-    last_value_ = -*own_row;
+    last_value_ = *result.source_value;
     evaluated_ = true;
     evaluated_time_ = time;
     return last_value_;
@@ -176,27 +157,20 @@ void HarmonodeSource::start_analysis()
 void HarmonodeSource::accept(double time, double positive_voltage, double negative_voltage,
                              std::optional<double> branch_current)
 {
-    const double now[3] = {positive_voltage, negative_voltage,
-                           branch_current.value_or(last_value_)};
+    const std::array<double, kVariableCount> now = {positive_voltage, negative_voltage,
+                                                    branch_current.value_or(last_value_)};
     const bool timed = std::isfinite(time) && has_accepted_ && time > accepted_time_;
-    for (int i = 0; i < 3; ++i) {
-        instance_.derivative[i] =
-            timed ? (now[i] - instance_.state[i]) / (time - accepted_time_) : 0.0;
-        instance_.state[i] = now[i];
+    for (std::size_t i = 0; i < kVariableCount; ++i) {
+        derivatives_[i] = timed ? (now[i] - values_[i]) / (time - accepted_time_) : 0.0;
+        values_[i] = now[i];
     }
     accepted_time_ = time;
     has_accepted_ = std::isfinite(time);
     evaluated_ = false;
-    const std::int32_t done = call_library(
-        "the acceptance callback", [&] { return instance_.installed.validate(&instance_); });
-    if (done == 0) {
-        throw SimError(kExitRunFailed, binding_.name + ": the acceptance callback failed");
-    }
+    named([&] { instance_->accept(); });
 }
 
 void HarmonodeSource::close()
 {
-    if (!initialised_) return;
-    initialised_ = false;
-    call_library("the close callback", [&] { return instance_.installed.close(&instance_); });
+    named([&] { instance_->close(); });
 }

@@ -1,41 +1,48 @@
 // One Harmonode instance standing in for an external ngspice source.
 //
-// The instance is a recording-host CModUser (its trace off) with "CH" and "TYPE" from the
-// binding and the netlist's folder as getPATH. Its equations are solved by ngspice, not by
-// this host: the bridge only checks that the declared matrix entries are those of an ideal
-// source between "N1" (n+) and "N2" (n-) and reads the source value from the right side the
-// library writes. With the host's convention G·x + r = 0 and the ideal entries, row 2 reads
-// V(N1) - V(N2) + r2 = 0 (voltage source) or I + r2 = 0 (current source), so e(t) = -r2 in
-// both kinds; the branch current flows from N1 through the source to N2, as ngspice's.
+// The instance is opened through the embedding layer (hosts/common/ModelInstance.h) with
+// "CH" and "TYPE" from the binding and the netlist's folder as getPATH. Its equations are
+// solved by ngspice, not by this host: the bridge only checks that the declared matrix
+// entries are those of an ideal source of the binding's kind between "N1" (n+) and "N2"
+// (n-) (host/HarmonodeModel.h) and reads the source value e(t) = -r2 from the right side
+// the library writes; the branch current flows from N1 through the source to N2, as
+// ngspice's.
 //
-// GetSVVal and GetDSVVal answer from the latest accepted point, not from the iterate that
-// ngspice is solving: ngspice does not hand its trial solution to external sources.
-// Variables: 0 = V(n+), 1 = V(n-), 2 = the branch current (a voltage source's "#branch"
-// vector; for a current source, its own value). Derivatives are the backward differences
-// of the last two accepted points of a transient (0 at its first point and elsewhere).
+// The state values and derivatives a step hands to the library are those of the latest
+// accepted point, not of the iterate that ngspice is solving: ngspice does not hand its
+// trial solution to external sources. Variables: 0 = V(n+), 1 = V(n-), 2 = the branch
+// current (a voltage source's "#branch" vector; for a current source, its own value).
+// Derivatives are the backward differences of the last two accepted points of a transient
+// (0 at its first point and elsewhere).
+//
+// Errors are run-failure HostErrors whose text begins with the source's name.
 #ifndef HARMONODE_HOSTS_SPICE_HARMONODESOURCE_H
 #define HARMONODE_HOSTS_SPICE_HARMONODESOURCE_H
 
-#include "hosts/recording/RecordingHost.h"
+#include "host/HarmonodeModel.h"
+#include "hosts/common/ModelInstance.h"
+#include "hosts/common/ModelLibrary.h"
 #include "hosts/spice/Bindings.h"
-#include "hosts/spice/ModelLibrary.h"
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
 class HarmonodeSource {
 public:
+    // Opens the instance (registration, declarations, initialisation) and checks its
+    // matrix entries. The library's messages go to stderr as they arrive, each followed
+    // by a plain-words hint where one helps (unless hints is false).
     HarmonodeSource(const HarmonodeBinding& binding, const ModelLibrary& library,
-                    const std::string& host_folder);
+                    const std::string& host_folder, bool hints = true);
+    // Closes the instance if close() was not called; an error of it goes to stderr.
     ~HarmonodeSource();
     HarmonodeSource(const HarmonodeSource&) = delete;
     HarmonodeSource& operator=(const HarmonodeSource&) = delete;
 
-    // Installs the callbacks, runs the declarations and the initialisation and checks the
-    // matrix entries. Throws SimError (run failed) when any of that fails.
-    void initialise();
     // e(t): the instance's time step at this time, run once per time between two accepted
-    // points. Throws SimError on failure.
+    // points.
     double value_at(double time);
     // A new analysis begins: no accepted point yet.
     void start_analysis();
@@ -43,21 +50,21 @@ public:
     // voltage source, its branch current; then the acceptance callback.
     void accept(double time, double positive_voltage, double negative_voltage,
                 std::optional<double> branch_current);
-    // The close callback, once, if the instance was initialised.
+    // The close callback, once.
     void close();
 
     const HarmonodeBinding& binding() const { return binding_; }
 
 private:
+    // Runs call; a HostError leaving it gets the source's name in front.
     template <typename Call>
-    std::int32_t call_library(const char* callback, Call&& call);
+    auto named(Call&& call) -> decltype(call());
     void check_matrix_entries() const;
-    void forward_messages();
 
     HarmonodeBinding binding_;
-    Trace trace_;
-    RecordingInstance instance_;
-    bool initialised_ = false;
+    std::unique_ptr<ModelInstance> instance_;
+    std::array<double, kVariableCount> values_{};
+    std::array<double, kVariableCount> derivatives_{};
     double last_value_ = 0.0;
     bool evaluated_ = false;  // last_value_ holds e(evaluated_time_) for the current state
     double evaluated_time_ = 0.0;

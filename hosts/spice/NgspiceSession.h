@@ -2,7 +2,10 @@
 // instances.
 //
 // The netlist is run as `ngspice -b` runs it: it is sourced, which executes its .control
-// block when it has one; without one, `run` then performs its analysis lines. ngspice asks
+// block when it has one; unless that quits, `run` then performs its analysis lines (after a
+// .control block only when the netlist has .print, .plot or .four lines, as ngspice -b
+// does), and the .print and .four lines are answered for every plot of their analysis, as
+// ngspice -b answers them (`print col`, `fourier`). ngspice asks
 // for an external source's value through its external-source callbacks at every iteration
 // (at time 0 in a DC analysis or operating point); the answer is the instance's e(t).
 // Every accepted point (ngspice's data callback) goes to the plot table and to each
@@ -10,16 +13,24 @@
 //
 // A failure of the bridge inside a callback is kept, answered with NaN so that ngspice
 // abandons the analysis, and reported after the commands return: no C++ exception passes
-// into ngspice's frames. An error line from ngspice (stderr, "error" or "aborted") or an
-// exit that ngspice asks for after an error counts as an ngspice error; without --verbose
-// its stderr lines from the first error line on are reported.
+// into ngspice's frames.
+//
+// ngspice's output goes out as NgspiceOutput asks (its stdout lines to stderr when the CSV
+// takes stdout). An error line from ngspice (a stderr line that says "error", "aborted",
+// "failed", "too small", "trouble with", "singular" or "fatal") or an exit that ngspice
+// asks for after an error counts as an ngspice error, and so does a .meas that fails; with
+// --quiet its stderr lines from the first error line on are reported.
 //
 // libngspice keeps global state: one session per process.
 #ifndef HARMONODE_HOSTS_SPICE_NGSPICESESSION_H
 #define HARMONODE_HOSTS_SPICE_NGSPICESESSION_H
 
 #include "hosts/spice/HarmonodeSource.h"
+#include "hosts/spice/NetlistScan.h"
 #include "hosts/spice/PlotTable.h"
+#include "hosts/spice/SpiceOptions.h"
+
+#include <cstdio>
 
 #include <optional>
 #include <string>
@@ -30,7 +41,7 @@ struct vecinfoall;
 
 class NgspiceSession {
 public:
-    NgspiceSession(std::vector<HarmonodeSource*> sources, bool verbose);
+    NgspiceSession(std::vector<HarmonodeSource*> sources, const SpiceOptions& options);
     NgspiceSession(const NgspiceSession&) = delete;
     NgspiceSession& operator=(const NgspiceSession&) = delete;
 
@@ -38,9 +49,9 @@ public:
     // quotes, which the name itself therefore must not hold).
     static bool can_source(const std::string& netlist_path);
 
-    // Runs the netlist. Throws SimError (run failed) after a failure of the bridge or an
+    // Runs the netlist. Throws HostError (run failed) after a failure of the bridge or an
     // error of ngspice.
-    void run(const std::string& netlist_path, bool has_control);
+    void run(const std::string& netlist_path, const NetlistScan& scan);
 
     // The last plot that an analysis produced (empty when none did).
     const PlotTable& plot() const { return plot_; }
@@ -61,20 +72,29 @@ private:
     };
 
     void command(const std::string& text);
+    bool stopped() const { return quit_ || fatal_exit_ || failure_.has_value(); }
+    void answer_output_lines(const NetlistScan& scan);
+    void report_ngspice_errors() const;
     void fail(const std::string& message) noexcept;
     void set_up_columns(const vecvaluesall& values);
 
     std::vector<HarmonodeSource*> sources_;
-    bool verbose_;
+    NgspiceOutput output_;
+    std::FILE* ngspice_stdout_;   // where ngspice's stdout lines go when they are shown
+    bool commands_sent_ = false;  // before the first command ngspice prints its banner
     std::optional<std::string> failure_;
     std::vector<std::string> ngspice_errors_;
+    std::vector<std::string> failed_measures_;
     bool quit_ = false;
     bool fatal_exit_ = false;
+    std::vector<std::string> plot_names_;  // every plot of the run, in order ("tran1")
 
     PlotTable plot_;
     bool timed_ = false;         // the plot is a transient: its scale is the time
+    bool phasors_ = false;       // the plot holds complex values (an .ac)
     int scale_ = -1;             // index of the scale among the point's vectors
     std::vector<int> columns_;   // the point's vectors written to the table, in order
+    std::vector<bool> complex_;  // per column: written as magnitude and phase
     std::vector<Probe> probes_;  // one per source
     std::vector<double> row_;
 };

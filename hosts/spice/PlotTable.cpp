@@ -1,5 +1,7 @@
 #include "hosts/spice/PlotTable.h"
 
+#include <cmath>
+
 void PlotTable::start(const std::string& plot_name)
 {
     plot_name_ = plot_name;
@@ -15,6 +17,18 @@ void PlotTable::set_columns(std::vector<std::string> names)
 void PlotTable::add_row(const std::vector<double>& values)
 {
     values_.insert(values_.end(), values.begin(), values.end());
+}
+
+void PlotTable::add_phasor_names(const std::string& name, std::vector<std::string>& names)
+{
+    names.push_back("mag(" + name + ")");
+    names.push_back("ph(" + name + ")");
+}
+
+void PlotTable::add_phasor(double real, double imaginary, std::vector<double>& row)
+{
+    row.push_back(std::hypot(real, imaginary));
+    row.push_back(std::atan2(imaginary, real));
 }
 
 bool PlotTable::write_csv(std::FILE* out) const

@@ -2,6 +2,10 @@
 // callback, and written as CSV: a header of the vector names as ngspice gives them, the
 // scale (time) first and the others in ngspice's order, then one row per accepted point,
 // every value "%.17g", LF line ends.
+//
+// An .ac's vectors are complex phasors: each is written as two columns, its magnitude
+// "mag(NAME)" and its phase in radians "ph(NAME)" (as ngspice's mag() and ph()); its scale,
+// the frequency, is real and keeps its name.
 #ifndef HARMONODE_HOSTS_SPICE_PLOTTABLE_H
 #define HARMONODE_HOSTS_SPICE_PLOTTABLE_H
 
@@ -18,6 +22,10 @@ public:
     void set_columns(std::vector<std::string> names);
     // One row, a value for every column in their order.
     void add_row(const std::vector<double>& values);
+
+    // The two columns of a complex vector, and its two values appended to a row.
+    static void add_phasor_names(const std::string& name, std::vector<std::string>& names);
+    static void add_phasor(double real, double imaginary, std::vector<double>& row);
 
     const std::string& plot_name() const { return plot_name_; }
     const std::vector<std::string>& names() const { return names_; }

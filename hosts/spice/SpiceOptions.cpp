@@ -1,12 +1,12 @@
 #include "hosts/spice/SpiceOptions.h"
 
-#include "hosts/sim/SimError.h"
+#include "hosts/common/HostError.h"
 
 namespace {
 
-SimError usage(const std::string& message)
+HostError usage(const std::string& message)
 {
-    return SimError(kExitUsage, message + " (see --help)");
+    return usage_error(message + " (see --help)");
 }
 
 }  // namespace
@@ -23,19 +23,29 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
         };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "-o") {
             options.csv_file = value();
         } else if (argument == "--lib") {
             options.library = value();
-        } else if (argument == "--verbose") {
-            options.verbose = true;
+        } else if (argument == "--verbose" || argument == "--quiet") {
+            const NgspiceOutput wanted =
+                argument == "--quiet" ? NgspiceOutput::kQuiet : NgspiceOutput::kVerbose;
+            if (options.ngspice_output != NgspiceOutput::kShown &&
+                options.ngspice_output != wanted) {
+                throw usage("--quiet and --verbose exclude each other");
+            }
+            options.ngspice_output = wanted;
+        } else if (argument == "--no-check") {
+            options.no_check = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
             throw usage("unknown option " + argument);
         } else {
             netlists.push_back(argument);
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (netlists.size() != 1) throw usage("give exactly one netlist");
     options.netlist = netlists.front();
     return options;
@@ -43,32 +53,47 @@ SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
 
 const char* spice_help_text()
 {
-    return R"(usage: harmonode-spice [options] NETLIST
-
+    return R"(Usage: harmonode-spice [OPTION]... NETLIST
 Runs an ngspice netlist in which some independent sources are Harmonode instances,
 through ngspice's shared library, as `ngspice -b NETLIST` would: its .control block
-when it has one, otherwise its analysis lines (.tran, .op, ...).
+when it has one, then (unless it quits) its analysis lines (.tran, .op, .ac, ...) and
+its .print, .plot and .four lines. ngspice's output is printed as ngspice -b prints it.
 
-A comment line binds a top-level source to an instance:
+Bindings:
   *harmonode NAME CH=<path> TYPE=<V_Src|I_Src>
-  Vname n+ n- external        (or Iname n+ n- external: exactly four tokens)
-NAME is matched without regard to case, and so are the keys; CH is one token or a
-double-quoted text; a relative CH is taken from the netlist's folder, which is also
-what the instance's getPATH returns. Bindings are checked before anything runs.
+                      a comment line: binds the top-level source NAME to an instance
+  Vname n+ n- external
+                      the source it binds (or Iname n+ n- external): exactly four tokens
 
-options:
-  -o FILE       write the real vectors of the last plot as CSV (vector names as
-                ngspice gives them, the scale such as time first, values %.17g) and
-                print a one-line summary; without -o the CSV goes to stdout
-  --lib PATH    the Harmonode library to load (default: the one beside the program)
-  --verbose     copy ngspice's own output to stderr
+NAME is matched without regard to case, and so are the keys; CH is one token or a
+double-quoted text; a relative CH is taken from the folder of the binding's file, the
+instance's getPATH is the netlist's folder. Bindings and sources are also read from
+files pulled in with .include and .lib. Sources inside .subckt need the ngspice code
+model harmonode.cm (docs/ngspice.md). Bindings are checked before anything runs.
+
+Options:
+  -o FILE       write the vectors of the last plot as CSV (vector names as ngspice
+                gives them, the scale such as time first, values %.17g; an .ac's
+                complex vectors as mag(NAME) and ph(NAME) in radians) and print a
+                one-line summary; -o - writes the CSV to stdout, and ngspice's stdout
+                lines go to stderr; without -o no CSV is written
+  --lib PATH    the Harmonode library to load (default: libharmonode.so beside the
+                program, else ../lib/harmonode/libharmonode.so)
+  --quiet       print nothing of ngspice's output but the lines of an error
+  --verbose     also print the shared library's banner and progress lines (stderr)
+  --no-check    do not check the instances' MDX files before the run, and add no hints
   -h, --help    this text
+  --version     the program's version
 
 Messages of the library go to stderr verbatim; the program's own errors start with
-"harmonode-spice: ". Exit status: 0 done; 1 the library refused an instance, the run
-failed (a callback returned 0 or raised an error, an instance is not an ideal source)
-or ngspice reported an error; 2 a usage error, a netlist that can not be read or whose
-bindings are wrong, an output file that can not be written, or a library that can not
-be loaded.
+"harmonode-spice: ". Before the run each instance's MDX file is checked as
+harmonode-mdx check does, each finding on stderr as "harmonode-spice: warning: ...";
+after a library message one line "harmonode-spice: hint: ..." may say in plain words
+what is wrong (which of CH and TYPE, a file name that is too long). Neither changes the
+library's calls, its messages, the CSV or the exit status. Exit status: 0 done; 1 the
+library refused an instance, the run failed (a callback returned 0 or raised an error,
+an instance is not an ideal source), ngspice reported an error or a .meas failed; 2 a
+usage error, a netlist (or a file it pulls in) that can not be read or whose bindings
+are wrong, an output file that can not be written, or a library that can not be loaded.
 )";
 }

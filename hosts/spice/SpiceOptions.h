@@ -6,16 +6,28 @@
 #include <string>
 #include <vector>
 
-struct SpiceOptions {
-    bool help = false;
-    std::string netlist;
-    std::optional<std::string> csv_file;  // absent: the CSV goes to stdout
-    std::optional<std::string> library;   // absent: the library beside the program
-    bool verbose = false;                 // ngspice's own output to stderr
+// What becomes of ngspice's own output.
+enum class NgspiceOutput {
+    kQuiet,    // nothing, except the lines that explain an error or an abort
+    kShown,    // as `ngspice -b` prints it: its stdout lines to stdout, its stderr to stderr
+    kVerbose,  // also what the shared library says beyond that (banner, progress)
 };
 
-// Reads the arguments after the program name. Throws a usage error (SimError) for an
-// unknown option, a missing value, or not exactly one netlist.
+struct SpiceOptions {
+    bool help = false;
+    bool version = false;
+    std::string netlist;
+    std::optional<std::string> csv_file;  // absent: no CSV; "-": the CSV goes to stdout
+    std::optional<std::string> library;   // absent: the library beside the program
+    NgspiceOutput ngspice_output = NgspiceOutput::kShown;
+
+    // The CSV takes stdout, so ngspice's stdout lines go to stderr.
+    bool csv_on_stdout() const { return csv_file && *csv_file == "-"; }
+    bool no_check = false;  // no checker warnings and no hints
+};
+
+// Reads the arguments after the program name. Throws a usage error (HostError) for an
+// unknown option, a missing value, --quiet with --verbose, or not exactly one netlist.
 SpiceOptions parse_spice_options(const std::vector<std::string>& arguments);
 
 // The text that --help prints.

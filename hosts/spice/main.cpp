@@ -1,11 +1,12 @@
 // harmonode-spice: an ngspice netlist whose external sources are Harmonode instances.
-// Its exit statuses are harmonode-sim's (hosts/sim/SimError.h); a netlist whose bindings
+// Its exit statuses are every host's (hosts/common/HostError.h); a netlist whose bindings
 // are wrong counts as a usage error, an ngspice error as a failed run.
 #include "hosts/common/DynamicLibrary.h"
-#include "hosts/sim/SimError.h"
+#include "hosts/common/HostError.h"
+#include "hosts/common/ModelLibrary.h"
+#include "hosts/mdxtool/HostFileCheck.h"
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/HarmonodeSource.h"
-#include "hosts/spice/ModelLibrary.h"
 #include "hosts/spice/NetlistScan.h"
 #include "hosts/spice/NgspiceSession.h"
 #include "hosts/spice/SpiceOptions.h"
@@ -26,27 +27,25 @@ std::string read_netlist(const std::string& path)
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad() || fs::is_directory(path)) {
-        throw SimError(kExitUsage, "the netlist " + path + " can not be read");
+        throw usage_error("the netlist " + path + " can not be read");
     }
     return text.str();
 }
 
 void write_output(const SpiceOptions& options, const PlotTable& plot)
 {
-    if (!options.csv_file) {
-        if (!plot.names().empty() && !plot.write_csv(stdout)) {
-            throw SimError(kExitUsage, "the CSV can not be written");
-        }
-        return;
-    }
+    if (!options.csv_file) return;
     if (plot.names().empty()) {
-        throw SimError(kExitRunFailed,
-                       "no analysis produced a plot; " + *options.csv_file + " is not written");
+        throw run_failure("no analysis produced a plot; " + *options.csv_file + " is not written");
+    }
+    if (options.csv_on_stdout()) {
+        if (!plot.write_csv(stdout)) throw usage_error("the CSV can not be written");
+        return;
     }
     std::FILE* out = std::fopen(options.csv_file->c_str(), "wb");
     const bool written = out != nullptr && plot.write_csv(out);
     const bool closed = out != nullptr && std::fclose(out) == 0;
-    if (!written || !closed) throw SimError(kExitUsage, *options.csv_file + " can not be written");
+    if (!written || !closed) throw usage_error(*options.csv_file + " can not be written");
     std::printf("plot %s: %zu rows, %zu vectors", plot.plot_name().c_str(), plot.row_count(),
                 plot.names().size());
     if (plot.row_count() > 0) {
@@ -60,17 +59,27 @@ int run(const SpiceOptions& options)
 {
     const std::string text = read_netlist(options.netlist);
     const fs::path netlist_path = fs::absolute(options.netlist).lexically_normal();
-    const NetlistScan scan = scan_netlist(text);
+    const NetlistScan scan = scan_netlist(text, options.netlist);
     const BindingCheck check = check_bindings(scan, netlist_path.parent_path());
     for (const NetlistProblem& problem : check.problems) {
-        std::fprintf(stderr, "harmonode-spice: %s:%d: %s\n", options.netlist.c_str(), problem.line,
+        std::fprintf(stderr, "harmonode-spice: %s:%d: %s\n", problem.file.c_str(), problem.line,
                      problem.text.c_str());
     }
     if (!check.problems.empty()) return kExitUsage;
     if (!NgspiceSession::can_source(netlist_path.string())) {
-        throw SimError(kExitUsage,
-                       "ngspice can not source a file whose name holds a single quote: " +
-                           netlist_path.string());
+        throw usage_error("ngspice can not source a file whose name holds a single quote: " +
+                          netlist_path.string());
+    }
+
+    // The checker's findings on every instance's file, before anything runs.
+    if (!options.no_check) {
+        for (const HarmonodeBinding& binding : check.bindings) {
+            const HostInstanceFile file{binding.ch, binding.type,
+                                        netlist_path.parent_path().string(), std::nullopt};
+            for (const std::string& line : warnings_before_load("harmonode-spice", file)) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+        }
     }
 
     std::unique_ptr<ModelLibrary> library;
@@ -79,16 +88,16 @@ int run(const SpiceOptions& options)
     if (!check.bindings.empty()) {
         library =
             std::make_unique<ModelLibrary>(options.library.value_or(library_beside_program()));
+        if (!library->model_name()) throw run_failure("the library declared no model");
         for (const HarmonodeBinding& binding : check.bindings) {
             sources.push_back(std::make_unique<HarmonodeSource>(
-                binding, *library, netlist_path.parent_path().string()));
+                binding, *library, netlist_path.parent_path().string(), !options.no_check));
             bound.push_back(sources.back().get());
-            sources.back()->initialise();
         }
     }
 
-    NgspiceSession session(bound, options.verbose);
-    session.run(netlist_path.string(), scan.has_control);
+    NgspiceSession session(bound, options);
+    session.run(netlist_path.string(), scan);
     for (auto& source : sources) source->close();
     write_output(options, session.plot());
     return kExitDone;
@@ -105,8 +114,12 @@ int main(int argc, char** argv)
             std::fputs(spice_help_text(), stdout);
             return kExitDone;
         }
+        if (options.version) {
+            std::printf("harmonode-spice %s\n", HARMONODE_VERSION);
+            return kExitDone;
+        }
         return run(options);
-    } catch (const SimError& error) {
+    } catch (const HostError& error) {
         std::fprintf(stderr, "harmonode-spice: %s\n", error.what());
         return error.status();
     } catch (const std::exception& error) {

@@ -1,9 +1,10 @@
 // The table's archive record: the exact bytes, the round trip, and broken archives.
+#include "host/HarmonodeModel.h"
 #include "mdx/MDXData.h"
 #include "platform/Allocation.h"
 #include "platform/Archive.h"
-#include "tests/mdx/TableFixtures.h"
 #include "tests/support/Bits.h"
+#include "tests/support/TableFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(ArchiveRecord, EmptyTableIsTwentyBytesAndLoadsEmpty)
     table.m_dAccepted = 1.25;
     table.m_dValue = -3.5;
     const Bytes record = store(table);
-    ASSERT_EQ(record.size(), 20u);
+    ASSERT_EQ(record.size(), RecordBytes(0));
 
     CMemoryArchiveStream stream(record);
     CArchive archive(stream, CArchive::load);
@@ -68,7 +69,7 @@ TEST(ArchiveRecord, RoundTripIsBitForBitNaNPayloadsIncluded)
     table->m_dAccepted = negative_nan;
     table->m_dValue = 1e308;
     const Bytes record = store(*table);
-    ASSERT_EQ(record.size(), 20u + 24u * 3);
+    ASSERT_EQ(record.size(), RecordBytes(3));
 
     CMemoryArchiveStream stream(record);
     CArchive archive(stream, CArchive::load);
@@ -104,7 +105,7 @@ TEST(ArchiveRecord, RecordCutAnywhereRaisesEndOfDataAndLeavesATableSafeToDestroy
         if (length >= 4) {
             EXPECT_EQ(loaded->m_nCount, 2u) << "the row count read is kept";
         }
-        if (length >= 20 + 24) {
+        if (length >= RecordBytes(1)) {
             EXPECT_EQ(loaded->m_pdPhase[0], 3.0) << "rows read so far are kept";
         }
         delete loaded;

@@ -3,8 +3,10 @@
 #include "mdx/MDXData.h"
 #include "platform/Allocation.h"
 #include "platform/Exceptions.h"
-#include "tests/mdx/TableFixtures.h"
+#include "platform/Sine.h"
 #include "tests/support/Bits.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TableFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@ struct EvaluateCase {
     double time;
     double expected;  // compared bit for bit unless NaN
 };
+HX_PRINTS_AS_NAME(EvaluateCase)
 
 class EvaluateTest : public ::testing::TestWithParam<EvaluateCase> {};
 
@@ -51,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero frequency in a later row only adds A*sin(phase), no DC term.
         EvaluateCase{"LaterZeroFrequency", {{1.0, 1.0, 0.0}, {0.0, 3.0, kHalfPi}}, 0.25, 4.0},
         EvaluateCase{"LaterZeroFrequencyZeroPhase", {{1.0, 1.0, 0.0}, {0.0, 3.0, 0.0}}, 0.25, 1.0}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 TEST(MDXDataEvaluate, FollowsTheStepsInTheirOrder)
 {
@@ -63,32 +66,22 @@ TEST(MDXDataEvaluate, FollowsTheStepsInTheirOrder)
         double x = table->m_pdFrequency[i] * 6.283185307179586;
         x = x * t;
         x = x + table->m_pdPhase[i];
-        const double term = std::sin(x) * table->m_pdAmplitude[i];
+        const double term = Sine(x) * table->m_pdAmplitude[i];
         sum = term + sum;
     }
     EXPECT_EQ(bits(table->Evaluate(t)), bits(sum));
     EXPECT_EQ(bits(table->Evaluate(t)), bits(sum)) << "a second evaluation must agree";
-    EXPECT_EQ(sum, 1.5 * std::sin(50.0 * kTwoPi * t + 0.25) + 2.0 * std::sin(0.1) +
-                       -0.3 * std::sin(150.0 * kTwoPi * t - 1.0) +
-                       1e-3 * std::sin(1e6 * kTwoPi * t + 3.0))
+    EXPECT_EQ(sum, 1.5 * Sine(50.0 * kTwoPi * t + 0.25) + 2.0 * Sine(0.1) +
+                       -0.3 * Sine(150.0 * kTwoPi * t - 1.0) + 1e-3 * Sine(1e6 * kTwoPi * t + 3.0))
         << "sanity: the sum is the series";
-}
-
-// The platform's sine at run time (a constant argument would be folded by the compiler,
-// whose sine may differ from the platform's in the last bits).
-double runtime_sine(double x)
-{
-    volatile double argument = x;
-    return std::sin(argument);
 }
 
 TEST(MDXDataEvaluate, HalfPeriodIsNotZero)
 {
-    // The argument is the float nearest to pi, whose sine is about 1.2e-16, not 0.
+    // The argument is the float nearest to pi, whose sine is 1.2246467991473532e-16
+    // correctly rounded, on every platform (an x87 fsin would give 1.2246063538223773e-16).
     auto table = make_table({{1.0, 1.0, 0.0}});
-    const double value = table->Evaluate(0.5);
-    EXPECT_EQ(bits(value), bits(runtime_sine(kTwoPi * 0.5)));
-    EXPECT_NEAR(value, 1.2246e-16, 1e-19);
+    EXPECT_EQ(bits(table->Evaluate(0.5)), bits(1.2246467991473532e-16));
 }
 
 TEST(MDXDataEvaluate, ChangesOnlyTheValue)
@@ -165,7 +158,44 @@ TEST_P(AllocationRefusal, LeavesTheTableEmptyAndSafe)
 }
 
 // Refusing the frequency, amplitude or phase array.
-INSTANTIATE_TEST_SUITE_P(Table, AllocationRefusal, ::testing::Values(1, 2, 3));
+std::string refused_array(const ::testing::TestParamInfo<int>& param_info)
+{
+    static const char* const kArrays[] = {"Frequency", "Amplitude", "Phase"};
+    return std::string(kArrays[param_info.param - 1]) + "Refused";
+}
+INSTANTIATE_TEST_SUITE_P(Table, AllocationRefusal, ::testing::Values(1, 2, 3), refused_array);
+
+// A table sized again: the rows it held are released (the count of live blocks shows it,
+// not only a leak checker), the new rows are zero.
+TEST(MDXDataAllocate, AgainReleasesTheRowsItHeld)
+{
+    const std::size_t live_before = CountLiveAllocations();
+    {
+        auto table = make_table({{50.0, 1.0, 0.5}, {150.0, 2.0, 1.5}, {250.0, 3.0, 2.5}});
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(CountLiveAllocations(), live_before + 4) << "the table and its three arrays";
+
+        ASSERT_TRUE(table->Allocate(2));
+        EXPECT_EQ(CountLiveAllocations(), live_before + 4);
+        EXPECT_EQ(table->m_nCount, 2u);
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(bits(table->m_pdFrequency[i]) | bits(table->m_pdAmplitude[i]) |
+                          bits(table->m_pdPhase[i]),
+                      0u)
+                << "row " << i;
+        }
+
+        // Refused: the earlier rows are gone as well, the table is empty.
+        const AllocationHook previous = SetAllocationHook([](std::size_t) { return false; });
+        EXPECT_FALSE(table->Allocate(5));
+        SetAllocationHook(previous);
+        EXPECT_EQ(CountLiveAllocations(), live_before + 1) << "the table alone";
+        EXPECT_EQ(table->m_nCount, 0u);
+        EXPECT_EQ(table->m_pdFrequency, nullptr);
+        EXPECT_EQ(table->Evaluate(1.0), 0.0);
+    }
+    EXPECT_EQ(CountLiveAllocations(), live_before);
+}
 
 TEST(MDXDataCreation, NothrowNewYieldsNullAndPlainNewThrowsWhenRefused)
 {

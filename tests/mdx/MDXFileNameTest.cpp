@@ -1,8 +1,8 @@
 // Name resolution under both rule sets, on every platform: lower case (Windows only), the
 // host directory for names without drive or directory, the .mdk/.mda pair, and names
 // that do not fit their buffers.
-#include "mdx/MDXFileName.h"
-#include "tests/platform/CaseName.h"
+#include "platform/MDXFileName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,7 @@ struct NameCase {
     bool pair;
     bool host_asked;
 };
+HX_PRINTS_AS_NAME(NameCase)
 
 class MDXFileNameTest : public ::testing::TestWithParam<NameCase> {};
 

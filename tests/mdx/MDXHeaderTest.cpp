@@ -1,7 +1,7 @@
 // One header line at a time: the key order, upper case, the value right after the key,
 // counts read as atoi reads them, and the tests of each key.
 #include "mdx/MDXHeader.h"
-#include "tests/platform/CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ struct HeaderLineCase {
     std::uint32_t count;
     char separator;
 };
+HX_PRINTS_AS_NAME(HeaderLineCase)
 
 class MDXHeaderLineTest : public ::testing::TestWithParam<HeaderLineCase> {};
 

@@ -5,10 +5,10 @@
 #include "mdx/MDXLoader.h"
 #include "platform/Allocation.h"
 #include "tests/mdx/MDXTestFiles.h"
-#include "tests/platform/CaseName.h"
-#include "tests/platform/CommaLocale.h"
-#include "tests/platform/FaultPlan.h"
-#include "tests/platform/OtherProgram.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/CommaLocale.h"
+#include "tests/support/FaultPlan.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/RequireTool.h"
 
 #include <gtest/gtest.h>
@@ -67,17 +67,73 @@ const std::string kLine = "Fourier: The file {dir}wave.mdx is invalid in the dat
 
 enum class Table { none, attached };
 
+// One load and what it must leave. A case names the files it writes (or the text of the
+// single file wave.mdx) and states only what differs from a load of "{dir}wave.mdx"
+// without a host directory that succeeds, keeps the name and attaches a table of no rows.
 struct LoaderCase {
+    LoaderCase(const char* case_name, Files case_files)
+        : name(case_name), files(std::move(case_files))
+    {
+    }
+    LoaderCase(const char* case_name, std::string wave_text)
+        : LoaderCase(case_name, Files{{"wave.mdx", std::move(wave_text)}})
+    {
+    }
+
+    // The name handed to the loader; "{dir}": the temporary directory as written.
+    LoaderCase given_as(std::string value) &&
+    {
+        given = std::move(value);
+        return std::move(*this);
+    }
+    // The host's directory; "{dir}": the temporary directory.
+    LoaderCase with_host(std::string value) &&
+    {
+        host = std::move(value);
+        return std::move(*this);
+    }
+    // The one message of a failure; "{dir}" as resolved.
+    LoaderCase reporting(std::string value) &&
+    {
+        message = std::move(value);
+        return std::move(*this);
+    }
+    // The buffer afterwards when it differs from the name given; "{dir}" as resolved,
+    // "{host}" the host's directory.
+    LoaderCase leaving_name(std::string value) &&
+    {
+        name_after = std::move(value);
+        return std::move(*this);
+    }
+    LoaderCase with_no_table() &&
+    {
+        table = Table::none;
+        return std::move(*this);
+    }
+    // The rows of the attached table.
+    LoaderCase with_rows(std::vector<Row> value) &&
+    {
+        rows = std::move(value);
+        return std::move(*this);
+    }
+    // A file operation made to fail.
+    LoaderCase under_fault(FaultPlan value) &&
+    {
+        fault = value;
+        return std::move(*this);
+    }
+
     const char* name;
-    Files files;                      // written into the temporary directory
-    std::string given;                // "{dir}": the temporary directory as written
-    std::optional<std::string> host;  // "{dir}": the temporary directory; nullopt: none
-    std::string message;              // "" for success; "{dir}" as resolved
-    std::string name_after;           // the buffer afterwards; "{dir}" as resolved
-    Table table;
+    Files files;  // written into the temporary directory
+    std::string given = "{dir}wave.mdx";
+    std::optional<std::string> host;
+    std::string message;
+    std::optional<std::string> name_after;
+    Table table = Table::attached;
     std::vector<Row> rows;
-    std::optional<FaultPlan> fault = std::nullopt;  // a file operation made to fail
+    std::optional<FaultPlan> fault;
 };
+HX_PRINTS_AS_NAME(LoaderCase)
 
 class MDXLoaderTest : public ::testing::TestWithParam<LoaderCase> {};
 
@@ -113,12 +169,11 @@ TEST_P(MDXLoaderTest, LoadsOrReportsOnce)
     } else {
         EXPECT_EQ(load.instance.messages, std::vector<std::string>{expected(c.message)});
     }
-    EXPECT_EQ(std::string(load.file_name), expected(c.name_after));
+    EXPECT_EQ(std::string(load.file_name), expected(c.name_after.value_or(c.given)));
     if (c.table == Table::none) {
         EXPECT_EQ(load.table, nullptr);
     } else {
         ASSERT_NE(load.table, nullptr);
-        EXPECT_EQ(load.table->m_ppAttachedTo, &load.table);
         expect_rows(*load.table, c.rows);
     }
     for (const std::string& path : paths) EXPECT_TRUE(writer_can_take(path)) << path;
@@ -127,307 +182,122 @@ TEST_P(MDXLoaderTest, LoadsOrReportsOnce)
 INSTANTIATE_TEST_SUITE_P(
     Loader, MDXLoaderTest,
     ::testing::Values(
-        LoaderCase{"TextSingleFile",
-                   {{"wave.mdx", kWave}},
-                   "{dir}wave.mdx",
-                   "/elsewhere",
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   kWaveRows},
-        LoaderCase{"BinaryOffsetCountsCarriageReturns",
-                   {{"wave.mdx", "TYP:=8\r\nDIM:=3\r\nLEN:=1\r\nEND:=\r\n" + doubles({1, 2, 3})}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{1, 2, 3}}},
-        LoaderCase{"FourByteValuesAsO",
+        LoaderCase("TextSingleFile", kWave).with_host("/elsewhere").with_rows(kWaveRows),
+        LoaderCase("BinaryOffsetCountsCarriageReturns",
+                   "TYP:=8\r\nDIM:=3\r\nLEN:=1\r\nEND:=\r\n" + doubles({1, 2, 3}))
+            .with_rows({{1, 2, 3}}),
+        LoaderCase("FourByteValuesAsO",
                    {{"wave.mdx",
-                     "typ:=o\ndim:=4\nlen:=2\nend:=\n" + floats({0.5f, 2, 0.25f, 9, 50, 1, 3, 9})}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{0.5, 2, 0.25}, {50, 1, 3}}},
-        LoaderCase{"EightByteValuesAsN",
-                   {{"wave.mdx", "TYP:=N\nDIM:=3\nLEN:=1\nEND:=\n" + doubles({60, 2, 1})}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{60, 2, 1}}},
-        LoaderCase{"ShortBinaryDataReadAsZero",
-                   {{"wave.mdx", "TYP:=8\nDIM:=3\nLEN:=1000000\nEND:=\n" + doubles({1, 2})}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   [] {
-                       std::vector<Row> rows(1000000, Row{0, 0, 0});
-                       rows[0] = {1, 2, 0};
-                       return rows;
-                   }()},
-        LoaderCase{"ThreeBillionChannelsOnATinyFile",
-                   {{"wave.mdx", "TYP:=4\nDIM:=3000000000\nLEN:=2\nEND:=\n" + floats({1, 2, 3})}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{1, 2, 3}, {0, 0, 0}}},
-        LoaderCase{"BinaryWithoutChannelCountReadsNoValue",
-                   {{"wave.mdx", "TYP:=8\nLEN:=1\nEND:=\n" + doubles({1, 2, 3})}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{0, 0, 0}}},
-        LoaderCase{"TextWithoutChannelCount",
-                   {{"wave.mdx", "LEN:=1\nEND:=\n1;2;3;\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{1, 2, 3}}},
-        LoaderCase{"WithoutEndDataStartAtByteZero",
-                   {{"wave.mdx", "LEN:=2;3;4;\n5;6;7;\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{0, 3, 4}, {5, 6, 7}}},
-        LoaderCase{"WithoutEndFirstHeaderLineIsRowZero",
-                   {{"wave.mdx", "LEN:=1\n1;2;3;\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   kLine + "0.",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{0, 0, 0}}},
-        LoaderCase{"WithoutLenNoRowsAndSuccess",
-                   {{"wave.mdx", "TYP:=A\nEND:=\n1;2;3;\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {}},
-        LoaderCase{"LenAndDimOnOneLineSetsChannelsOnly",
-                   {{"wave.mdx", "LEN:=1 DIM:=3\nEND:=\n1;2;3;\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {}},
-        LoaderCase{"KeyInTheMiddleOfALine",
-                   {{"wave.mdx", "two rows: len:= 2 rows\nEND:= here\n1;2;3;\n4;5;6;\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{1, 2, 3}, {4, 5, 6}}},
-        LoaderCase{"SecondLenCounts",
-                   {{"wave.mdx", "LEN:=5\nLEN:=1\nEND:=\n1;2;3;\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{1, 2, 3}}},
-        LoaderCase{"EveryLenIsTested",
-                   {{"wave.mdx", "LEN:=0\nLEN:=1\nEND:=\n1;2;3;\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "Fourier: The file {dir}wave.mdx contains no data.",
-                   "{dir}wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"LenOfLetters",
-                   {{"wave.mdx", "LEN:=many\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "Fourier: The file {dir}wave.mdx contains no data.",
-                   "{dir}wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"NegativeLen",
-                   {{"wave.mdx", "LEN:=-1\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "Fourier: The file {dir}wave.mdx contains no data.",
-                   "{dir}wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"LenBeyond32Bits",
-                   {{"wave.mdx", "LEN:=4294967296\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "Fourier: The file {dir}wave.mdx contains no data.",
-                   "{dir}wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"TwoChannelsEvenForText",
-                   {{"wave.mdx", "DIM:=2\nLEN:=1\nEND:=\n1;2;3;\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "Fourier: The file {dir}wave.mdx contains too less channels.",
-                   "{dir}wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"NegativeChannels",
-                   {{"wave.mdx", "DIM:=-3\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "Fourier: The file {dir}wave.mdx contains too less channels.",
-                   "{dir}wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"UnknownType",
-                   {{"wave.mdx", "TYP:=x\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "Fourier: The file {dir}wave.mdx Has the invalid type X.",
-                   "{dir}wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"BlankBeforeType",
-                   {{"wave.mdx", "TYP:= A\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "Fourier: The file {dir}wave.mdx Has the invalid type  .",
-                   "{dir}wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"TypeAtEndOfLine",
-                   {{"wave.mdx", "TYP:=\r\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   "Fourier: The file {dir}wave.mdx Has the invalid type ",
-                   "{dir}wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"SeparatorAtEndOfLineIsZero",
-                   {{"wave.mdx", "LEN:=1\nSEP:=\nEND:=\n1;2;3;\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   kLine + "0.",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{0, 0, 0}}},
-        LoaderCase{"LetterSeparatorInCapitals",
-                   {{"wave.mdx", "LEN:=2\nSEP:=x\nEND:=\n1X2X3X\n1x2x3x\n"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   kLine + "1.",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{1, 2, 3}, {0, 0, 0}}},
-        LoaderCase{"FewerLinesThanRows",
-                   {{"wave.mdx", "LEN:=3\nEND:=\n1;2;3;\n4;5;6;"}},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   kLine + "2.",
-                   "{dir}wave.mdx",
-                   Table::attached,
-                   {{1, 2, 3}, {4, 5, 6}, {0, 0, 0}}},
-        LoaderCase{"MissingFile",
-                   {},
-                   "{dir}wave.mdx",
-                   std::nullopt,
-                   kOpend,
-                   "{dir}wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"LongerExtensionIsSingleFile",
-                   {{"wave.mdkx", kWave}},
-                   "{dir}wave.mdkx",
-                   std::nullopt,
-                   "",
-                   "{dir}wave.mdkx",
-                   Table::attached,
-                   kWaveRows},
-        LoaderCase{"NoExtensionIsSingleFile",
-                   {{"wave", kWave}},
-                   "{dir}wave",
-                   std::nullopt,
-                   "",
-                   "{dir}wave",
-                   Table::attached,
-                   kWaveRows},
-        LoaderCase{"PairByHeaderName",
-                   {{kPairHeader, "TYP:=8\nDIM:=3\nLEN:=1\n"}, {kPairData, doubles({7, 8, 9})}},
-                   "{dir}SET.MDK",
-                   std::nullopt,
-                   "",
-                   "{dir}" + kPairData,
-                   Table::attached,
-                   {{7, 8, 9}}},
-        LoaderCase{"PairByDataName",
-                   {{kPairHeader, "TYP:=8\nDIM:=3\nLEN:=1\n"}, {kPairData, doubles({7, 8, 9})}},
-                   "{dir}SET.MDA",
-                   std::nullopt,
-                   "",
-                   "{dir}" + kPairData,
-                   Table::attached,
-                   {{7, 8, 9}}},
-        LoaderCase{"PairEndLineDoesNotMoveTheData",
-                   {{kPairHeader, "LEN:=1\nEND:=\n9;9;9;\n"}, {kPairData, "1;2;3;\n"}},
-                   "{dir}SET.MDK",
-                   std::nullopt,
-                   "",
-                   "{dir}" + kPairData,
-                   Table::attached,
-                   {{1, 2, 3}}},
-        LoaderCase{"PairWithoutDataFile",
-                   {{kPairHeader, "LEN:=1\n"}},
-                   "{dir}SET.MDK",
-                   std::nullopt,
-                   "Fourier: The file {dir}" + kPairData + " can not be opend.",
-                   "{dir}" + kPairData,
-                   Table::attached,
-                   {{0, 0, 0}}},
-        LoaderCase{"PairWithoutHeaderFile",
-                   {{kPairData, "1;2;3;\n"}},
-                   "{dir}SET.MDA",
-                   std::nullopt,
-                   "Fourier: The file {dir}" + kPairHeader + " can not be opend.",
-                   "{dir}" + kPairHeader,
-                   Table::none,
-                   {}},
-        LoaderCase{"BareNameGetsHostDirectory",
-                   {{"wave.mdx", kWave}},
-                   "wave.mdx",
-                   "{dir}",
-                   "",
-                   "{host}wave.mdx",
-                   Table::attached,
-                   kWaveRows},
-        LoaderCase{"BareNameWithoutHostDirectoryStaysRelative",
-                   {{"wave.mdx", kWave}},
-                   "no-such-wave.mdx",
-                   std::nullopt,
-                   "Fourier: The file no-such-wave.mdx can not be opend.",
-                   "no-such-wave.mdx",
-                   Table::none,
-                   {}},
-        LoaderCase{"HostDirectoryWithoutRoomForSeparator",
-                   {},
-                   "wave.mdx",
-                   std::string(259, 'h'),
-                   "Fourier: The file wave.mdx can not be opend.",
-                   "wave.mdx",
-                   Table::none,
-                   {}}),
+                     "typ:=o\ndim:=4\nlen:=2\nend:=\n" + floats({0.5f, 2, 0.25f, 9, 50, 1, 3, 9})}})
+            .with_rows({{0.5, 2, 0.25}, {50, 1, 3}}),
+        LoaderCase("EightByteValuesAsN", "TYP:=N\nDIM:=3\nLEN:=1\nEND:=\n" + doubles({60, 2, 1}))
+            .with_rows({{60, 2, 1}}),
+        LoaderCase("ShortBinaryDataReadAsZero",
+                   "TYP:=8\nDIM:=3\nLEN:=1000000\nEND:=\n" + doubles({1, 2}))
+            .with_rows([] {
+                std::vector<Row> rows(1000000, Row{0, 0, 0});
+                rows[0] = {1, 2, 0};
+                return rows;
+            }()),
+        LoaderCase("ThreeBillionChannelsOnATinyFile",
+                   "TYP:=4\nDIM:=3000000000\nLEN:=2\nEND:=\n" + floats({1, 2, 3}))
+            .with_rows({{1, 2, 3}, {0, 0, 0}}),
+        LoaderCase("BinaryWithoutChannelCountReadsNoValue",
+                   "TYP:=8\nLEN:=1\nEND:=\n" + doubles({1, 2, 3}))
+            .with_rows({{0, 0, 0}}),
+        LoaderCase("TextWithoutChannelCount", "LEN:=1\nEND:=\n1;2;3;\n").with_rows({{1, 2, 3}}),
+        LoaderCase("WithoutEndDataStartAtByteZero", "LEN:=2;3;4;\n5;6;7;\n")
+            .with_rows({{0, 3, 4}, {5, 6, 7}}),
+        LoaderCase("WithoutEndFirstHeaderLineIsRowZero", "LEN:=1\n1;2;3;\n")
+            .reporting(kLine + "0.")
+            .with_rows({{0, 0, 0}}),
+        LoaderCase("WithoutLenNoRowsAndSuccess", "TYP:=A\nEND:=\n1;2;3;\n"),
+        LoaderCase("LenAndDimOnOneLineSetsChannelsOnly", "LEN:=1 DIM:=3\nEND:=\n1;2;3;\n"),
+        LoaderCase("KeyInTheMiddleOfALine", "two rows: len:= 2 rows\nEND:= here\n1;2;3;\n4;5;6;\n")
+            .with_rows({{1, 2, 3}, {4, 5, 6}}),
+        LoaderCase("SecondLenCounts", "LEN:=5\nLEN:=1\nEND:=\n1;2;3;\n").with_rows({{1, 2, 3}}),
+        LoaderCase("EveryLenIsTested", "LEN:=0\nLEN:=1\nEND:=\n1;2;3;\n")
+            .reporting("Fourier: The file {dir}wave.mdx contains no data.")
+            .with_no_table(),
+        LoaderCase("LenOfLetters", "LEN:=many\n")
+            .reporting("Fourier: The file {dir}wave.mdx contains no data.")
+            .with_no_table(),
+        LoaderCase("NegativeLen", "LEN:=-1\n")
+            .reporting("Fourier: The file {dir}wave.mdx contains no data.")
+            .with_no_table(),
+        LoaderCase("LenBeyond32Bits", "LEN:=4294967296\n")
+            .reporting("Fourier: The file {dir}wave.mdx contains no data.")
+            .with_no_table(),
+        LoaderCase("TwoChannelsEvenForText", "DIM:=2\nLEN:=1\nEND:=\n1;2;3;\n")
+            .reporting("Fourier: The file {dir}wave.mdx contains too less channels.")
+            .with_no_table(),
+        LoaderCase("NegativeChannels", "DIM:=-3\n")
+            .reporting("Fourier: The file {dir}wave.mdx contains too less channels.")
+            .with_no_table(),
+        LoaderCase("UnknownType", "TYP:=x\n")
+            .reporting("Fourier: The file {dir}wave.mdx Has the invalid type X.")
+            .with_no_table(),
+        LoaderCase("BlankBeforeType", "TYP:= A\n")
+            .reporting("Fourier: The file {dir}wave.mdx Has the invalid type  .")
+            .with_no_table(),
+        LoaderCase("TypeAtEndOfLine", "TYP:=\r\n")
+            .reporting("Fourier: The file {dir}wave.mdx Has the invalid type ")
+            .with_no_table(),
+        LoaderCase("SeparatorAtEndOfLineIsZero", "LEN:=1\nSEP:=\nEND:=\n1;2;3;\n")
+            .reporting(kLine + "0.")
+            .with_rows({{0, 0, 0}}),
+        LoaderCase("LetterSeparatorInCapitals", "LEN:=2\nSEP:=x\nEND:=\n1X2X3X\n1x2x3x\n")
+            .reporting(kLine + "1.")
+            .with_rows({{1, 2, 3}, {0, 0, 0}}),
+        LoaderCase("FewerLinesThanRows", "LEN:=3\nEND:=\n1;2;3;\n4;5;6;")
+            .reporting(kLine + "2.")
+            .with_rows({{1, 2, 3}, {4, 5, 6}, {0, 0, 0}}),
+        LoaderCase("MissingFile", Files{}).reporting(kOpend).with_no_table(),
+        LoaderCase("LongerExtensionIsSingleFile", {{"wave.mdkx", kWave}})
+            .given_as("{dir}wave.mdkx")
+            .with_rows(kWaveRows),
+        LoaderCase("NoExtensionIsSingleFile", {{"wave", kWave}})
+            .given_as("{dir}wave")
+            .with_rows(kWaveRows),
+        LoaderCase("PairByHeaderName",
+                   {{kPairHeader, "TYP:=8\nDIM:=3\nLEN:=1\n"}, {kPairData, doubles({7, 8, 9})}})
+            .given_as("{dir}SET.MDK")
+            .leaving_name("{dir}" + kPairData)
+            .with_rows({{7, 8, 9}}),
+        LoaderCase("PairByDataName",
+                   {{kPairHeader, "TYP:=8\nDIM:=3\nLEN:=1\n"}, {kPairData, doubles({7, 8, 9})}})
+            .given_as("{dir}SET.MDA")
+            .leaving_name("{dir}" + kPairData)
+            .with_rows({{7, 8, 9}}),
+        LoaderCase("PairEndLineDoesNotMoveTheData",
+                   {{kPairHeader, "LEN:=1\nEND:=\n9;9;9;\n"}, {kPairData, "1;2;3;\n"}})
+            .given_as("{dir}SET.MDK")
+            .leaving_name("{dir}" + kPairData)
+            .with_rows({{1, 2, 3}}),
+        LoaderCase("PairWithoutDataFile", {{kPairHeader, "LEN:=1\n"}})
+            .given_as("{dir}SET.MDK")
+            .reporting("Fourier: The file {dir}" + kPairData + " can not be opend.")
+            .leaving_name("{dir}" + kPairData)
+            .with_rows({{0, 0, 0}}),
+        LoaderCase("PairWithoutHeaderFile", {{kPairData, "1;2;3;\n"}})
+            .given_as("{dir}SET.MDA")
+            .reporting("Fourier: The file {dir}" + kPairHeader + " can not be opend.")
+            .leaving_name("{dir}" + kPairHeader)
+            .with_no_table(),
+        LoaderCase("BareNameGetsHostDirectory", kWave)
+            .given_as("wave.mdx")
+            .with_host("{dir}")
+            .leaving_name("{host}wave.mdx")
+            .with_rows(kWaveRows),
+        LoaderCase("BareNameWithoutHostDirectoryStaysRelative", kWave)
+            .given_as("no-such-wave.mdx")
+            .reporting("Fourier: The file no-such-wave.mdx can not be opend.")
+            .with_no_table(),
+        LoaderCase("HostDirectoryWithoutRoomForSeparator", Files{})
+            .given_as("wave.mdx")
+            .with_host(std::string(259, 'h'))
+            .reporting("Fourier: The file wave.mdx can not be opend.")
+            .with_no_table()),
     CaseName());
 
 TEST(Loader, AsksTheHostOnlyForANameWithoutDirectory)
@@ -491,79 +361,45 @@ const std::string kWaveAccess = "Fourier: Error when the file {dir}wave.mdx is a
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, MDXLoaderTest,
-    ::testing::Values(LoaderCase{"HeaderReadFailsHalfWay",
-                                 {{"wave.mdx", kWave}},
-                                 "{dir}wave.mdx",
-                                 std::nullopt,
-                                 kWaveAccess,
-                                 "{dir}wave.mdx",
-                                 Table::none,
-                                 {},
-                                 FaultPlan{FILE_OPERATION_READ, 1, 14}},
-                      LoaderCase{"HeaderCloseFails",
-                                 {{"wave.mdx", kWave}},
-                                 "{dir}wave.mdx",
-                                 std::nullopt,
-                                 kWaveAccess,
-                                 "{dir}wave.mdx",
-                                 Table::none,
-                                 {},
-                                 FaultPlan{FILE_OPERATION_CLOSE, 1}},
-                      LoaderCase{"DataFileCannotBeOpened",
-                                 {{"wave.mdx", kWave}},
-                                 "{dir}wave.mdx",
-                                 std::nullopt,
-                                 kOpend,
-                                 "{dir}wave.mdx",
-                                 Table::attached,
-                                 {{0, 0, 0}, {0, 0, 0}},
-                                 FaultPlan{FILE_OPERATION_OPEN, 2}},
-                      LoaderCase{"DataReadFailsHalfWay",
-                                 {{"wave.mdx", kWave}},
-                                 "{dir}wave.mdx",
-                                 std::nullopt,
-                                 kWaveAccess,
-                                 "{dir}wave.mdx",
-                                 Table::attached,
-                                 {{0, 1.5, 0}, {0, 0, 0}},
-                                 FaultPlan{FILE_OPERATION_READ, 2, 43}},
-                      LoaderCase{"DataCloseFails",
-                                 {{"wave.mdx", kWave}},
-                                 "{dir}wave.mdx",
-                                 std::nullopt,
-                                 kWaveAccess,
-                                 "{dir}wave.mdx",
-                                 Table::attached,
-                                 kWaveRows,
-                                 FaultPlan{FILE_OPERATION_CLOSE, 2}},
-                      LoaderCase{
-                          "PairHeaderReadFails",
-                          kPairFiles,
-                          "{dir}SET.MDK",
-                          std::nullopt,
-                          "Fourier: Error when the file {dir}" + kPairHeader + " is accessed.",
-                          "{dir}" + kPairHeader,
-                          Table::none,
-                          {},
-                          FaultPlan{FILE_OPERATION_READ, 1, 7}},
-                      LoaderCase{"PairDataReadFailsHalfWay",
-                                 kPairFiles,
-                                 "{dir}SET.MDK",
-                                 std::nullopt,
-                                 "Fourier: Error when the file {dir}" + kPairData + " is accessed.",
-                                 "{dir}" + kPairData,
-                                 Table::attached,
-                                 {{1, 0, 0}},
-                                 FaultPlan{FILE_OPERATION_READ, 2, 8}},
-                      LoaderCase{"PairDataCloseFails",
-                                 kPairFiles,
-                                 "{dir}SET.MDK",
-                                 std::nullopt,
-                                 "Fourier: Error when the file {dir}" + kPairData + " is accessed.",
-                                 "{dir}" + kPairData,
-                                 Table::attached,
-                                 {{1, 2, 3}},
-                                 FaultPlan{FILE_OPERATION_CLOSE, 2}}),
+    ::testing::Values(
+        LoaderCase("HeaderReadFailsHalfWay", {{"wave.mdx", kWave}})
+            .reporting(kWaveAccess)
+            .with_no_table()
+            .under_fault(FaultPlan{FILE_OPERATION_READ, 1, 14}),
+        LoaderCase("HeaderCloseFails", kWave)
+            .reporting(kWaveAccess)
+            .with_no_table()
+            .under_fault(FaultPlan{FILE_OPERATION_CLOSE, 1}),
+        LoaderCase("DataFileCannotBeOpened", kWave)
+            .reporting(kOpend)
+            .with_rows({{0, 0, 0}, {0, 0, 0}})
+            .under_fault(FaultPlan{FILE_OPERATION_OPEN, 2}),
+        LoaderCase("DataReadFailsHalfWay", kWave)
+            .reporting(kWaveAccess)
+            .with_rows({{0, 1.5, 0}, {0, 0, 0}})
+            .under_fault(FaultPlan{FILE_OPERATION_READ, 2, 43}),
+        LoaderCase("DataCloseFails", kWave)
+            .reporting(kWaveAccess)
+            .with_rows(kWaveRows)
+            .under_fault(FaultPlan{FILE_OPERATION_CLOSE, 2}),
+        LoaderCase("PairHeaderReadFails", kPairFiles)
+            .given_as("{dir}SET.MDK")
+            .reporting("Fourier: Error when the file {dir}" + kPairHeader + " is accessed.")
+            .leaving_name("{dir}" + kPairHeader)
+            .with_no_table()
+            .under_fault(FaultPlan{FILE_OPERATION_READ, 1, 7}),
+        LoaderCase("PairDataReadFailsHalfWay", kPairFiles)
+            .given_as("{dir}SET.MDK")
+            .reporting("Fourier: Error when the file {dir}" + kPairData + " is accessed.")
+            .leaving_name("{dir}" + kPairData)
+            .with_rows({{1, 0, 0}})
+            .under_fault(FaultPlan{FILE_OPERATION_READ, 2, 8}),
+        LoaderCase("PairDataCloseFails", kPairFiles)
+            .given_as("{dir}SET.MDK")
+            .reporting("Fourier: Error when the file {dir}" + kPairData + " is accessed.")
+            .leaving_name("{dir}" + kPairData)
+            .with_rows({{1, 2, 3}})
+            .under_fault(FaultPlan{FILE_OPERATION_CLOSE, 2})),
     CaseName());
 
 TEST(Loader, FileThatAWriterHoldsCannotBeOpened)
@@ -617,19 +453,23 @@ TEST(Loader, ArraysThatCannotBeHadReportTheirFullByteCount)
     EXPECT_EQ(load.table->m_pdFrequency, nullptr);
 }
 
+// The table object on a 64-bit target: its class's table of virtual functions, the row
+// count (padded), three array references and two values.
+constexpr std::size_t kTableObjectBytes = 56;
+
 TEST(Loader, TableThatCannotBeCreatedIsReportedWithItsSize)
 {
+    static_assert(sizeof(void*) == 8, "the size of the table object is that of a 64-bit target");
     TempDir dir;
     dir.write("wave.mdx", kWave);
     Load load(directory_prefix(dir) + "wave.mdx");
     {
-        const RefusedAllocations refused(0, sizeof(CMDXData));
+        const RefusedAllocations refused(0, kTableObjectBytes);
         load.run();
     }
     EXPECT_EQ(load.result, 0);
     EXPECT_EQ(load.instance.messages,
-              std::vector<std::string>{"Fourier: Insufficient memory (" +
-                                       std::to_string(sizeof(CMDXData)) + " bytes needed)."});
+              std::vector<std::string>{"Fourier: Insufficient memory (56 bytes needed)."});
     EXPECT_EQ(load.table, nullptr);
 }
 

@@ -4,9 +4,9 @@
 #include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXReaders.h"
 #include "tests/mdx/MDXTestFiles.h"
-#include "tests/platform/CaseName.h"
-#include "tests/platform/FaultPlan.h"
-#include "tests/platform/OtherProgram.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/FaultPlan.h"
+#include "tests/support/OtherProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@ struct TextCase {
     std::string message;    // "" for success
     std::vector<Row> rows;  // the whole table afterwards (unset fields are 0)
 };
+HX_PRINTS_AS_NAME(TextCase)
 
 struct ReaderRun {
     Trace trace;
@@ -163,6 +164,7 @@ struct BinaryCase {
     std::int32_t kind;
     std::vector<Row> rows;
 };
+HX_PRINTS_AS_NAME(BinaryCase)
 
 class BinaryReaderTest : public ::testing::TestWithParam<BinaryCase> {};
 
@@ -250,6 +252,7 @@ struct FaultCase {
     std::string message;
     std::vector<Row> rows;
 };
+HX_PRINTS_AS_NAME(FaultCase)
 
 class ReaderFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
@@ -317,6 +320,7 @@ struct LargeBinaryCase {
     std::size_t cut_bytes;
     std::uint64_t fault_at_value;  // 0: no fault
 };
+HX_PRINTS_AS_NAME(LargeBinaryCase)
 
 class LargeBinaryTest : public ::testing::TestWithParam<LargeBinaryCase> {};
 

@@ -4,7 +4,7 @@
 #define HARMONODE_TESTS_MDX_MDXTESTFILES_H
 
 #include "mdx/MDXData.h"
-#include "tests/mdx/TableFixtures.h"
+#include "tests/support/TableFixtures.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // CBinaryFile: raw bytes from a byte offset, fewer at the end of the file, planned faults.
 #include "platform/BinaryFile.h"
 #include "platform/Exceptions.h"
-#include "tests/platform/FaultPlan.h"
+#include "tests/support/FaultPlan.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

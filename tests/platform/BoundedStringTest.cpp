@@ -1,7 +1,7 @@
 // The bounded string operations: results and bounds of the C runtime's secure functions,
 // with an error code instead of ending the process when a text does not fit.
 #include "platform/BoundedString.h"
-#include "tests/platform/CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ struct CopyCase {
     int expected_result;
     const char* expected_text;
 };
+HX_PRINTS_AS_NAME(CopyCase)
 
 class CopyTest : public ::testing::TestWithParam<CopyCase> {};
 
@@ -67,6 +68,7 @@ struct SplitCase {
     std::string file_name;
     std::string extension;
 };
+HX_PRINTS_AS_NAME(SplitCase)
 
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -123,6 +125,7 @@ struct MakeCase {
     int expected_result;
     std::string expected_path;
 };
+HX_PRINTS_AS_NAME(MakeCase)
 
 class MakeTest : public ::testing::TestWithParam<MakeCase> {};
 

@@ -4,8 +4,8 @@
 #include "platform/BinaryFile.h"
 #include "platform/Exceptions.h"
 #include "platform/TextFile.h"
-#include "tests/platform/FaultPlan.h"
-#include "tests/platform/OtherProgram.h"
+#include "tests/support/FaultPlan.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // bit for bit on tricky inputs, the forms beyond decimal numbers, counts, and a process
 // whose locale has a comma as decimal mark.
 #include "platform/NumberConversion.h"
-#include "tests/platform/CommaLocale.h"
 #include "tests/support/Bits.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/RequireTool.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // and planned faults.
 #include "platform/Exceptions.h"
 #include "platform/TextFile.h"
-#include "tests/platform/CaseName.h"
-#include "tests/platform/FaultPlan.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/FaultPlan.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@ struct LineCase {
     std::string bytes;
     std::vector<ReadLine> expected;
 };
+HX_PRINTS_AS_NAME(LineCase)
 
 class TextLinesTest : public ::testing::TestWithParam<LineCase> {};
 

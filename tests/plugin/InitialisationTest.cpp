@@ -1,5 +1,7 @@
 // Instance initialisation with real MDX files: the parameters, the record, the loader's
 // table and the constant matrix entries of the source.
+#include "host/HarmonodeModel.h"
+#include "platform/Allocation.h"
 #include "platform/Archive.h"
 #include "plugin/Exports.h"
 #include "plugin/ModelTexts.h"
@@ -46,8 +48,8 @@ protected:
     std::int32_t initialize(const std::optional<std::string>& ch,
                             const std::optional<std::string>& type)
     {
-        host.instance.parameters["CH"] = ch;
-        host.instance.parameters["TYPE"] = type;
+        host.instance.parameters[kParameterFile] = ch;
+        host.instance.parameters[kParameterKind] = type;
         return Initialize_Harmonode(&host.instance);
     }
 
@@ -79,8 +81,6 @@ TEST_P(SourceKindTest, LoadsTheTableAndDeclaresTheEntriesOfTheKind)
     EXPECT_EQ(record->m_bVoltageSource, c.voltage_source);
     EXPECT_EQ(std::string(record->m_szFileName), resolved(path));
     ASSERT_NE(record->m_pMDXData, nullptr);
-    EXPECT_EQ(record->m_pMDXData->m_ppAttachedTo, &record->m_pMDXData)
-        << "the table knows its record";
     ASSERT_EQ(record->m_pMDXData->m_nCount, 2u);
     EXPECT_EQ(record->m_pMDXData->m_pdFrequency[1], 50.0);
     EXPECT_EQ(record->m_pMDXData->m_pdAmplitude[1], 10.0);
@@ -90,11 +90,11 @@ TEST_P(SourceKindTest, LoadsTheTableAndDeclaresTheEntriesOfTheKind)
 
 INSTANTIATE_TEST_SUITE_P(
     Initialisation, SourceKindTest,
-    ::testing::Values(KindCase{"Voltage", "V_Src", 1}, KindCase{"VoltageLower", "v_src", 1},
+    ::testing::Values(KindCase{"Voltage", kKindVoltage, 1}, KindCase{"VoltageLower", "v_src", 1},
                       KindCase{"VoltageUpper", "V_SRC", 1}, KindCase{"VoltageMixed", "v_SrC", 1},
-                      KindCase{"Current", "I_Src", 0}, KindCase{"CurrentLower", "i_src", 0},
+                      KindCase{"Current", kKindCurrent, 0}, KindCase{"CurrentLower", "i_src", 0},
                       KindCase{"CurrentUpper", "I_SRC", 0}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 struct InvalidCase {
     const char* name;
@@ -121,22 +121,21 @@ TEST_P(InvalidCallTest, SendsOneMessageAndLeavesAnEmptyRecord)
     EXPECT_EQ(record->m_bVoltageSource, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Initialisation, InvalidCallTest,
-                         ::testing::Values(InvalidCase{"FileAbsent", std::nullopt, "V_Src"},
-                                           InvalidCase{"FileEmpty", "", "V_Src"},
-                                           InvalidCase{"File260", std::string(260, 'w'), "V_Src"},
-                                           InvalidCase{"File1000", std::string(1000, 'w'), "I_Src"},
-                                           InvalidCase{"KindAbsent", "@", std::nullopt},
-                                           InvalidCase{"KindEmpty", "@", ""},
-                                           InvalidCase{"KindBlankBefore", "@", " V_Src"},
-                                           InvalidCase{"KindBlankAfter", "@", "V_Src "},
-                                           InvalidCase{"KindWithoutUnderscore", "@", "VSrc"},
-                                           InvalidCase{"CurrentWithoutUnderscore", "@", "ISRC"},
-                                           InvalidCase{"KindPrefix", "@", "V_Sr"},
-                                           InvalidCase{"KindLonger", "@", "V_Srcc"},
-                                           InvalidCase{"KindOther", "@", "R_Src"},
-                                           InvalidCase{"BothAbsent", std::nullopt, std::nullopt}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Initialisation, InvalidCallTest,
+    ::testing::Values(
+        InvalidCase{"FileAbsent", std::nullopt, kKindVoltage},
+        InvalidCase{"FileEmpty", "", kKindVoltage},
+        InvalidCase{"File260", std::string(260, 'w'), kKindVoltage},
+        InvalidCase{"File1000", std::string(1000, 'w'), kKindCurrent},
+        InvalidCase{"KindAbsent", "@", std::nullopt}, InvalidCase{"KindEmpty", "@", ""},
+        InvalidCase{"KindBlankBefore", "@", " V_Src"}, InvalidCase{"KindBlankAfter", "@", "V_Src "},
+        InvalidCase{"KindWithoutUnderscore", "@", "VSrc"},
+        InvalidCase{"CurrentWithoutUnderscore", "@", "ISRC"},
+        InvalidCase{"KindPrefix", "@", "V_Sr"}, InvalidCase{"KindLonger", "@", "V_Srcc"},
+        InvalidCase{"KindOther", "@", "R_Src"},
+        InvalidCase{"BothAbsent", std::nullopt, std::nullopt}),
+    CaseName());
 
 TEST_F(Initialisation, AcceptsANameOf259CharactersWhole)
 {
@@ -145,7 +144,7 @@ TEST_F(Initialisation, AcceptsANameOf259CharactersWhole)
     ASSERT_LT(base + 4, 259u);
     const std::string path = file(kTwoRows, std::string(259 - base - 4, 'w') + ".mdx");
     ASSERT_EQ(path.size(), 259u);
-    EXPECT_EQ(initialize(path, "V_Src"), 1)
+    EXPECT_EQ(initialize(path, kKindVoltage), 1)
         << (host.instance.messages.empty() ? "" : host.instance.messages[0]);
     ASSERT_NE(host.registered(), nullptr);
     EXPECT_EQ(std::string(host.registered()->m_szFileName), resolved(path));
@@ -155,7 +154,7 @@ TEST_F(Initialisation, AcceptsANameOf259CharactersWhole)
 TEST_F(Initialisation, WithoutMemoryFromTheHostRegistersNothingAndSaysNothing)
 {
     host.instance.gives_memory = false;
-    EXPECT_EQ(initialize(file(kTwoRows), "V_Src"), 0);
+    EXPECT_EQ(initialize(file(kTwoRows), kKindVoltage), 0);
     EXPECT_EQ(host.take_trace(), (Lines{"AllocateUserDataMemory 280", "SetUserData null 280"}));
     EXPECT_TRUE(host.instance.messages.empty());
     // Later callbacks find no record.
@@ -178,7 +177,7 @@ TEST_P(LoadFailureTest, DeclaresNoEntryAndAddsNoMessage)
     const LoadFailureCase& c = GetParam();
     const std::string path =
         c.text != nullptr ? file(c.text) : (dir.path() / "absent.mdx").string();
-    EXPECT_EQ(initialize(path, "I_Src"), 0);
+    EXPECT_EQ(initialize(path, kKindCurrent), 0);
     const Lines trace = host.take_trace();
     ASSERT_EQ(host.instance.messages.size(), 1u) << "the loader's message alone";
     EXPECT_NE(host.instance.messages[0], kMessageInvalidCall);
@@ -205,12 +204,12 @@ INSTANTIATE_TEST_SUITE_P(Initialisation, LoadFailureTest,
                          ::testing::Values(LoadFailureCase{"NoFile", nullptr, false},
                                            LoadFailureCase{"NoData", "LEN:=0\n", false},
                                            LoadFailureCase{"RowMissing", kOneRowMissing, true}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+                         CaseName());
 
 TEST_F(Initialisation, DeclaresEveryEntryAlsoWhenTheHostRejectsThem)
 {
     host.instance.rejected = {"SetSymbolicGSEntry", "SetRealGSEntry", "SetUserData"};
-    EXPECT_EQ(initialize(file(kTwoRows), "V_Src"), 1);
+    EXPECT_EQ(initialize(file(kTwoRows), kKindVoltage), 1);
     EXPECT_EQ(host.take_trace(), joined(kInitialisationParameters, kVoltageEntries));
     EXPECT_EQ(Close_Harmonode(&host.instance), 1);
 }
@@ -218,11 +217,11 @@ TEST_F(Initialisation, DeclaresEveryEntryAlsoWhenTheHostRejectsThem)
 TEST_F(Initialisation, AgainWithoutCloseLeavesTheEarlierTableToItsRecord)
 {
     const std::string path = file(kTwoRows);
-    ASSERT_EQ(initialize(path, "V_Src"), 1);
+    ASSERT_EQ(initialize(path, kKindVoltage), 1);
     InstanceRecord* earlier = host.registered();
     CMDXData* earlier_table = earlier->m_pMDXData;
 
-    ASSERT_EQ(initialize(path, "I_Src"), 1);
+    ASSERT_EQ(initialize(path, kKindCurrent), 1);
     InstanceRecord* later = host.registered();
     ASSERT_NE(later, earlier) << "a new block from the host";
     EXPECT_EQ(earlier->m_pMDXData, earlier_table) << "the earlier record is not touched";
@@ -235,7 +234,7 @@ TEST_F(Initialisation, AgainWithoutCloseLeavesTheEarlierTableToItsRecord)
 
 TEST_F(Initialisation, ThenRestoreReleasesTheLoadedTable)
 {
-    ASSERT_EQ(initialize(file(kTwoRows), "V_Src"), 1);
+    ASSERT_EQ(initialize(file(kTwoRows), kKindVoltage), 1);
     InstanceRecord* record = host.registered();
     CMemoryArchiveStream stream;
     {
@@ -244,9 +243,11 @@ TEST_F(Initialisation, ThenRestoreReleasesTheLoadedTable)
     }
     CMemoryArchiveStream replay(stream.Bytes());
     CArchive archive(replay, CArchive::load);
-    // The loaded table was made for this record, so restoring over it releases it (the
-    // leak checkers that run this program would report it otherwise).
+    // The loaded table was made for this record, so restoring over it releases it: a table
+    // of the same size takes its place, and the blocks alive stay as many.
+    const std::size_t live_before = CountLiveAllocations();
     ASSERT_EQ(Serialize_Harmonode(archive, &host.instance), 1);
+    EXPECT_EQ(CountLiveAllocations(), live_before);
     ASSERT_NE(record->m_pMDXData, nullptr);
     EXPECT_EQ(record->m_pMDXData->m_nCount, 2u);
     EXPECT_EQ(record->m_bVoltageSource, 1);

@@ -1,9 +1,13 @@
-// The built library, loaded at run time: its entry points by name, and an exception thrown
-// inside it caught by type in this program.
+// The built library, loaded at run time as every host loads it (hosts/common): its entry
+// points by name, its raw callbacks driven through the recording host, and an exception
+// thrown inside it caught by type in this program.
+#include "host/HarmonodeModel.h"
+#include "hosts/common/DynamicLibrary.h"
+#include "hosts/common/ModelLibrary.h"
+#include "hosts/recording/RecordingHost.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"
 #include "tests/plugin/ExpectedTraces.h"
-#include "tests/plugin/LoadedLibrary.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,38 +16,51 @@
 
 namespace {
 
+// The library built beside this program, with its model declared.
+struct LoadedLibrary {
+    explicit LoadedLibrary(Trace* trace = nullptr) : model(library_beside_program(), trace) {}
+
+    // Has the library install its callbacks on `instance`, which prints them by their
+    // exported names.
+    std::int32_t register_instance(RecordingInstance& instance) const
+    {
+        instance.name_callback = [this](const void* address) {
+            return model.exported_name_of(address);
+        };
+        return model.entry_points().register_instance(&instance);
+    }
+
+    ModelLibrary model;
+};
+
 TEST(LoadedLibrary, FindsEveryEntryPointByName)
 {
-    LoadedLibrary loaded;
+    DynamicLibrary library;
+    ASSERT_TRUE(library.open(library_beside_program())) << library.error();
     for (const char* name :
          {"RegisterUserModel", "RegisterUMODELFct", "Prepare_Harmonode", "Initialize_Harmonode",
           "Simulate_Harmonode", "Validate_Harmonode", "Close_Harmonode", "Serialize_Harmonode"}) {
-        EXPECT_NE(loaded.library.symbol(name), nullptr) << name << ": " << loaded.library.error();
+        EXPECT_NE(library.symbol(name), nullptr) << name << ": " << library.error();
     }
-    EXPECT_EQ(loaded.library.symbol("InitializeInstance"), nullptr)
+    EXPECT_EQ(library.symbol("InitializeInstance"), nullptr)
         << "the model's own code is not exported";
 }
 
 TEST(LoadedLibrary, DeclaresTheModelAndInstallsItsCallbacks)
 {
-    LoadedLibrary loaded;
-    ASSERT_TRUE(loaded.ready());
     Trace trace;
-    RecordingDecl decl(trace);
-    EXPECT_EQ(loaded.register_user_model(0, &decl), 1);
+    const LoadedLibrary loaded(&trace);
     RecordingInstance instance(trace);
-    loaded.name_callbacks_of(instance);
-    EXPECT_EQ(loaded.register_umodel_fct(&instance), 1);
+    EXPECT_EQ(loaded.register_instance(instance), 1);
     EXPECT_EQ(trace.lines(), joined(kModelDeclaration, kAllCallbacksInstalled));
 }
 
 TEST(LoadedLibrary, ABrokenArchiveReachesTheHostAsTheArchiveException)
 {
-    LoadedLibrary loaded;
-    ASSERT_TRUE(loaded.ready());
+    const LoadedLibrary loaded;
     Trace trace;
     RecordingInstance instance(trace);
-    loaded.register_umodel_fct(&instance);
+    loaded.register_instance(instance);
     ASSERT_NE(instance.installed.initialize, nullptr);
     ASSERT_NE(instance.installed.serialize, nullptr);
     // An initialisation refused for want of "CH" still leaves the instance its record.
@@ -70,19 +87,17 @@ TEST(LoadedLibrary, ABrokenArchiveReachesTheHostAsTheArchiveException)
 // two closes and a step after them; then a restore into a second instance, which steps.
 TEST(LoadedLibrary, DrivesAnInstanceFromRegistrationToClose)
 {
-    LoadedLibrary loaded;
-    ASSERT_TRUE(loaded.ready());
+    const LoadedLibrary loaded;
     TempDir dir;
     const std::string path = dir.write("dc.mdx", "TYP:=A\nDIM:=3\nLEN:=1\nEND:=\n0;2;0;\n");
 
     Trace trace;
     RecordingInstance instance(trace);
-    loaded.name_callbacks_of(instance);
-    instance.parameters["CH"] = path;
-    instance.parameters["TYPE"] = "V_Src";
-    instance.state[0] = 1.5;
-    instance.derivative[2] = 4.0;
-    loaded.register_umodel_fct(&instance);
+    instance.parameters[kParameterFile] = path;
+    instance.parameters[kParameterKind] = kKindVoltage;
+    instance.state[kVariableN1] = 1.5;
+    instance.derivative[kVariableBranch] = 4.0;
+    loaded.register_instance(instance);
     trace.clear();
     const InstalledCallbacks callbacks = instance.installed;
     ASSERT_NE(callbacks.serialize, nullptr);
@@ -111,20 +126,20 @@ TEST(LoadedLibrary, DrivesAnInstanceFromRegistrationToClose)
         joined(joined(joined(kInitialisationParameters, kVoltageEntries), step), record_fetches));
     EXPECT_TRUE(instance.messages.empty());
     // One row of frequency 0, amplitude 2, phase 0, accepted and latest value 2.
-    EXPECT_EQ(stream.Bytes().size(), 44u);
+    EXPECT_EQ(stream.Bytes().size(), RecordBytes(1));
 
     // A second instance restored from the archive steps without reading the file.
     Trace restored_trace;
     RecordingInstance restored(restored_trace);
-    restored.parameters["CH"] = "elsewhere.mdx";
-    restored.parameters["TYPE"] = "I_Src";
-    loaded.register_umodel_fct(&restored);
+    restored.parameters[kParameterFile] = "elsewhere.mdx";
+    restored.parameters[kParameterKind] = kKindCurrent;
+    loaded.register_instance(restored);
     ASSERT_EQ(restored.installed.initialize(&restored), 0) << "elsewhere.mdx does not exist";
     CMemoryArchiveStream replay(stream.Bytes());
     CArchive archive(replay, CArchive::load);
     EXPECT_EQ(restored.installed.serialize(archive, &restored), 1);
     EXPECT_EQ(restored.installed.simulate(&restored), 1);
-    EXPECT_EQ(restored.right_sides.at(2), -2.0);
+    EXPECT_EQ(restored.right_sides.at(kSourceRow), -2.0);
     EXPECT_EQ(restored.installed.close(&restored), 1);
 }
 

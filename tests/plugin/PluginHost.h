@@ -6,22 +6,14 @@
 #include "hosts/recording/RecordingHost.h"
 #include "plugin/Exports.h"
 #include "plugin/InstanceRecord.h"
-#include "tests/mdx/TableFixtures.h"
 #include "tests/plugin/ExpectedTraces.h"
 #include "tests/support/Bits.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TableFixtures.h"
 
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
-
-// GoogleTest prints each parameter when it registers a test. A case prints as its name
-// rather than as its bytes, whose padding nobody set; declared beside each case type.
-#define HX_PRINTS_AS_NAME(Case)                                    \
-    [[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) \
-    {                                                              \
-        *os << c.name;                                             \
-    }
 
 inline CallbackNames exported_callback_names()
 {

@@ -1,4 +1,5 @@
 // Registration and declaration: what the library declares and installs, in which order.
+#include "host/HarmonodeModel.h"
 #include "plugin/Exports.h"
 #include "tests/plugin/PluginHost.h"
 
@@ -29,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Registration, RegisterUserModelTest,
                                            RegisterModelCase{"One", 1, {}},
                                            RegisterModelCase{"MinusOne", -1, {}},
                                            RegisterModelCase{"Large", 2147483647, {}}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+                         CaseName());
 
 const Lines kPrepareOnly = {"GetDefName", "SetUMODPrepFct Prepare_Harmonode", "GetAnalysisType"};
 
@@ -57,9 +58,9 @@ TEST_P(RegisterUMODELFctTest, InstallsTheCallbacksOnInstancesOfTheModel)
 
 INSTANTIATE_TEST_SUITE_P(
     Registration, RegisterUMODELFctTest,
-    ::testing::Values(InstallCase{"AnalysisZero", "Harmonode", 0, {}, kAllCallbacksInstalled},
-                      InstallCase{"AnalysisThree", "Harmonode", 3, {}, kPrepareOnly},
-                      InstallCase{"AnalysisMinusOne", "Harmonode", -1, {}, kPrepareOnly},
+    ::testing::Values(InstallCase{"AnalysisZero", kDefinitionName, 0, {}, kAllCallbacksInstalled},
+                      InstallCase{"AnalysisThree", kDefinitionName, 3, {}, kPrepareOnly},
+                      InstallCase{"AnalysisMinusOne", kDefinitionName, -1, {}, kPrepareOnly},
                       InstallCase{"LowerCase", "harmonode", 0, {}, {"GetDefName"}},
                       InstallCase{"UpperCase", "HARMONODE", 0, {}, {"GetDefName"}},
                       InstallCase{"TrailingBlank", "Harmonode ", 0, {}, {"GetDefName"}},
@@ -70,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // The host's answers do not change what is installed.
                       InstallCase{
                           "HostRejectsEverything",
-                          "Harmonode",
+                          kDefinitionName,
                           0,
                           {"SetUMODPrepFct", "SetUMODInitFct", "SetUMODSimFct", "SetUMODCloseFct",
                            "SetUMODValidFct", "SetUMODSerializerFct", "AddAvailableAnalysisType"},
                           kAllCallbacksInstalled}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 TEST(RegisterUMODELFct, InstallsTheExportedFunctions)
 {
@@ -104,7 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
     Registration, PrepareTest,
     ::testing::Values(std::set<std::string>{}, std::set<std::string>{"AddNode__c"},
                       std::set<std::string>{"AddNode_nc"},
-                      std::set<std::string>{"SetDataTypeNode_nc", "SetUnitNameNode_nc"}));
+                      std::set<std::string>{"SetDataTypeNode_nc", "SetUnitNameNode_nc"}),
+    [](const ::testing::TestParamInfo<std::set<std::string>>& param_info) {
+        std::string name = param_info.param.empty() ? "Nothing" : "";
+        for (const std::string& operation : param_info.param) name += operation;
+        return name + "Rejected";
+    });
 
 TEST(Prepare, MayBeCalledAgainWithTheSameEffect)
 {

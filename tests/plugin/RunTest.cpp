@@ -1,11 +1,9 @@
 // Time step, acceptance and close of an instance whose record the test made itself.
-#include "hosts/recording/TraceFormat.h"
 #include "plugin/Exports.h"
 #include "tests/plugin/PluginHost.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -37,20 +35,6 @@ struct StepCase {
 };
 HX_PRINTS_AS_NAME(StepCase)
 
-// The platform's sine decides the last bits here, so the expected text is computed with
-// it at run time (a constant argument would be folded by the compiler, whose sine may not
-// be the platform's).
-StepCase half_period_case()
-{
-    volatile double half = 0.5;
-    const double value = std::sin(1.0 * kTwoPi * half) * 1.0;
-    return {"HalfPeriodIsNotQuiteZero",
-            {{1.0, 1.0, 0.0}},
-            0.5,
-            trace::number(value),
-            trace::number(-value)};
-}
-
 class TimeStepTest : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(TimeStepTest, WritesTheRightSidesAndTheSixOutputsInOrder)
@@ -75,11 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"DcRow", {{0.0, 2.0, 0.0}}, 0.7, "2", "-2"},
         StepCase{"DcRowWithQuarterPhase", {{0.0, 2.0, kHalfPi}}, 0.7, "4", "-4"},
         StepCase{"NegativeZeroFrequencyIsDc", {{-0.0, 2.0, 0.0}}, 0.7, "2", "-2"},
-        StepCase{"QuarterPeriod", {{1.0, 1.0, 0.0}}, 0.25, "1", "-1"}, half_period_case(),
+        StepCase{"QuarterPeriod", {{1.0, 1.0, 0.0}}, 0.25, "1", "-1"},
+        // The sine of the double nearest pi, correctly rounded on every platform (an x87
+        // fsin would give 1.2246063538223773e-16).
+        StepCase{"HalfPeriodIsNotQuiteZero",
+                 {{1.0, 1.0, 0.0}},
+                 0.5,
+                 "1.2246467991473532e-16",
+                 "-1.2246467991473532e-16"},
         StepCase{
             "LaterZeroFrequencyHasNoDc", {{1.0, 1.0, 0.0}, {0.0, 3.0, kHalfPi}}, 0.25, "4", "-4"},
         StepCase{"EmptyTable", {}, 0.7, "0", "-0"}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 // The states an instance can be in when a callback finds nothing to work on.
 enum class Missing { NoRecord, RecordWithoutTable, ClosedRecord };
@@ -137,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingCase{"NoRecord", Missing::NoRecord, 0, 0, 0},
                       MissingCase{"RecordWithoutTable", Missing::RecordWithoutTable, 0, 0, 1},
                       MissingCase{"ClosedRecord", Missing::ClosedRecord, 0, 0, 1}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 TEST(Acceptance, KeepsTheValueOfTheLastStepBeforeIt)
 {

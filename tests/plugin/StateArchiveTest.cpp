@@ -1,4 +1,5 @@
 // Save and restore of an instance's table through the host's archive.
+#include "host/HarmonodeModel.h"
 #include "platform/Allocation.h"
 #include "platform/Archive.h"
 #include "plugin/Exports.h"
@@ -6,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -72,13 +75,13 @@ TEST_P(RoundTripTest, ReproducesEveryFieldBitForBit)
     saved.m_pMDXData->m_dAccepted = c.accepted;
     saved.m_pMDXData->m_dValue = c.value;
     const std::vector<std::uint8_t> bytes = store(saving);
-    EXPECT_EQ(bytes.size(), 20 + 24 * c.rows.size());
+    EXPECT_EQ(bytes.size(), RecordBytes(c.rows.size()));
     EXPECT_EQ(saving.take_trace(), Lines{"GetUserData ptr"});
 
     PluginHost loading;
     InstanceRecord& restored = loading.give_record_without_table(0);
-    loading.instance.parameters["CH"] = "c:\\data\\wave.mdx";
-    loading.instance.parameters["TYPE"] = "V_Src";
+    loading.instance.parameters[kParameterFile] = "c:\\data\\wave.mdx";
+    loading.instance.parameters[kParameterKind] = kKindVoltage;
     EXPECT_EQ(load(loading, bytes), 1);
     EXPECT_EQ(loading.take_trace(), (Lines{"GetUserData ptr", "GetValNode_ncFile \"CH\""}));
     ASSERT_NE(restored.m_pMDXData, nullptr);
@@ -100,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(StateArchive, RoundTripTest,
                                                           {1e300, -1e-300, 3.0}},
                                                          from_bits(0x7FF4000000000000u),
                                                          -0.0}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+                         CaseName());
 
 TEST(StateArchive, RestoredTableRunsAndClosesLikeALoadedOne)
 {
@@ -137,16 +140,17 @@ TEST_P(RefusedTest, ReturnsZeroAndTouchesNeitherArchiveNorRecord)
         if (!c.has_table) ReleaseTable(host.record);
     }
     host.instance.reported_size = c.reported_size;
-    host.instance.parameters["CH"] = "other.mdx";
+    host.instance.parameters[kParameterFile] = "other.mdx";
     CMDXData* const table_before = host.record.m_pMDXData;
 
     // A loading archive holding a valid record of one row, or an empty storing one.
-    CMemoryArchiveStream stream(c.mode == CArchive::load ? std::vector<std::uint8_t>(44, 0)
-                                                         : std::vector<std::uint8_t>{});
+    CMemoryArchiveStream stream(c.mode == CArchive::load
+                                    ? std::vector<std::uint8_t>(RecordBytes(1), 0)
+                                    : std::vector<std::uint8_t>{});
     CArchive archive(stream, c.mode);
     EXPECT_EQ(Serialize_Harmonode(archive, &host.instance), 0);
     EXPECT_EQ(stream.Position(), 0u);
-    EXPECT_EQ(stream.Bytes().size(), c.mode == CArchive::load ? 44u : 0u);
+    EXPECT_EQ(stream.Bytes().size(), c.mode == CArchive::load ? RecordBytes(1) : 0u);
     EXPECT_EQ(host.record.m_pMDXData, table_before);
     EXPECT_EQ(host.take_trace(), Lines{"GetUserData ptr"});
     if (c.has_record) {
@@ -166,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"LoadSize279", true, 279u, true, CArchive::load},
                       RefusedCase{"LoadSize560", true, 560u, true, CArchive::load},
                       RefusedCase{"StoreWithoutTable", true, std::nullopt, false, CArchive::store}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 struct FileNameCase {
     const char* name;
@@ -185,7 +189,7 @@ TEST_P(RestoredFileNameTest, ComesFromTheFileParameterWhenItFits)
     PluginHost loading;
     loading.give_record_without_table();
     std::strcpy(loading.record.m_szFileName, "earlier.mdx");
-    loading.instance.parameters["CH"] = c.file;
+    loading.instance.parameters[kParameterFile] = c.file;
     EXPECT_EQ(load(loading, bytes), 1);
     EXPECT_EQ(std::string(loading.record.m_szFileName), c.expected);
 }
@@ -197,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileNameCase{"Chars260", std::string(260, 'w'), ""},
                       FileNameCase{"Chars1000", std::string(1000, 'w'), ""},
                       FileNameCase{"Empty", "", ""}, FileNameCase{"Absent", std::nullopt, ""}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+    CaseName());
 
 // A record of two rows, cut after this many bytes.
 class BrokenArchiveTest : public ::testing::TestWithParam<std::size_t> {};
@@ -211,7 +215,7 @@ TEST_P(BrokenArchiveTest, PassesTheArchiveErrorAndLeavesThePartForClose)
     PluginHost loading;
     loading.give_record_without_table();
     std::strcpy(loading.record.m_szFileName, "earlier.mdx");
-    loading.instance.parameters["CH"] = "wave.mdx";
+    loading.instance.parameters[kParameterFile] = "wave.mdx";
     try {
         load(loading, bytes);
         ADD_FAILURE() << "no exception";
@@ -227,7 +231,10 @@ TEST_P(BrokenArchiveTest, PassesTheArchiveErrorAndLeavesThePartForClose)
 }
 
 INSTANTIATE_TEST_SUITE_P(StateArchive, BrokenArchiveTest,
-                         ::testing::Values(0, 3, 4, 11, 19, 20, 43, 44, 67));
+                         ::testing::Values(0, 3, 4, 11, 19, 20, 43, 44, 67),
+                         [](const ::testing::TestParamInfo<std::size_t>& param_info) {
+                             return "CutAfter" + std::to_string(param_info.param) + "Bytes";
+                         });
 
 TEST(StateArchive, StoringIntoARefusingStreamPassesTheWriteError)
 {
@@ -279,25 +286,131 @@ TEST_P(RestoreWithoutMemoryTest, PassesTheOutOfMemoryError)
 INSTANTIATE_TEST_SUITE_P(StateArchive, RestoreWithoutMemoryTest,
                          ::testing::Values(NoMemoryCase{"NoTable", sizeof(CMDXData), false},
                                            NoMemoryCase{"NoRows", 2 * sizeof(double), true}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+                         CaseName());
 
-TEST(StateArchive, RestoreReleasesATableTheLibraryMadeForThisRecord)
+// Blocks of the class library's allocator that one table of at least one row holds: the
+// object and its three arrays.
+constexpr std::size_t kBlocksOfATable = 4;
+
+// What a restore may find in the instance's block, some of it the host's own doing. The
+// instance restored is `host`; `original` is another instance whose block the host copied.
+struct RestoreScene {
+    RestoreScene() { foreign_object.fill(kForeignByte); }
+
+    // A block of 280 bytes in the host's hands, registered as the instance's user data.
+    InstanceRecord& hand_over(const InstanceRecord& bytes)
+    {
+        std::memcpy(&host.record, &bytes, sizeof bytes);
+        host.instance.user_data = &host.record;
+        host.instance.user_data_size = kInstanceRecordSize;
+        return host.record;
+    }
+
+    static constexpr unsigned char kForeignByte = 0x5A;
+    PluginHost host;
+    PluginHost original;
+    // A table the host made itself, never attached by the library.
+    std::unique_ptr<CMDXData> hosts_table;
+    // Memory of the host's that a table reference may point at.
+    alignas(CMDXData) std::array<unsigned char, 64> foreign_object{};
+};
+
+struct PriorTableCase {
+    const char* name;
+    void (*prepare)(RestoreScene& scene);
+    bool releases;  // whether the restore releases the table the block refers to
+};
+HX_PRINTS_AS_NAME(PriorTableCase)
+
+class PriorTableTest : public ::testing::TestWithParam<PriorTableCase> {};
+
+// A table reference in the block is followed only when the library attached that table to
+// this very block; run under AddressSanitizer, any other read of it would be reported.
+TEST_P(PriorTableTest, ReleasesOnlyTheRecordsOwnTableAndNeverFollowsAnyOther)
 {
+    const PriorTableCase& c = GetParam();
     const std::vector<std::uint8_t> bytes = stored({{50.0, 1.0, 0.0}});
+    RestoreScene scene;
+    c.prepare(scene);
+    ASSERT_FALSE(HasFatalFailure()) << "the scene could not be set up";
+    scene.host.instance.parameters[kParameterFile] = "wave.mdx";
 
-    PluginHost loading;
-    loading.give_record_without_table();
-    ASSERT_EQ(load(loading, bytes), 1);
-    const CMDXData* first = loading.record.m_pMDXData;
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->m_ppAttachedTo, &loading.record.m_pMDXData);
-    // Restoring again without a close: the first table is released, not lost (the leak
-    // checkers that run this program see to that), and the record holds the new one.
-    ASSERT_EQ(load(loading, bytes), 1);
-    ASSERT_NE(loading.record.m_pMDXData, nullptr);
-    EXPECT_EQ(loading.record.m_pMDXData->m_ppAttachedTo, &loading.record.m_pMDXData);
-    EXPECT_EQ(Close_Harmonode(&loading.instance), 1);
+    const std::size_t live_before = CountLiveAllocations();
+    ASSERT_EQ(load(scene.host, bytes), 1);
+    EXPECT_EQ(CountLiveAllocations(),
+              live_before + kBlocksOfATable - (c.releases ? kBlocksOfATable : 0))
+        << "the restored table, less the table released";
+
+    ASSERT_NE(scene.host.record.m_pMDXData, nullptr);
+    EXPECT_EQ(scene.host.record.m_pMDXData->m_nCount, 1u);
+    EXPECT_EQ(scene.host.record.m_pMDXData->m_pdFrequency[0], 50.0);
+    EXPECT_STREQ(scene.host.record.m_szFileName, "wave.mdx");
+    for (const unsigned char byte : scene.foreign_object) {
+        ASSERT_EQ(byte, RestoreScene::kForeignByte) << "the host's memory is not touched";
+    }
+    if (scene.hosts_table) {
+        ASSERT_EQ(scene.hosts_table->m_nCount, 2u) << "the host's table stays the host's";
+        EXPECT_EQ(scene.hosts_table->m_pdAmplitude[1], 2.0);
+    }
+    EXPECT_TRUE(scene.host.instance.messages.empty());
+    EXPECT_EQ(Close_Harmonode(&scene.host.instance), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StateArchive, PriorTableTest,
+    ::testing::Values(
+        PriorTableCase{"OwnTable",
+                       [](RestoreScene& scene) {
+                           scene.host.give_record({{1.0, 1.0, 0.0}});
+                       },
+                       true},
+        PriorTableCase{"OwnTableOfAnEarlierRestore",
+                       [](RestoreScene& scene) {
+                           scene.host.give_record_without_table();
+                           ASSERT_EQ(load(scene.host, stored({{2.0, 1.0, 0.0}})), 1);
+                       },
+                       true},
+        // The host copied another instance's block, then closed that instance.
+        PriorTableCase{"CopiedBlockOfAClosedInstance",
+                       [](RestoreScene& scene) {
+                           scene.hand_over(scene.original.give_record({{1.0, 1.0, 0.0}}));
+                           ASSERT_EQ(Close_Harmonode(&scene.original.instance), 1);
+                       },
+                       false},
+        // The block still refers to the table its own close released.
+        PriorTableCase{
+            "StalePointerAfterClose",
+            [](RestoreScene& scene) {
+                CMDXData* released = scene.host.give_record({{1.0, 1.0, 0.0}}).m_pMDXData;
+                ASSERT_EQ(Close_Harmonode(&scene.host.instance), 1);
+                scene.host.record.m_pMDXData = released;
+            },
+            false},
+        // Bytes nobody set: an address no process can read, and an arbitrary check word.
+        PriorTableCase{"GarbageInTheBlock",
+                       [](RestoreScene& scene) {
+                           InstanceRecord garbage;
+                           std::memset(&garbage, 0xA5, sizeof garbage);
+                           scene.hand_over(garbage);
+                       },
+                       false},
+        PriorTableCase{"PointerIntoTheHostsMemory",
+                       [](RestoreScene& scene) {
+                           scene.host.give_record_without_table();
+                           scene.host.record.m_pMDXData =
+                               reinterpret_cast<CMDXData*>(scene.foreign_object.data());
+                       },
+                       false},
+        PriorTableCase{"TableTheLibraryNeverAttached",
+                       [](RestoreScene& scene) {
+                           scene.host.give_record_without_table();
+                           scene.hosts_table = make_table({{1.0, 1.0, 0.0}, {3.0, 2.0, 0.0}});
+                           scene.host.record.m_pMDXData = scene.hosts_table.get();
+                       },
+                       false},
+        PriorTableCase{"NoTable",
+                       [](RestoreScene& scene) { scene.host.give_record_without_table(); }, false}),
+    CaseName());
 
 TEST(StateArchive, RestoreLeavesATableOfACopiedBlockAlone)
 {

@@ -1,4 +1,5 @@
 // Many instances on many threads: each run gives exactly what it gives alone.
+#include "host/HarmonodeModel.h"
 #include "plugin/Exports.h"
 #include "tests/plugin/PluginHost.h"
 
@@ -37,11 +38,9 @@ std::vector<std::uint64_t> run_instance(int instance)
         host.instance.state[2] = -0.5 * instance;
         Simulate_Harmonode(&host.instance);
         if (step % 3 == 0) Validate_Harmonode(&host.instance);
-        keep(host.instance.right_sides.at(0));
-        keep(host.instance.right_sides.at(1));
-        keep(host.instance.right_sides.at(2));
-        for (const char* output : {"EMF", "IS", "V", "I", "dV", "dI"})
-            keep(host.instance.outputs.at(output));
+        for (std::int32_t row = 0; row < static_cast<std::int32_t>(kVariableCount); ++row)
+            keep(host.instance.right_sides.at(row));
+        for (const CModelOutput& output : kOutputs) keep(host.instance.outputs.at(output.m_szName));
         keep(host.record.m_pMDXData->m_dAccepted);
     }
     Close_Harmonode(&host.instance);

@@ -1,4 +1,5 @@
 // How trace lines spell values, identically on Linux and Windows.
+#include "host/HarmonodeModel.h"
 #include "hosts/recording/RecordingHost.h"
 #include "hosts/recording/TraceFormat.h"
 
@@ -43,14 +44,14 @@ TEST(RecordingHost, RecordsCallsAndAnswersFromItsSettings)
 {
     Trace trace;
     RecordingInstance host(trace);
-    host.parameters["CH"] = std::string("wave.mdx");
-    host.parameters["TYPE"] = std::nullopt;
+    host.parameters[kParameterFile] = std::string("wave.mdx");
+    host.parameters[kParameterKind] = std::nullopt;
     host.host_path = std::string("/data");
     host.rejected.insert("SetRealGSEntry");
     host.state[0] = 2.5;
 
-    EXPECT_STREQ(host.GetValNode_ncFile("CH"), "wave.mdx");
-    EXPECT_EQ(host.GetNode_ncParam("TYPE"), nullptr);
+    EXPECT_STREQ(host.GetValNode_ncFile(kParameterFile), "wave.mdx");
+    EXPECT_EQ(host.GetNode_ncParam(kParameterKind), nullptr);
     EXPECT_EQ(host.GetNode_ncParam("OTHER"), nullptr);
     EXPECT_EQ(host.SetRealGSEntry(1, 2, -1.0), 0);
     EXPECT_EQ(host.SetRealRSEntry(2, -0.0), 1);

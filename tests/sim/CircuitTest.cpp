@@ -1,10 +1,12 @@
 // The circuit's equations: the library's matrix of a voltage or a current source, the
 // load's stamps, ground, the capacitor's backward Euler step and singular loads.
 #include "hosts/sim/Circuit.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,9 +16,10 @@ namespace {
 const double kInf = std::numeric_limits<double>::infinity();
 
 // The entries the model declares (row 2 is the source's own equation).
-const std::vector<MatrixValue> kVoltageSource = {
-    {0, 2, 1.0}, {1, 2, -1.0}, {2, 0, 1.0}, {2, 1, -1.0}};
-const std::vector<MatrixValue> kCurrentSource = {{0, 2, 1.0}, {1, 2, -1.0}, {2, 2, 1.0}};
+const std::vector<CMatrixEntry> kVoltageSource(std::begin(kVoltageSourceEntries),
+                                               std::end(kVoltageSourceEntries));
+const std::vector<CMatrixEntry> kCurrentSource(std::begin(kCurrentSourceEntries),
+                                               std::end(kCurrentSourceEntries));
 
 // The library writes 0, 0, -e(t).
 Vector3 source(double e)
@@ -26,13 +29,14 @@ Vector3 source(double e)
 
 struct SolveCase {
     std::string name;
-    const std::vector<MatrixValue>* matrix;
+    const std::vector<CMatrixEntry>* matrix;
     Load load;
     Step step;
     double e;
     bool solvable;
     Vector3 expected;  // v(N1), v(N2), i
 };
+HX_PRINTS_AS_NAME(SolveCase)
 
 Step transient(double dt, Vector3 previous)
 {
@@ -128,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {(1e-3 - 2.0) / 2e-3, 0.0, 2.0}},
         SolveCase{"CurrentOnHugeResistor", &kCurrentSource, {1e300, 0.0}, Step{}, 1e10, false, {}}),
-    [](const testing::TestParamInfo<SolveCase>& param_info) { return param_info.param.name; });
+    CaseName());
 
 TEST(CircuitDerivatives, AreZeroAtTheOperatingPointAndBackwardDifferencesLater)
 {
@@ -139,8 +143,8 @@ TEST(CircuitDerivatives, AreZeroAtTheOperatingPointAndBackwardDifferencesLater)
 
 TEST(CircuitMatrix, APositionSetTwiceKeepsItsLatestValue)
 {
-    const std::vector<MatrixValue> matrix = {
-        {0, 2, 5.0}, {1, 2, -1.0}, {2, 0, 1.0}, {2, 1, -1.0}, {0, 2, 1.0}};
+    std::vector<CMatrixEntry> matrix = kVoltageSource;
+    matrix.insert(matrix.begin(), {kVariableN1, kVariableBranch, 5.0});
     const auto x = Circuit(matrix, Load{1000.0, 0.0}).solve(source(2.0), Step{});
     ASSERT_TRUE(x.has_value());
     EXPECT_DOUBLE_EQ((*x)[2], -0.002);

@@ -1,4 +1,5 @@
 #include "tests/sim/Examples.h"
+#include "host/HarmonodeModel.h"
 
 #include "tests/sim/RunProgram.h"
 
@@ -43,5 +44,5 @@ std::vector<std::string> example_files()
 
 std::vector<std::string> reference_options(const std::string& file, const std::string& examples)
 {
-    return {"--ch", file, "--type", "V_Src", "--host-dir", examples};
+    return {"--ch", file, "--type", kKindVoltage, "--host-dir", examples};
 }

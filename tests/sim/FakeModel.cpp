@@ -12,8 +12,10 @@
 //   nan-source      the source value is NaN
 //   wrong-row       the time step writes a right side in row 3
 // "TYPE" "I_Src" makes it a current source, anything else a voltage source.
+#include "host/HarmonodeModel.h"
 #include "host/VantorixUser.h"
 #include "platform/Archive.h"
+#include "tests/support/StandInModel.h"
 
 #include <cmath>
 #include <cstring>
@@ -41,8 +43,8 @@ bool is(const FakeRecord* record, const char* behaviour)
 
 std::int32_t prepare(CModUser* instance)
 {
-    instance->AddNode__c("N1", "ELECTRICAL");
-    instance->AddNode__c("N2", "ELECTRICAL");
+    instance->AddNode__c(kPinN1, kPinNature);
+    instance->AddNode__c(kPinN2, kPinNature);
     return 1;
 }
 
@@ -51,28 +53,17 @@ std::int32_t initialize(CModUser* instance)
     auto* record = static_cast<FakeRecord*>(instance->AllocateUserDataMemory(sizeof(FakeRecord)));
     instance->SetUserData(record, sizeof(FakeRecord));
     if (record == nullptr) return 0;
-    const char* ch = instance->GetValNode_ncFile("CH");
-    const char* type = instance->GetNode_ncParam("TYPE");
+    const char* ch = instance->GetValNode_ncFile(kParameterFile);
+    const char* type = instance->GetNode_ncParam(kParameterKind);
     std::memset(record, 0, sizeof *record);
     std::strncpy(record->behaviour, ch != nullptr ? ch : "", sizeof record->behaviour - 1);
-    const bool voltage = type == nullptr || std::strcmp(type, "I_Src") != 0;
-    instance->SetSymbolicGSEntry(0, 2);
-    instance->SetSymbolicGSEntry(1, 2);
+    const bool voltage = type == nullptr || std::strcmp(type, kKindCurrent) != 0;
     if (voltage) {
-        instance->SetSymbolicGSEntry(2, 0);
-        instance->SetSymbolicGSEntry(2, 1);
+        DeclareMatrixEntries(instance, kVoltageSourceEntries);
     } else {
-        instance->SetSymbolicGSEntry(2, 2);
+        DeclareMatrixEntries(instance, kCurrentSourceEntries);
     }
-    instance->SetRealGSEntry(0, 2, 1.0);
-    instance->SetRealGSEntry(1, 2, -1.0);
-    if (voltage) {
-        instance->SetRealGSEntry(2, 0, 1.0);
-        instance->SetRealGSEntry(2, 1, -1.0);
-    } else {
-        instance->SetRealGSEntry(2, 2, 1.0);
-    }
-    if (is(record, "undeclared")) instance->SetRealGSEntry(0, 0, 1.0);
+    if (is(record, "undeclared")) instance->SetRealGSEntry(kVariableN1, kVariableN1, 1.0);
     return 1;
 }
 
@@ -85,15 +76,18 @@ std::int32_t simulate(CModUser* instance)
     const double t = getISIM_BASE(instance);
     record->value = is(record, "nan-source") ? std::numeric_limits<double>::quiet_NaN()
                                              : 1.0 + 2.0 * std::sin(6.283185307179586 * 50.0 * t);
-    instance->SetRealRSEntry(0, 0.0);
-    instance->SetRealRSEntry(1, 0.0);
-    instance->SetRealRSEntry(is(record, "wrong-row") ? 3 : 2, -record->value);
-    instance->SetValNode_nc("EMF", record->value);
-    instance->SetValNode_nc("IS", record->value);
-    instance->SetValNode_nc("V", instance->GetSVVal(0) - instance->GetSVVal(1));
-    instance->SetValNode_nc("I", instance->GetSVVal(2));
-    instance->SetValNode_nc("dV", instance->GetDSVVal(0) - instance->GetDSVVal(1));
-    if (!is(record, "no-output")) instance->SetValNode_nc("dI", instance->GetDSVVal(2));
+    instance->SetRealRSEntry(kVariableN1, 0.0);
+    instance->SetRealRSEntry(kVariableN2, 0.0);
+    instance->SetRealRSEntry(is(record, "wrong-row") ? 3 : kSourceRow, -record->value);
+    instance->SetValNode_nc(kOutputEMF, record->value);
+    instance->SetValNode_nc(kOutputIS, record->value);
+    instance->SetValNode_nc(kOutputV,
+                            instance->GetSVVal(kVariableN1) - instance->GetSVVal(kVariableN2));
+    instance->SetValNode_nc(kOutputI, instance->GetSVVal(kVariableBranch));
+    instance->SetValNode_nc(kOutputdV,
+                            instance->GetDSVVal(kVariableN1) - instance->GetDSVVal(kVariableN2));
+    if (!is(record, "no-output"))
+        instance->SetValNode_nc(kOutputdI, instance->GetDSVVal(kVariableBranch));
     return 1;
 }
 
@@ -124,25 +118,4 @@ std::int32_t serialize(CArchive& archive, CModUser* instance)
 
 }  // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) std::int32_t RegisterUserModel(std::int32_t index,
-                                                                      CUModDecl* declaration)
-{
-    if (index == 0) declaration->SetDefName("Harmonode");
-    return 1;
-}
-
-__attribute__((visibility("default"))) std::int32_t RegisterUMODELFct(CModUser* instance)
-{
-    const char* name = instance->GetDefName();
-    if (name == nullptr || std::strcmp(name, "Harmonode") != 0) return 1;
-    instance->SetUMODPrepFct(prepare);
-    instance->SetUMODInitFct(initialize);
-    instance->SetUMODSimFct(simulate);
-    instance->SetUMODCloseFct(close);
-    instance->SetUMODValidFct(validate);
-    instance->SetUMODSerializerFct(serialize);
-    return 1;
-}
-}
+HX_STAND_IN_EXPORTS({prepare, initialize, simulate, close, validate, serialize})

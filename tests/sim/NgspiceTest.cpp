@@ -15,9 +15,11 @@
 // (the lag of every row at once is at most twice that of the fastest one alone), and
 // within 1e-8 x their peak without one (what is left then is ngspice's interpolation
 // between its points and its printing; seen: a few 1e-10).
+#include "host/HarmonodeModel.h"
 #include "tests/sim/CsvCompare.h"
 #include "tests/sim/RunProgram.h"
 
+#include "tests/support/CaseName.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
 
@@ -41,6 +43,7 @@ struct Case {
     bool voltage;
     double resistance, capacitance;
 };
+HX_PRINTS_AS_NAME(Case)
 
 std::string number(double value)
 {
@@ -147,7 +150,7 @@ TEST_P(Ngspice, AgreesWithHarmonodeSim)
     dir.write("source.mdx", mdx(c.rows));
     const ProgramResult sim = run_program_of_test(
         {sim_program(), "--lib", model_library(), "--ch", "source.mdx", "--type",
-         c.voltage ? "V_Src" : "I_Src", "--host-dir", dir.path().string(), "--r",
+         c.voltage ? kKindVoltage : kKindCurrent, "--host-dir", dir.path().string(), "--r",
          number(c.resistance), "--c", number(c.capacitance), "--dt", number(dt)});
     ASSERT_EQ(sim.status, 0) << sim.err;
 
@@ -193,6 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"CurrentOnResistor", kMixed, false, 100.0, 0.0},
                     Case{"CurrentOnResistorAndCapacitor", kMixed, false, 1000.0, 1e-6},
                     Case{"CurrentOnResistorAndCapacitorSlow", kSineOnly, false, 1e4, 1e-5}),
-    [](const testing::TestParamInfo<Case>& param_info) { return param_info.param.name; });
+    CaseName());
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The command line: every option's value, the defaults, and the usage errors.
+#include "host/HarmonodeModel.h"
+#include "hosts/common/HostError.h"
 #include "hosts/sim/Options.h"
-#include "hosts/sim/SimError.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,8 @@ TEST(Options, ReadsEveryOption)
         {{"--ch", "a b.mdx"}, [](const SimOptions& o) { return o.ch == "a b.mdx"; }},
         {{"--ch", ""}, [](const SimOptions& o) { return o.ch == ""; }},
         {{"--ch="}, [](const SimOptions& o) { return o.ch == ""; }},
-        {{"--type=V_Src"}, [](const SimOptions& o) { return o.type == "V_Src"; }},
+        {{std::string("--type=") + kKindVoltage},
+         [](const SimOptions& o) { return o.type == kKindVoltage; }},
         {{"--type", " i_src "}, [](const SimOptions& o) { return o.type == " i_src "; }},
         {{"--ch", "--type"}, [](const SimOptions& o) { return o.ch == "--type" && !o.type; }},
         {{"--lib", "x.so"}, [](const SimOptions& o) { return o.library == "x.so"; }},
@@ -67,6 +69,7 @@ TEST(Options, ReadsEveryOption)
          [](const SimOptions& o) { return o.grid.tstart == 1.0 && o.grid.last_index == 4; }},
         {{"--r", "1", "--r", "2"}, [](const SimOptions& o) { return o.resistance == 2.0; }},
         {{"--help", "--dt", "0"}, [](const SimOptions& o) { return o.help; }},
+        {{"--version", "--dt", "0"}, [](const SimOptions& o) { return o.version; }},
     };
     for (const ValueCase& c : cases) {
         SimOptions o;
@@ -94,14 +97,18 @@ TEST(Options, RefusesWhatItCannotUse)
         {{"--analysis", "1.5"}, "--analysis needs a 32-bit integer, not \"1.5\""},
         {{"--analysis", "4294967296"}, "--analysis needs a 32-bit integer, not \"4294967296\""},
         {{"--host-dir", "d", "--no-host-dir"}, "--host-dir and --no-host-dir exclude each other"},
-        {{"--dump", "-o", "x"}, "--dump makes no run: -o and --save can not be used with it"},
-        {{"--dump", "--save", "x"}, "--dump makes no run: -o and --save can not be used with it"},
+        {{"--dump", "-o", "x"},
+         "--dump makes no run: -o, --save and --plot can not be used with it"},
+        {{"--dump", "--save", "x"},
+         "--dump makes no run: -o, --save and --plot can not be used with it"},
+        {{"--dump", "--plot", "x.png"},
+         "--dump makes no run: -o, --save and --plot can not be used with it"},
     };
     for (const auto& [arguments, message] : cases) {
         try {
             parse_options(arguments);
             ADD_FAILURE() << "accepted " << testing::PrintToString(arguments);
-        } catch (const SimError& error) {
+        } catch (const HostError& error) {
             EXPECT_EQ(error.status(), kExitUsage);
             EXPECT_EQ(error.what(), message);
         }
@@ -111,12 +118,12 @@ TEST(Options, RefusesWhatItCannotUse)
 TEST(Options, HelpNamesEveryOption)
 {
     const std::string help = help_text();
-    for (const char* option : {"--ch",          "--type",     "--lib",      "--host-dir",
-                               "--no-host-dir", "--def-name", "--analysis", "--refuse-memory",
-                               "-o FILE",       "--dump",     "--save",     "--restore",
-                               "--trace",       "--r",        "--c",        "--tstart",
-                               "--tstop",       "--dt",       "--help",     "backward Euler",
-                               "Exit status"}) {
+    for (const char* option : {"--ch",           "--type",     "--lib",      "--host-dir",
+                               "--no-host-dir",  "--def-name", "--analysis", "--refuse-memory",
+                               "-o FILE",        "--dump",     "--save",     "--restore",
+                               "--trace",        "--r",        "--c",        "--tstart",
+                               "--tstop",        "--dt",       "--help",     "--version",
+                               "backward Euler", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -1,5 +1,6 @@
 // harmonode-sim run as a user runs it, with the built library: exit statuses, the CSV,
 // the summary, the dump, save and restore, the trace, and the messages on stderr.
+#include "host/HarmonodeModel.h"
 #include "tests/sim/CsvCompare.h"
 #include "tests/sim/RunProgram.h"
 
@@ -39,7 +40,7 @@ std::vector<std::vector<double>> csv_rows(const std::string& text)
 TEST_F(SimProgram, WritesTheCsvToStdoutAndNothingElse)
 {
     const ProgramResult r =
-        sim({"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", dir(), "--tstop", "1e-4"});
+        sim({"--ch", "wave.mdx", "--type", kKindVoltage, "--host-dir", dir(), "--tstop", "1e-4"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     ASSERT_EQ(r.out.rfind("time,EMF,IS,V,I,dV,dI\n", 0), 0u);
@@ -61,21 +62,27 @@ TEST_F(SimProgram, WritesTheCsvToStdoutAndNothingElse)
 
 TEST_F(SimProgram, WithOutputFileWritesTheSameCsvAndASummary)
 {
-    const std::vector<std::string> source = {"--ch",  "wave.mdx",   "--type",
-                                             "V_Src", "--host-dir", dir()};
+    const std::vector<std::string> source = {"--ch",       "wave.mdx",   "--type",
+                                             kKindVoltage, "--host-dir", dir()};
     auto with_file = source;
     with_file.insert(with_file.end(), {"-o", path("out.csv")});
     const ProgramResult to_file = sim(with_file);
     ASSERT_EQ(to_file.status, 0) << to_file.err;
-    EXPECT_EQ(to_file.out,
-              "2001 rows written to " + path("out.csv") + "\ntime 0 to 0.02\nEMF -8.5 to 11.5\n");
+    // The summary's numbers are the CSV's, in the shortest form that reads back the same.
+    EXPECT_EQ(to_file.out, "2001 rows written to " + path("out.csv") +
+                               "\ntime 0 to 0.02\nEMF -8.49999881528421 to 11.49999881528421\n");
+    const ProgramResult tenth =
+        sim({"--ch", "wave.mdx", "--type", kKindVoltage, "--host-dir", dir(), "--tstop", "0.1",
+             "--dt", "0.01", "-o", path("tenth.csv")});
+    ASSERT_EQ(tenth.status, 0) << tenth.err;
+    EXPECT_NE(tenth.out.find("\ntime 0 to 0.1\n"), std::string::npos) << tenth.out;
     EXPECT_EQ(file_text(path("out.csv")), sim(source).out);
 }
 
 TEST_F(SimProgram, DrivesACurrentSourceIntoItsLoad)
 {
-    const ProgramResult r = sim({"--ch", "wave.mdx", "--type", "I_Src", "--host-dir", dir(), "--r",
-                                 "500", "--tstop", "2e-5"});
+    const ProgramResult r = sim({"--ch", "wave.mdx", "--type", kKindCurrent, "--host-dir", dir(),
+                                 "--r", "500", "--tstop", "2e-5"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const auto& row : csv_rows(r.out)) {
         EXPECT_EQ(row[4], row[1]);                // I is IS
@@ -86,7 +93,7 @@ TEST_F(SimProgram, DrivesACurrentSourceIntoItsLoad)
 TEST_F(SimProgram, DumpsTheInitialisedTable)
 {
     const ProgramResult r =
-        sim({"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", dir(), "--dump"});
+        sim({"--ch", "wave.mdx", "--type", kKindVoltage, "--host-dir", dir(), "--dump"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "rows 2\naccepted 0\nvalue 0\n0 1.5 0\n50 10 0.5\n");
     EXPECT_EQ(r.err, "");
@@ -95,7 +102,7 @@ TEST_F(SimProgram, DumpsTheInitialisedTable)
 TEST_F(SimProgram, SavesTheRawRecordAndRestoresIt)
 {
     const ProgramResult saved =
-        sim({"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", dir(), "--tstop", "0.005",
+        sim({"--ch", "wave.mdx", "--type", kKindVoltage, "--host-dir", dir(), "--tstop", "0.005",
              "--save", path("state.bin"), "-o", path("a.csv")});
     ASSERT_EQ(saved.status, 0) << saved.err;
     const std::string record = file_text(path("state.bin"));
@@ -106,24 +113,24 @@ TEST_F(SimProgram, SavesTheRawRecordAndRestoresIt)
     last.precision(17);
     last << rows.back()[1];
 
-    const ProgramResult restored = sim({"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", dir(),
-                                        "--restore", path("state.bin"), "--dump"});
+    const ProgramResult restored = sim({"--ch", "wave.mdx", "--type", kKindVoltage, "--host-dir",
+                                        dir(), "--restore", path("state.bin"), "--dump"});
     ASSERT_EQ(restored.status, 0) << restored.err;
     EXPECT_EQ(restored.out, "rows 2\naccepted " + last.str() + "\nvalue " + last.str() +
                                 "\n0 1.5 0\n50 10 0.5\n");
 
     // A restored instance runs from the archived table, whatever its file now holds.
     dir_.write("wave.mdx", "TYP:=A\nDIM:=3\nLEN:=1\nEND:=\n0;7;0;\n");
-    const ProgramResult rerun = sim({"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", dir(),
-                                     "--restore", path("state.bin"), "--tstop", "0.005"});
+    const ProgramResult rerun = sim({"--ch", "wave.mdx", "--type", kKindVoltage, "--host-dir",
+                                     dir(), "--restore", path("state.bin"), "--tstop", "0.005"});
     ASSERT_EQ(rerun.status, 0) << rerun.err;
     EXPECT_EQ(rerun.out, file_text(path("a.csv")));
 }
 
 TEST_F(SimProgram, TracesEveryHostOperationAlsoWhenTheRunStops)
 {
-    const ProgramResult r = sim({"--ch", "wave.mdx", "--type", "I_Src", "--host-dir", dir(), "--r",
-                                 "inf", "--trace", path("t.txt")});
+    const ProgramResult r = sim({"--ch", "wave.mdx", "--type", kKindCurrent, "--host-dir", dir(),
+                                 "--r", "inf", "--trace", path("t.txt")});
     EXPECT_EQ(r.status, 1);
     const std::string trace = file_text(path("t.txt"));
     EXPECT_EQ(trace.rfind("SetDefName \"Harmonode\"\nSetModelType 1\nSetSimPref 10\nGetDefName\n"
@@ -142,7 +149,7 @@ TEST_F(SimProgram, TracesEveryHostOperationAlsoWhenTheRunStops)
 TEST_F(SimProgram, SolvesEachTimePointInTwoIterationsFromTstart)
 {
     const ProgramResult r =
-        sim({"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", dir(), "--tstart", "0.01",
+        sim({"--ch", "wave.mdx", "--type", kKindVoltage, "--host-dir", dir(), "--tstart", "0.01",
              "--tstop", "0.0101", "--trace", path("t.txt")});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = csv_rows(r.out);
@@ -204,60 +211,69 @@ TEST_F(SimProgram, EndsWithTheRightStatusAndOneLine)
          {"--trace", "{dir}/no/t"},
          2,
          "harmonode-sim: {dir}/no/t can not be written\n"},
-        {"no CH", {"--type", "V_Src"}, 1, std::string(kInvalidCall) + kInitialisationFailed},
-        {"empty CH",
-         {"--ch", "", "--type", "V_Src"},
+        // The library's message, the program's hint after it, then the failure.
+        {"no CH",
+         {"--type", kKindVoltage},
          1,
-         std::string(kInvalidCall) + kInitialisationFailed},
+         std::string(kInvalidCall) +
+             "harmonode-sim: hint: CH is missing: give the MDX file's name\n" +
+             kInitialisationFailed},
+        {"empty CH",
+         {"--ch", "", "--type", kKindVoltage},
+         1,
+         std::string(kInvalidCall) +
+             "harmonode-sim: hint: CH is empty: give the MDX file's name\n" +
+             kInitialisationFailed},
         {"no TYPE",
          {"--ch", "wave.mdx", "--host-dir", "{dir}"},
          1,
-         std::string(kInvalidCall) + kInitialisationFailed},
+         std::string(kInvalidCall) + "harmonode-sim: hint: TYPE is missing: give V_Src or I_Src\n" +
+             kInitialisationFailed},
         {"missing file",
-         {"--ch", "gone.mdx", "--type", "V_Src", "--host-dir", "{dir}"},
+         {"--ch", "gone.mdx", "--type", kKindVoltage, "--host-dir", "{dir}"},
          1,
          "Fourier: The file {dir}/gone.mdx can not be opend.\n" +
              std::string(kInitialisationFailed)},
         {"refused memory",
-         {"--ch", "wave.mdx", "--type", "V_Src", "--refuse-memory"},
+         {"--ch", "wave.mdx", "--type", kKindVoltage, "--refuse-memory"},
          1,
          kInitialisationFailed},
         {"other analysis",
-         {"--ch", "wave.mdx", "--type", "V_Src", "--analysis", "3"},
+         {"--ch", "wave.mdx", "--type", kKindVoltage, "--analysis", "3"},
          1,
          "harmonode-sim: the library installed no initialisation callback on the instance\n"},
         {"other model",
-         {"--ch", "wave.mdx", "--type", "V_Src", "--def-name", "harmonode"},
+         {"--ch", "wave.mdx", "--type", kKindVoltage, "--def-name", "harmonode"},
          1,
          "harmonode-sim: the library installed no declaration callback on the instance\n"},
         {"open current source",
-         {"--ch", "wave.mdx", "--type", "I_Src", "--host-dir", "{dir}", "--r", "inf"},
+         {"--ch", "wave.mdx", "--type", kKindCurrent, "--host-dir", "{dir}", "--r", "inf"},
          1,
          "harmonode-sim: the equations are singular at the operating point (t = 0, where the "
          "capacitor is "
          "open): the load --r inf --c 0 leaves the source's voltage or current undetermined\n"},
         {"current source on a capacitor only",
-         {"--ch", "wave.mdx", "--type", "I_Src", "--host-dir", "{dir}", "--r", "inf", "--c",
+         {"--ch", "wave.mdx", "--type", kKindCurrent, "--host-dir", "{dir}", "--r", "inf", "--c",
           "1e-6"},
          1,
          "harmonode-sim: the equations are singular at the operating point (t = 0, where the "
          "capacitor is "
          "open): the load --r inf --c 1e-06 leaves the source's voltage or current undetermined\n"},
         {"shorted voltage source",
-         {"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", "{dir}", "--r", "0"},
+         {"--ch", "wave.mdx", "--type", kKindVoltage, "--host-dir", "{dir}", "--r", "0"},
          1,
          "harmonode-sim: the equations are singular at the operating point (t = 0, where the "
          "capacitor is "
          "open): the load --r 0 --c 0 leaves the source's voltage or current undetermined\n"},
         {"truncated restore",
-         {"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", "{dir}", "--restore",
+         {"--ch", "wave.mdx", "--type", kKindVoltage, "--host-dir", "{dir}", "--restore",
           "{dir}/cut.bin"},
          1,
          "harmonode-sim: the restore callback Serialize_Harmonode passed out an error: archive "
          "ends before "
          "the record is complete\n"},
         {"bytes after the record",
-         {"--ch", "wave.mdx", "--type", "V_Src", "--host-dir", "{dir}", "--restore",
+         {"--ch", "wave.mdx", "--type", kKindVoltage, "--host-dir", "{dir}", "--restore",
           "{dir}/long.bin", "--dump"},
          1,
          "harmonode-sim: {dir}/long.bin: 1 bytes follow the archive record the library read\n"},
@@ -277,7 +293,8 @@ TEST_F(SimProgram, EndsWithTheRightStatusAndOneLine)
 
 TEST_F(SimProgram, AnswersGetPathWithTheHostDirectoryOrNothing)
 {
-    const std::vector<std::string> source = {"--ch", "wave.mdx", "--type", "V_Src", "--tstop", "0"};
+    const std::vector<std::string> source = {"--ch",       "wave.mdx", "--type",
+                                             kKindVoltage, "--tstop",  "0"};
     auto elsewhere = source;
     elsewhere.insert(elsewhere.end(), {"--host-dir", "/nonexistent-dir"});
     EXPECT_EQ(sim(elsewhere, dir()).status, 1);

@@ -1,6 +1,7 @@
 // The table's archive record as --dump decodes and prints it.
-#include "hosts/sim/SimError.h"
-#include "hosts/sim/TableRecord.h"
+#include "hosts/common/HostError.h"
+#include "hosts/common/TableRecord.h"
+#include "hosts/sim/TableDump.h"
 
 #include "platform/Archive.h"
 
@@ -34,6 +35,13 @@ TEST(TableRecord, DecodesAndPrintsEveryField)
               "rows 0\naccepted 1\nvalue 2\n");
 }
 
+TEST(TableRecord, EncodesTheBytesItDecodes)
+{
+    const std::vector<std::uint8_t> bytes =
+        record_bytes(2, {0.25, -1.5, 0.0, 1.5, 0.0, 50.0, 10.0, 0.5});
+    EXPECT_EQ(encode_table_record(decode_table_record(bytes)), bytes);
+}
+
 TEST(TableRecord, RefusesBytesThatAreNotOneRecord)
 {
     std::vector<std::vector<std::uint8_t>> broken = {
@@ -47,7 +55,7 @@ TEST(TableRecord, RefusesBytesThatAreNotOneRecord)
         try {
             decode_table_record(bytes);
             ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
-        } catch (const SimError& error) {
+        } catch (const HostError& error) {
             EXPECT_EQ(error.status(), kExitRunFailed);
         }
     }

@@ -1,6 +1,6 @@
 // The fixed time points: their count, each point computed by multiplication, and the
 // values that are usage errors.
-#include "hosts/sim/SimError.h"
+#include "hosts/common/HostError.h"
 #include "hosts/sim/TimeGrid.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ TEST(TimeGrid, RefusesImpossibleGrids)
         try {
             make_time_grid(c.tstart, c.tstop, c.dt);
             ADD_FAILURE() << "accepted " << c.tstart << " " << c.tstop << " " << c.dt;
-        } catch (const SimError& error) {
+        } catch (const HostError& error) {
             EXPECT_EQ(error.status(), kExitUsage);
         }
     }

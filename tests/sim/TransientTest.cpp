@@ -1,7 +1,6 @@
 // The pieces of the run that do not need a library: when Newton iterations have settled,
-// the checks of the library's matrix, and the CSV's rows.
+// and the CSV's rows.
 #include "hosts/sim/CsvTable.h"
-#include "hosts/sim/SimError.h"
 #include "hosts/sim/Transient.h"
 
 #include "tests/support/TempDir.h"
@@ -27,45 +26,6 @@ TEST(NewtonSettled, WithinOneTrillionthRelatively)
     for (const Case& c : cases) {
         EXPECT_EQ(solution_settled(c.next, c.current), c.settled)
             << c.next[0] << " " << c.current[0] << " " << c.next[2];
-    }
-}
-
-TEST(LibraryMatrix, TakesDeclaredValuesAndRefusesOthers)
-{
-    Trace trace;
-    RecordingInstance instance(trace);
-    instance.symbolic_entries = {{0, 2}, {2, 2}};
-    instance.real_entries = {{0, 2, 1.0}, {2, 2, 1.0}};
-    EXPECT_EQ(library_matrix(instance).size(), 2u);
-
-    struct Broken {
-        std::vector<std::pair<std::int32_t, std::int32_t>> symbolic;
-        std::vector<std::tuple<std::int32_t, std::int32_t, double>> real;
-        std::string message;
-    };
-    const Broken cases[] = {
-        {{{0, 3}},
-         {},
-         "the library declared the matrix position (0, 3), outside the instance's three variables"},
-        {{{-1, 0}},
-         {},
-         "the library declared the matrix position (-1, 0), outside the instance's three "
-         "variables"},
-        {{{0, 2}},
-         {{2, 0, 1.0}},
-         "the library set a value at the matrix position (2, 0), which it did not declare"},
-        {{{0, 2}}, {{0, 2, 1.0 / 0.0}}, "the library set the matrix value inf at (0, 2)"},
-    };
-    for (const Broken& c : cases) {
-        instance.symbolic_entries = c.symbolic;
-        instance.real_entries = c.real;
-        try {
-            library_matrix(instance);
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const SimError& error) {
-            EXPECT_EQ(error.status(), kExitRunFailed);
-            EXPECT_EQ(error.what(), c.message);
-        }
     }
 }
 

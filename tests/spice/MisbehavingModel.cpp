@@ -2,7 +2,9 @@
 // refusals can be seen, or that makes its value from what the host reports, so that the
 // host's answers can be seen: the word in the instance's "CH" file name chooses. Without
 // one it is an ideal source of 1 (V or A, by "TYPE").
+#include "host/HarmonodeModel.h"
 #include "host/VantorixUser.h"
+#include "tests/support/StandInModel.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -49,12 +51,13 @@ FakeRecord record_of(CModUser* instance)
 double value_of(CModUser* instance, const FakeRecord& record)
 {
     if (record.fault == kFollowDerivative) {
-        return 1.0 + 1e-6 * (instance->GetDSVVal(0) - instance->GetDSVVal(1));
+        return 1.0 + 1e-6 * (instance->GetDSVVal(kVariableN1) - instance->GetDSVVal(kVariableN2));
     }
     if (record.fault != kFollowState) return 1.0;
-    if (!record.voltage_source) return 1.0 + instance->GetSVVal(2);
-    return 1.0 +
-           0.5 * (instance->GetSVVal(0) - instance->GetSVVal(1) - 1000.0 * instance->GetSVVal(2));
+    const double branch = instance->GetSVVal(kVariableBranch);
+    if (!record.voltage_source) return 1.0 + branch;
+    return 1.0 + 0.5 * (instance->GetSVVal(kVariableN1) - instance->GetSVVal(kVariableN2) -
+                        1000.0 * branch);
 }
 
 std::int32_t prepare(CModUser*)
@@ -67,8 +70,8 @@ std::int32_t initialize(CModUser* instance)
     auto* record = static_cast<FakeRecord*>(instance->AllocateUserDataMemory(sizeof(FakeRecord)));
     instance->SetUserData(record, sizeof(FakeRecord));
     if (record == nullptr) return 0;
-    const char* file = instance->GetValNode_ncFile("CH");
-    const char* type = instance->GetNode_ncParam("TYPE");
+    const char* file = instance->GetValNode_ncFile(kParameterFile);
+    const char* type = instance->GetNode_ncParam(kParameterKind);
     record->fault = kNoFault;
     record->voltage_source = !(type != nullptr && (type[0] == 'I' || type[0] == 'i'));
     for (const auto& [word, chosen] : kFaultWords) {
@@ -82,21 +85,9 @@ std::int32_t initialize(CModUser* instance)
         instance->SetRealGSEntry(1, 1, 1e-3);
         instance->SetRealGSEntry(2, 2, 1.0);
     } else if (!record->voltage_source) {
-        instance->SetSymbolicGSEntry(0, 2);
-        instance->SetSymbolicGSEntry(1, 2);
-        instance->SetSymbolicGSEntry(2, 2);
-        instance->SetRealGSEntry(0, 2, 1.0);
-        instance->SetRealGSEntry(1, 2, -1.0);
-        instance->SetRealGSEntry(2, 2, 1.0);
+        DeclareMatrixEntries(instance, kCurrentSourceEntries);
     } else {
-        instance->SetSymbolicGSEntry(0, 2);
-        instance->SetSymbolicGSEntry(1, 2);
-        instance->SetSymbolicGSEntry(2, 0);
-        instance->SetSymbolicGSEntry(2, 1);
-        instance->SetRealGSEntry(0, 2, 1.0);
-        instance->SetRealGSEntry(1, 2, -1.0);
-        instance->SetRealGSEntry(2, 0, 1.0);
-        instance->SetRealGSEntry(2, 1, -1.0);
+        DeclareMatrixEntries(instance, kVoltageSourceEntries);
     }
     return 1;
 }
@@ -106,9 +97,9 @@ std::int32_t simulate(CModUser* instance)
     const FakeRecord record = record_of(instance);
     if (record.fault == kThrowInStep) throw std::runtime_error("the table broke");
     if (record.fault == kFailStep) return 0;
-    instance->SetRealRSEntry(0, record.fault == kPinCurrent ? 1e-3 : 0.0);
-    instance->SetRealRSEntry(1, 0.0);
-    instance->SetRealRSEntry(2, -value_of(instance, record));
+    instance->SetRealRSEntry(kVariableN1, record.fault == kPinCurrent ? 1e-3 : 0.0);
+    instance->SetRealRSEntry(kVariableN2, 0.0);
+    instance->SetRealRSEntry(kSourceRow, -value_of(instance, record));
     return 1;
 }
 
@@ -126,22 +117,4 @@ std::int32_t close_instance(CModUser*)
 
 }  // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) std::int32_t RegisterUserModel(std::int32_t index,
-                                                                      CUModDecl* declaration)
-{
-    if (index == 0) declaration->SetDefName("Harmonode");
-    return 1;
-}
-
-__attribute__((visibility("default"))) std::int32_t RegisterUMODELFct(CModUser* instance)
-{
-    instance->SetUMODPrepFct(prepare);
-    instance->SetUMODInitFct(initialize);
-    instance->SetUMODSimFct(simulate);
-    instance->SetUMODCloseFct(close_instance);
-    instance->SetUMODValidFct(validate);
-    return 1;
-}
-}
+HX_STAND_IN_EXPORTS({prepare, initialize, simulate, close_instance, validate, nullptr})

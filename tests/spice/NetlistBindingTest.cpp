@@ -1,7 +1,9 @@
 // Reading a netlist's Harmonode bindings: what is accepted, and the problem reported for
 // every malformed binding or external source, before anything is simulated.
+#include "host/HarmonodeModel.h"
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/NetlistScan.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +15,16 @@ namespace {
 
 const char kFolder[] = "/data/circuits";
 
+// A problem at a line of the netlist itself.
+struct LineProblem {
+    int line;
+    std::string text;
+};
+
 struct BindingCase {
     const char* name;
     const char* netlist;
-    std::vector<NetlistProblem> problems;
+    std::vector<LineProblem> problems;
     std::vector<HarmonodeBinding> bindings;  // checked when no problem is expected
 };
 
@@ -43,7 +51,7 @@ const BindingCase kCases[] = {
      "title\n*harmonode V1 CH=wave.mdx TYPE=V_Src\nV1 In 0 external\nR1 in 0 1k\n.tran 1u "
      "1m\n.end\n",
      {},
-     {bound("V1", SourceKind::kVoltage, "/data/circuits/wave.mdx", "V_Src", "in", "0", 3)}},
+     {bound("V1", SourceKind::kVoltage, "/data/circuits/wave.mdx", kKindVoltage, "in", "0", 3)}},
     {"CurrentSourceKeysAndNamesInAnyCase",
      "title\n*HARMONODE i7 ch=../tables/x.mdk type=i_src\nI7 a B EXTERNAL\n",
      {},
@@ -55,7 +63,7 @@ const BindingCase kCases[] = {
     {"ContinuationLineCompletesTheSource",
      "title\n*harmonode V1 CH=w.mdx TYPE=V_Src\nV1 in 0\n* between\n+ external\n",
      {},
-     {bound("V1", SourceKind::kVoltage, "/data/circuits/w.mdx", "V_Src", "in", "0", 3)}},
+     {bound("V1", SourceKind::kVoltage, "/data/circuits/w.mdx", kKindVoltage, "in", "0", 3)}},
     {"TitleControlBlockAndEndAreNotCards",
      "V9 a b external\n.control\nV8 a b external\n.endc\n.end\nV7 a b external\n",
      {},
@@ -96,8 +104,9 @@ const BindingCase kCases[] = {
     {"ExternalSourceInsideSubcircuit",
      "title\n*harmonode V1 CH=w.mdx TYPE=V_Src\n.subckt cell p n\nV1 p n external\n.ends\n",
      {{4,
-       "the external source V1 is inside .subckt cell; Harmonode sources must be at the top "
-       "level"}},
+       "the external source V1 is inside .subckt cell; harmonode-spice drives top-level "
+       "sources only: inside subcircuits use the ngspice code model harmonode.cm "
+       "(docs/ngspice.md)"}},
      {}},
     {"DcValueBeforeExternal",
      "title\n*harmonode V1 CH=w.mdx TYPE=V_Src\nV1 a b dc 0 external\n",
@@ -135,20 +144,17 @@ const BindingCase kCases[] = {
      {}},
 };
 
-// Test names in CTest show the case's name, not its bytes.
-void PrintTo(const BindingCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(BindingCase)
 
 class NetlistBindingTest : public testing::TestWithParam<BindingCase> {};
 
 TEST_P(NetlistBindingTest, ReportsProblemsOrBindings)
 {
     const BindingCase& c = GetParam();
-    const BindingCheck check = check_bindings(scan_netlist(c.netlist), kFolder);
+    const BindingCheck check = check_bindings(scan_netlist(c.netlist, "circuit.cir"), kFolder);
     ASSERT_EQ(check.problems.size(), c.problems.size());
     for (std::size_t i = 0; i < c.problems.size(); ++i) {
+        EXPECT_EQ(check.problems[i].file, "circuit.cir") << i;
         EXPECT_EQ(check.problems[i].line, c.problems[i].line) << i;
         EXPECT_EQ(check.problems[i].text, c.problems[i].text) << i;
     }
@@ -164,13 +170,11 @@ TEST_P(NetlistBindingTest, ReportsProblemsOrBindings)
         EXPECT_EQ(got.positive_node, want.positive_node);
         EXPECT_EQ(got.negative_node, want.negative_node);
         EXPECT_EQ(got.line, want.line);
+        EXPECT_EQ(got.file, "circuit.cir");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Netlists, NetlistBindingTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<BindingCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Netlists, NetlistBindingTest, testing::ValuesIn(kCases), CaseName());
 
 TEST(NetlistScanTest, SeesTheControlBlock)
 {

@@ -6,7 +6,7 @@
 #ifndef HARMONODE_TESTS_SPICE_SINENETLIST_H
 #define HARMONODE_TESTS_SPICE_SINENETLIST_H
 
-#include "tests/spice/SpiceProgram.h"
+#include "tests/support/FourierTable.h"
 
 #include <string>
 #include <vector>

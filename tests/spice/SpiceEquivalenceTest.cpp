@@ -2,9 +2,11 @@
 // same netlist with each source written as ngspice SIN (and DC) sources give the same node
 // voltages and branch currents. Tolerance: 1e-9 x (1 + the largest magnitude of that
 // vector in the run), at every accepted point of the Harmonode run, the SIN run linearly
-// interpolated (its points coincide in practice, as both see the same source values).
+// interpolated: the two runs need not pick the same time points (ngspice's step control
+// also sees how a source is written).
 #include "tests/spice/SineNetlist.h"
 #include "tests/spice/SpiceProgram.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +73,7 @@ double interpolated(const CsvTable& table, int column, double time)
     return before[column] + share * ((*after)[column] - before[column]);
 }
 
-// Test names in CTest show the case's name, not its bytes.
-void PrintTo(const EquivalenceCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(EquivalenceCase)
 
 class SpiceEquivalenceTest : public testing::TestWithParam<EquivalenceCase> {};
 
@@ -125,9 +123,6 @@ TEST_P(SpiceEquivalenceTest, SameVoltagesAsSineSources)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Circuits, SpiceEquivalenceTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<EquivalenceCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Circuits, SpiceEquivalenceTest, testing::ValuesIn(kCases), CaseName());
 
 }  // namespace

@@ -1,8 +1,11 @@
-// harmonode-spice refusing what it can not run: bad bindings, missing or broken files, a
-// library that can not be loaded or misbehaves, and ngspice's own errors. Each gives its
-// messages and exit status and writes no CSV; the cases refused before the run also show
-// (with --verbose) that ngspice never started.
+// harmonode-spice refusing what it can not run: bad bindings (also in included files),
+// missing or broken files, a library that can not be loaded or misbehaves, and ngspice's
+// own errors. Each gives its messages and exit status and writes no CSV; the cases refused
+// before the run also show (with --verbose) that ngspice never started, the failures
+// during the run are shown with --quiet, so that only the program's report is on stderr.
+#include "host/HarmonodeModel.h"
 #include "tests/spice/SpiceProgram.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +33,7 @@ struct ErrorCase {
 
 const char kDcMdx[] = "TYP:=A\nDIM:=3\nLEN:=1\nEND:=\n0;1;0;\n";
 
-std::string rc_netlist(const std::string& ch, const std::string& type = "V_Src")
+std::string rc_netlist(const std::string& ch, const std::string& type = kKindVoltage)
 {
     const char kind = type[0] == 'I' ? 'I' : 'V';
     return std::string("rc\n*harmonode ") + kind + "1 CH=" + ch + " TYPE=" + type + "\n" + kind +
@@ -49,6 +52,42 @@ const ErrorCase kCases[] = {
      "harmonode-spice: circuit.cir:4: the external source V2 must be written 'NAME n+ n- "
      "external', exactly four tokens (ngspice 39 crashes on forms such as 'V1 a b dc 0 "
      "external')\n",
+     Match::kExact},
+    {"ExternalSourceFromAnIncludedFile",
+     "inc\n*harmonode V1 CH=w.mdx TYPE=V_Src\nV1 in 0 external\nR1 in 0 1k\n.include part.cir\n"
+     ".tran 10u 1m\n.end\n",
+     {{"w.mdx", kDcMdx}, {"part.cir", "V9 in2 0 external\nR9 in2 0 1k\n"}},
+     {},
+     Library::kHarmonode,
+     2,
+     "harmonode-spice: part.cir:1: the external source V9 has no *harmonode binding\n",
+     Match::kExact},
+    {"IncludedFileMissing",
+     "inc\nR1 in 0 1k\n.lib models/none.lib typical\n.tran 10u 1m\n.end\n",
+     {},
+     {},
+     Library::kHarmonode,
+     2,
+     "harmonode-spice: circuit.cir:3: the file models/none.lib can not be read\n",
+     Match::kExact},
+    {"SourceInSubcircuit",
+     "sub\n*harmonode V1 CH=w.mdx TYPE=V_Src\n.subckt cell p n\nV1 p n external\n.ends\n"
+     "X1 a 0 cell\nR1 a 0 1k\n.op\n.end\n",
+     {{"w.mdx", kDcMdx}},
+     {},
+     Library::kHarmonode,
+     2,
+     "harmonode-spice: circuit.cir:4: the external source V1 is inside .subckt cell; "
+     "harmonode-spice drives top-level sources only: inside subcircuits use the ngspice code "
+     "model harmonode.cm (docs/ngspice.md)\n",
+     Match::kExact},
+    {"QuietAndVerbose",
+     rc_netlist("w.mdx"),
+     {{"w.mdx", kDcMdx}},
+     {"--quiet"},
+     Library::kHarmonode,
+     2,
+     "harmonode-spice: --quiet and --verbose exclude each other (see --help)\n",
      Match::kExact},
     {"MissingNetlist",
      "",
@@ -81,16 +120,18 @@ const ErrorCase kCases[] = {
      Library::kHarmonode,
      1,
      "Fourier: The file {dir}/missing.mdx can not be opend.\n"
-     "harmonode-spice: V1: the library refused the instance\n",
+     "harmonode-spice: V1: the initialisation callback Initialize_Harmonode returned 0\n",
      Match::kExact},
     {"BrokenMdxFile",
-     rc_netlist("two.mdx", "I_Src"),
+     rc_netlist("two.mdx", kKindCurrent),
      {{"two.mdx", "TYP:=A\nDIM:=2\nLEN:=1\nEND:=\n0;1;0;\n"}},
      {},
      Library::kHarmonode,
      1,
+     "harmonode-spice: warning: {dir}/two.mdx:2: DIM:= gives 2: fewer than 3 channels, the "
+     "library refuses the file\n"
      "Fourier: The file {dir}/two.mdx contains too less channels.\n"
-     "harmonode-spice: I1: the library refused the instance\n",
+     "harmonode-spice: I1: the initialisation callback Initialize_Harmonode returned 0\n",
      Match::kExact},
     {"LibraryMissing",
      rc_netlist("w.mdx"),
@@ -112,7 +153,7 @@ const ErrorCase kCases[] = {
      Match::kExact},
 };
 
-// Failures during the run: ngspice has started, so --verbose is not given.
+// Failures during the run: ngspice has started, so its output is silenced with --quiet.
 const ErrorCase kRunCases[] = {
     {"ErrorOutOfTheTimeStep",
      rc_netlist("throw-in-step.mdx"),
@@ -120,7 +161,7 @@ const ErrorCase kRunCases[] = {
      {},
      Library::kMisbehaving,
      1,
-     "harmonode-spice: V1: an error passed out of the time-step callback: the table broke\n",
+     "harmonode-spice: V1: the time-step callback passed out an error: the table broke at t = 0\n",
      Match::kExact},
     {"TimeStepFails",
      rc_netlist("fail-step.mdx"),
@@ -128,15 +169,15 @@ const ErrorCase kRunCases[] = {
      {},
      Library::kMisbehaving,
      1,
-     "harmonode-spice: V1: the time-step callback failed at t = 0.000000\n",
+     "harmonode-spice: V1: the time-step callback returned 0 at t = 0\n",
      Match::kExact},
     {"ErrorOutOfTheAcceptance",
-     rc_netlist("throw-at-accept.mdx", "I_Src"),
+     rc_netlist("throw-at-accept.mdx", kKindCurrent),
      {},
      {},
      Library::kMisbehaving,
      1,
-     "harmonode-spice: I1: an error passed out of the acceptance callback: no memory at "
+     "harmonode-spice: I1: the acceptance callback passed out an error: no memory at "
      "acceptance\n",
      Match::kExact},
     {"RightSideInAPinRow",
@@ -147,16 +188,6 @@ const ErrorCase kRunCases[] = {
      1,
      "harmonode-spice: V1: the time step did not write the right side of an ideal source (0, 0 "
      "and -e(t) in rows 0, 1 and 2)\n",
-     Match::kExact},
-    {"ExternalSourceFromAnIncludedFile",
-     "inc\n*harmonode V1 CH=w.mdx TYPE=V_Src\nV1 in 0 external\nR1 in 0 1k\n.include part.cir\n"
-     ".tran 10u 1m\n.end\n",
-     {{"w.mdx", kDcMdx}, {"part.cir", "V9 in2 0 external\nR9 in2 0 1k\n"}},
-     {},
-     Library::kHarmonode,
-     1,
-     "harmonode-spice: ngspice asks for the external source v9, which has no *harmonode binding "
-     "in the netlist (bindings and sources must be in the netlist file itself)\n",
      Match::kExact},
     {"OutputFileCanNotBeWritten",
      rc_netlist("w.mdx"),
@@ -184,7 +215,7 @@ std::string with_folder(std::string text, const std::string& folder)
     return text;
 }
 
-void run_case(const ErrorCase& c, bool verbose)
+void run_case(const ErrorCase& c, const char* ngspice_output)
 {
     TempDir folder;
     const std::string dir = folder.path().string();
@@ -194,7 +225,7 @@ void run_case(const ErrorCase& c, bool verbose)
     std::vector<std::string> arguments = {
         "--lib", c.library == Library::kHarmonode ? harmonode_library() : misbehaving_library(),
         "-o", "out.csv"};
-    if (verbose) arguments.push_back("--verbose");
+    arguments.push_back(ngspice_output);
     for (const std::string& argument : c.arguments) arguments.push_back(with_folder(argument, dir));
     if (!c.netlist.empty()) arguments.push_back("circuit.cir");
 
@@ -210,34 +241,25 @@ void run_case(const ErrorCase& c, bool verbose)
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.csv"));
 }
 
-// Test names in CTest show the case's name, not its bytes.
-void PrintTo(const ErrorCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(ErrorCase)
 
 class SpiceRefusalTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(SpiceRefusalTest, ReportsAndRunsNothing)
 {
-    run_case(GetParam(), true);
+    run_case(GetParam(), "--verbose");
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, SpiceRefusalTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ErrorCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Refusals, SpiceRefusalTest, testing::ValuesIn(kCases), CaseName());
 
 class SpiceRunFailureTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(SpiceRunFailureTest, ReportsAndWritesNoCsv)
 {
-    run_case(GetParam(), false);
+    run_case(GetParam(), "--quiet");
 }
 
 INSTANTIATE_TEST_SUITE_P(RunFailures, SpiceRunFailureTest, testing::ValuesIn(kRunCases),
-                         [](const testing::TestParamInfo<ErrorCase>& test) {
-                             return std::string(test.param.name);
-                         });
+                         CaseName());
 
 }  // namespace

@@ -33,12 +33,14 @@ std::string misbehaving_library()
     return HX_MISBEHAVING_LIBRARY;
 }
 
-SpiceResult run_spice(const std::vector<std::string>& arguments, const TempDir& folder)
+namespace {
+
+SpiceResult run_in(const std::string& program, const std::vector<std::string>& arguments,
+                   const TempDir& folder)
 {
     const std::string out_file = (folder.path() / "spice.stdout").string();
     const std::string err_file = (folder.path() / "spice.stderr").string();
-    std::string command =
-        "cd " + quoted(folder.path().string()) + " && " + quoted(HX_SPICE_PROGRAM);
+    std::string command = "cd " + quoted(folder.path().string()) + " && " + program;
     for (const std::string& argument : arguments) command += " " + quoted(argument);
     command += " >" + quoted(out_file) + " 2>" + quoted(err_file);
 
@@ -48,6 +50,23 @@ SpiceResult run_spice(const std::vector<std::string>& arguments, const TempDir& 
     result.out = file_text(out_file);
     result.err = file_text(err_file);
     return result;
+}
+
+}  // namespace
+
+SpiceResult run_spice(const std::vector<std::string>& arguments, const TempDir& folder)
+{
+    return run_in(quoted(HX_SPICE_PROGRAM), arguments, folder);
+}
+
+SpiceResult run_ngspice_batch(const std::string& netlist, const TempDir& folder)
+{
+    return run_in("ngspice", {"-b", netlist}, folder);
+}
+
+bool ngspice_runs()
+{
+    return std::system("ngspice --version >/dev/null 2>&1") == 0;
 }
 
 int CsvTable::column(const std::string& name) const
@@ -75,23 +94,4 @@ CsvTable read_csv(const std::string& path)
         table.rows.push_back(std::move(row));
     }
     return table;
-}
-
-std::string mdx_text(const std::vector<FourierRow>& rows)
-{
-    std::string text = "TYP:=A\nDIM:=3\nLEN:=" + std::to_string(rows.size()) + "\nSEP:=;\nEND:=\n";
-    for (const FourierRow& row : rows) {
-        char line[128];
-        std::snprintf(line, sizeof line, "%.17g;%.17g;%.17g;\n", row.frequency, row.amplitude,
-                      row.phase);
-        text += line;
-    }
-    return text;
-}
-
-double value_scale(const std::vector<FourierRow>& rows)
-{
-    double scale = 1.0;
-    for (const FourierRow& row : rows) scale += std::fabs(row.amplitude);
-    return scale;
 }

@@ -4,6 +4,7 @@
 #define HARMONODE_TESTS_SPICE_SPICEPROGRAM_H
 
 #include "tests/support/FileText.h"
+#include "tests/support/FourierTable.h"
 #include "tests/support/TempDir.h"
 
 #include <string>
@@ -19,6 +20,11 @@ struct SpiceResult {
 // files of the folder.
 SpiceResult run_spice(const std::vector<std::string>& arguments, const TempDir& folder);
 
+// Runs the real `ngspice -b NETLIST` in the folder, for what it prints; and whether it can
+// be run at all.
+SpiceResult run_ngspice_batch(const std::string& netlist, const TempDir& folder);
+bool ngspice_runs();
+
 // The built library and a stand-in library that misbehaves on request.
 std::string harmonode_library();
 std::string misbehaving_library();
@@ -31,18 +37,5 @@ struct CsvTable {
 };
 
 CsvTable read_csv(const std::string& path);
-
-// One Fourier row: e(t) = c + sum of amplitude * sin(2*pi*frequency*t + phase).
-struct FourierRow {
-    double frequency;
-    double amplitude;
-    double phase;
-};
-
-// A text MDX file of these rows.
-std::string mdx_text(const std::vector<FourierRow>& rows);
-
-// sum of |A| + 1: the scale of a table's values, for tolerances.
-double value_scale(const std::vector<FourierRow>& rows);
 
 #endif

@@ -2,6 +2,7 @@
 // latest accepted point, so a source whose value follows them lags one point behind. The
 // stand-in library makes its value from those answers (MisbehavingModel.cpp).
 #include "tests/spice/SpiceProgram.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,7 @@ const FollowerCase kFollowers[] = {
      ".tran 1u 50u\n.end\n"},
 };
 
-void PrintTo(const FollowerCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+HX_PRINTS_AS_NAME(FollowerCase)
 
 class SpiceFollowerTest : public testing::TestWithParam<FollowerCase> {};
 
@@ -57,10 +55,7 @@ TEST_P(SpiceFollowerTest, SeesTheLastAcceptedPoint)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Followers, SpiceFollowerTest, testing::ValuesIn(kFollowers),
-                         [](const testing::TestParamInfo<FollowerCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Followers, SpiceFollowerTest, testing::ValuesIn(kFollowers), CaseName());
 
 TEST(SpiceStateTest, DerivativesAreBackwardDifferencesOfAcceptedPoints)
 {

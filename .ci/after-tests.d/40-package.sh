@@ -1,0 +1,44 @@
+#!/bin/sh
+# The Debian package of the test build: made by CPack, checked by lintian (no errors),
+# installed with dpkg, its programs run from PATH (tests/install/run-installed.sh), and
+# removed again, leaving the machine as it was. Needs root, as CI runs.
+set -eu
+cd "$(dirname "$0")/../.."
+build=build/default
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+deb=$build/harmonode_${version}_amd64.deb
+
+if dpkg-query -W -f='${Status}' harmonode 2>/dev/null | grep -q "ok installed"; then
+  echo "package: a harmonode package is installed on this machine already; it is left alone" >&2
+  exit 1
+fi
+
+rm -f "$deb"
+(cd "$build" && cpack -G DEB)
+[ -f "$deb" ] || { echo "package: cpack made no $deb" >&2; exit 1; }
+
+# lintian warns when run as root; its findings are what counts: errors fail, warnings show.
+if lintian --fail-on error "$deb" >"$build/lintian.txt" 2>&1; then lintian_status=0; else lintian_status=1; fi
+grep -v 'running with root privileges is not recommended' "$build/lintian.txt" || true
+if [ "$lintian_status" != 0 ]; then
+  echo "package: lintian reports errors" >&2
+  exit 1
+fi
+
+status=0
+if dpkg -i "$deb"; then
+  sh tests/install/run-installed.sh /usr "$version" || status=1
+else
+  status=1
+fi
+# Removed, then purged: the maintainer scripts would otherwise keep dpkg's record of it.
+dpkg -r harmonode
+dpkg --purge harmonode
+
+if dpkg-query -W harmonode >/dev/null 2>&1 || [ -e /usr/lib/harmonode ] ||
+  [ -e /usr/bin/harmonode-sim ] || [ -e /usr/share/doc/harmonode ]; then
+  echo "package: dpkg -r left harmonode behind" >&2
+  status=1
+fi
+[ "$status" = 0 ] && echo "package: $deb built, lintian clean of errors, installed, run and removed"
+exit $status

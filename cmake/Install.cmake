@@ -1,0 +1,96 @@
+# What `cmake --install` puts under the prefix. The programs find the library relative to
+# their own folder (hosts/common/LibraryLocation.h), so the program and library folders
+# below go together: PREFIX/bin and PREFIX/lib/harmonode on Linux, one folder on Windows.
+if(WIN32)
+  set(HARMONODE_INSTALL_BIN .)
+  set(HARMONODE_INSTALL_LIBRARY .)
+  set(HARMONODE_INSTALL_EXAMPLES examples)
+  set(HARMONODE_INSTALL_DOC doc)
+else()
+  set(HARMONODE_INSTALL_BIN bin)
+  set(HARMONODE_INSTALL_LIBRARY lib/harmonode)
+  set(HARMONODE_INSTALL_CODEMODEL lib/ngspice)
+  set(HARMONODE_INSTALL_EXAMPLES share/harmonode/examples)
+  set(HARMONODE_INSTALL_DOC share/doc/harmonode)
+  set(HARMONODE_INSTALL_MAN share/man/man1)
+endif()
+set(HARMONODE_INSTALL_INCLUDE include/harmonode)
+
+# The model library is a plug-in that hosts load by path: no SONAME, no import library.
+install(TARGETS harmonode
+  LIBRARY DESTINATION ${HARMONODE_INSTALL_LIBRARY}
+  RUNTIME DESTINATION ${HARMONODE_INSTALL_LIBRARY}
+  ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
+
+set(HARMONODE_PROGRAMS harmonode-sim harmonode-mdx)
+if(TARGET harmonode-spice)
+  list(APPEND HARMONODE_PROGRAMS harmonode-spice)
+endif()
+install(TARGETS ${HARMONODE_PROGRAMS} RUNTIME DESTINATION ${HARMONODE_INSTALL_BIN})
+
+# The ngspice code model harmonode.cm, where it is built, in lib/ngspice as ngspice's own
+# code models are; it finds the library in ../harmonode/.
+if(TARGET harmonode_codemodel AND HARMONODE_INSTALL_CODEMODEL)
+  get_target_property(HARMONODE_CODEMODEL_TYPE harmonode_codemodel TYPE)
+  if(HARMONODE_CODEMODEL_TYPE MATCHES "^(MODULE|SHARED)_LIBRARY$")
+    install(TARGETS harmonode_codemodel LIBRARY DESTINATION ${HARMONODE_INSTALL_CODEMODEL})
+  else()
+    message(WARNING "harmonode_codemodel is not a library target: harmonode.cm is not installed")
+  endif()
+endif()
+
+# The interface a host is written against: every header of host/.
+file(GLOB HARMONODE_HOST_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.h)
+install(FILES ${HARMONODE_HOST_HEADERS} DESTINATION ${HARMONODE_INSTALL_INCLUDE})
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${HARMONODE_INSTALL_EXAMPLES})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${HARMONODE_INSTALL_DOC})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+  DESTINATION ${HARMONODE_INSTALL_DOC})
+
+# Man pages, made at build time from each program's --help and --version by help2man and
+# compressed as Debian policy wants them; `man -l` reads them as they are.
+function(harmonode_add_man_page program summary)
+  set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${HARMONODE_HELP2MAN} --no-info --name=${summary} --output=${page} $<TARGET_FILE:${program}>
+    COMMAND ${HARMONODE_GZIP} -9nf ${page}
+    DEPENDS ${program}
+    COMMENT "man page of ${program}"
+    VERBATIM)
+  add_custom_target(${program}_man_page ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${HARMONODE_INSTALL_MAN})
+endfunction()
+
+# The changelog in Debian's format, compressed: where Debian keeps a package's history.
+function(harmonode_add_changelog)
+  set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${changelog} @ONLY)
+  add_custom_command(OUTPUT ${changelog}.gz
+    COMMAND ${HARMONODE_GZIP} -9nkf ${changelog}
+    DEPENDS ${changelog}
+    VERBATIM)
+  add_custom_target(harmonode_changelog ALL DEPENDS ${changelog}.gz)
+  install(FILES ${changelog}.gz DESTINATION ${HARMONODE_INSTALL_DOC})
+endfunction()
+
+# Not in the sanitizer and fuzzing builds, whose programs are for tests, not for installing.
+set(HARMONODE_MAN_PAGES OFF)
+if(NOT CMAKE_CROSSCOMPILING AND NOT HARMONODE_SANITIZE AND NOT HARMONODE_FUZZ)
+  find_program(HARMONODE_HELP2MAN help2man)
+  find_program(HARMONODE_GZIP gzip)
+  if(HARMONODE_GZIP)
+    harmonode_add_changelog()
+  endif()
+  if(HARMONODE_HELP2MAN AND HARMONODE_GZIP)
+    set(HARMONODE_MAN_PAGES ON)
+    harmonode_add_man_page(harmonode-sim "run the Harmonode model library over a transient analysis")
+    harmonode_add_man_page(harmonode-mdx "make, check, convert and plot MDX files")
+    if(TARGET harmonode-spice)
+      harmonode_add_man_page(harmonode-spice "run ngspice netlists whose sources are Harmonode instances")
+    endif()
+  else()
+    harmonode_add_skip_notice(man_pages "help2man or gzip not found: no man pages are made or installed")
+  endif()
+endif()

@@ -1,0 +1,10 @@
+// The file harmonode.cm itself was loaded from: the library is looked for from its folder.
+#ifndef HARMONODE_HOSTS_CODEMODEL_CODEMODELFILE_H
+#define HARMONODE_HOSTS_CODEMODEL_CODEMODELFILE_H
+
+#include <filesystem>
+
+// The code model's own file (dladdr on its own code), or an empty path when unknown.
+std::filesystem::path code_model_file();
+
+#endif

@@ -1,0 +1,354 @@
+// The Harmonode instances behind the code model's A-devices, hosted through the embedding
+// layer exactly as a simulator hosts the library.
+//
+// ngspice evaluates a device at trial points that it may reject, several times at each
+// (its Newton iterations); the library runs its time step once per trial time, as its
+// value depends on the time and the accepted points only. It learns of a time point as
+// accepted when ngspice has moved on from it (harmonode_source_note_accepted); the
+// accepted point keeps the voltages and current of ngspice's last iterate at that time.
+// Derivatives are the backward differences of the last two accepted points of the
+// transient (0 before there are two).
+#include "hosts/codemodel/CodeModelSource.h"
+
+#include "host/HarmonodeModel.h"
+#include "hosts/codemodel/CodeModelFile.h"
+#include "hosts/codemodel/FileNameCase.h"
+#include "hosts/common/HostError.h"
+#include "hosts/common/LibraryLocation.h"
+#include "hosts/common/ModelInstance.h"
+#include "hosts/common/ModelLibrary.h"
+#include "platform/CCharacters.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Every library the netlists name, loaded once, unloaded with the last instance using it:
+// nothing stays loaded across ngspice's reset.
+struct LoadedLibrary {
+    std::unique_ptr<ModelLibrary> library;
+    int users = 0;
+};
+std::map<std::string, LoadedLibrary>& loaded_libraries()
+{
+    static std::map<std::string, LoadedLibrary> libraries;
+    return libraries;
+}
+
+void close_everything_at_exit();
+
+const ModelLibrary& acquire_library(const std::string& path)
+{
+    LoadedLibrary& entry = loaded_libraries()[path];
+    if (!entry.library) {
+        try {
+            entry.library = std::make_unique<ModelLibrary>(path);
+        } catch (...) {
+            loaded_libraries().erase(path);
+            throw;
+        }
+        // ngspice in batch mode exits without freeing its devices: the sources still
+        // open then are closed at exit, before the exit handlers of the library just
+        // loaded (exit handlers run in the reverse order of their registration).
+        static const bool exit_handler_installed = std::atexit(close_everything_at_exit) == 0;
+        (void)exit_handler_installed;
+    }
+    ++entry.users;
+    return *entry.library;
+}
+
+void release_library(const std::string& path)
+{
+    auto found = loaded_libraries().find(path);
+    if (found != loaded_libraries().end() && --found->second.users <= 0) {
+        loaded_libraries().erase(found);
+    }
+}
+
+bool same_text_ignoring_case(const std::string& a, const char* b)
+{
+    const std::string other(b);
+    return a.size() == other.size() &&
+           std::equal(a.begin(), a.end(), other.begin(),
+                      [](char x, char y) { return ToLowerC(x) == ToLowerC(y); });
+}
+
+// The port kind a TYPE asks for, or none when TYPE is no kind (the library says so).
+std::optional<HarmonodePortKind> port_kind_of(const std::optional<std::string>& type)
+{
+    if (!type) return std::nullopt;
+    if (same_text_ignoring_case(*type, kKindVoltage)) return HARMONODE_PORT_VOLTAGE;
+    if (same_text_ignoring_case(*type, kKindCurrent)) return HARMONODE_PORT_CURRENT;
+    return std::nullopt;
+}
+
+std::optional<std::string> text_or_none(const char* text)
+{
+    return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+}
+
+std::vector<CMatrixEntry> ideal_entries(HarmonodePortKind kind)
+{
+    if (kind == HARMONODE_PORT_VOLTAGE) {
+        return {std::begin(kVoltageSourceEntries), std::end(kVoltageSourceEntries)};
+    }
+    return {std::begin(kCurrentSourceEntries), std::end(kCurrentSourceEntries)};
+}
+
+bool same_entries(std::vector<CMatrixEntry> a, std::vector<CMatrixEntry> b)
+{
+    const auto before = [](const CMatrixEntry& x, const CMatrixEntry& y) {
+        return std::make_pair(x.m_nRow, x.m_nColumn) < std::make_pair(y.m_nRow, y.m_nColumn);
+    };
+    std::sort(a.begin(), a.end(), before);
+    std::sort(b.begin(), b.end(), before);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.m_nRow == y.m_nRow && x.m_nColumn == y.m_nColumn && x.m_dValue == y.m_dValue;
+    });
+}
+
+const char* port_text(HarmonodePortKind kind)
+{
+    return kind == HARMONODE_PORT_VOLTAGE ? "a voltage port (%vd or %v)"
+                                          : "a current port (%id or %i)";
+}
+
+// One accepted point of the transient.
+struct AcceptedPoint {
+    double time;
+    std::array<double, kVariableCount> values;
+};
+
+}  // namespace
+
+struct HarmonodeCodeModelSource;
+
+namespace {
+
+// The sources whose instances are open, for the exit handler.
+std::set<HarmonodeCodeModelSource*>& open_sources()
+{
+    static std::set<HarmonodeCodeModelSource*> sources;
+    return sources;
+}
+
+}  // namespace
+
+struct HarmonodeCodeModelSource {
+    HarmonodeCodeModelMessage message = nullptr;
+    HarmonodePortKind port_kind = HARMONODE_PORT_VOLTAGE;
+    std::string library_path;
+    bool holds_library = false;
+    std::unique_ptr<ModelInstance> instance;
+    bool failed = false;
+
+    std::optional<StepInput> evaluated;  // the last evaluation, not accepted yet
+    double evaluated_value = 0.0;        // its source value
+    std::optional<AcceptedPoint> accepted;
+    std::optional<AcceptedPoint> accepted_before;
+
+    void say(const std::string& text) const
+    {
+        if (message != nullptr) message(text.c_str());
+    }
+    void fail(const std::string& text)
+    {
+        failed = true;
+        say("harmonode: " + text);
+    }
+};
+
+namespace {
+
+void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSettings& settings)
+{
+    InstanceOptions options;
+    options.ch = text_or_none(settings.ch);
+    // ngspice's input path; without one, the folder ngspice runs in.
+    std::error_code no_folder;
+    const std::string folder = settings.host_directory != nullptr
+                                   ? std::string(settings.host_directory)
+                                   : std::filesystem::current_path(no_folder).string();
+    // A bare name is taken from the host directory, any other as it stands (the library's
+    // rule on POSIX systems).
+    if (options.ch) {
+        const bool bare = options.ch->find('/') == std::string::npos;
+        options.ch = with_case_on_disk(*options.ch, bare ? folder : "");
+    }
+    options.type = text_or_none(settings.type);
+    if (!folder.empty()) options.host_directory = folder;
+    options.on_message = [&source](const std::string& text) { source.say(text); };
+
+    const std::optional<HarmonodePortKind> wanted = port_kind_of(options.type);
+    if (wanted && *wanted != source.port_kind) {
+        throw run_failure("type=" + *options.type + " needs " + port_text(*wanted) +
+                          ", the device has " + port_text(source.port_kind));
+    }
+
+    source.library_path = settings.lib != nullptr
+                              ? with_case_on_disk(settings.lib, "")
+                              : locate_library(code_model_file().parent_path()).string();
+    const ModelLibrary& library = acquire_library(source.library_path);
+    source.holds_library = true;
+    source.instance = std::make_unique<ModelInstance>(library, std::move(options));
+    // The library decides what TYPE means; ngspice drives the port as the netlist says.
+    if (!same_entries(source.instance->checked_matrix(), ideal_entries(source.port_kind))) {
+        throw run_failure(std::string("the instance did not declare the equations of ") +
+                          (source.port_kind == HARMONODE_PORT_VOLTAGE ? "a voltage" : "a current") +
+                          " source, which the device's port makes it");
+    }
+}
+
+// Closes the instance and lets go of its library; the source itself stays (ngspice's
+// device still points at it).
+void close_instance(HarmonodeCodeModelSource& source)
+{
+    open_sources().erase(&source);
+    std::unique_ptr<ModelInstance> instance = std::move(source.instance);
+    try {
+        if (instance) instance->close();
+    } catch (...) {
+        instance.reset();
+        if (source.holds_library) release_library(source.library_path);
+        source.holds_library = false;
+        throw;
+    }
+    instance.reset();
+    if (source.holds_library) release_library(source.library_path);
+    source.holds_library = false;
+}
+
+void close_everything_at_exit()
+{
+    const std::set<HarmonodeCodeModelSource*> sources = open_sources();
+    for (HarmonodeCodeModelSource* source : sources) {
+        try {
+            close_instance(*source);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "harmonode: %s\n", error.what());
+        }
+        source->failed = true;
+    }
+}
+
+}  // namespace
+
+extern "C" HarmonodeCodeModelSource* harmonode_source_open(
+    const HarmonodeCodeModelSettings* settings)
+{
+    auto* source = new (std::nothrow) HarmonodeCodeModelSource;
+    if (source == nullptr) return nullptr;
+    source->message = settings->message;
+    source->port_kind = settings->port_kind;
+    try {
+        open_sources().insert(source);
+        open_instance(*source, *settings);
+    } catch (const std::exception& error) {
+        try {
+            close_instance(*source);
+        } catch (const std::exception&) {
+            // The first error is the one the user needs.
+        }
+        source->fail(error.what());
+    }
+    return source;
+}
+
+extern "C" int harmonode_source_failed(const HarmonodeCodeModelSource* source)
+{
+    return source == nullptr || source->failed || !source->instance;
+}
+
+extern "C" void harmonode_source_new_analysis(HarmonodeCodeModelSource* source)
+{
+    source->evaluated.reset();
+    source->accepted.reset();
+    source->accepted_before.reset();
+}
+
+extern "C" void harmonode_source_note_accepted(HarmonodeCodeModelSource* source,
+                                               double last_accepted_time)
+{
+    if (harmonode_source_failed(source) || !source->evaluated) return;
+    if (source->evaluated->time != last_accepted_time) return;
+    if (source->accepted && source->accepted->time >= last_accepted_time) return;
+    try {
+        source->instance->accept();
+    } catch (const std::exception& error) {
+        source->fail(error.what());
+        return;
+    }
+    source->accepted_before = source->accepted;
+    source->accepted = AcceptedPoint{source->evaluated->time, source->evaluated->values};
+    source->evaluated.reset();
+}
+
+extern "C" int harmonode_source_evaluate(HarmonodeCodeModelSource* source, double time,
+                                         double positive_voltage, double negative_voltage,
+                                         double current, double* value)
+{
+    if (harmonode_source_failed(source)) return 0;
+    // Newton iterations at one time: the library's value depends on the time and the
+    // accepted points only, so it runs once per time; the accepted point will record the
+    // last iterate's voltages and current.
+    if (source->evaluated && source->evaluated->time == time) {
+        source->evaluated->values = {
+            positive_voltage, negative_voltage,
+            source->port_kind == HARMONODE_PORT_CURRENT ? source->evaluated_value : current};
+        *value = source->evaluated_value;
+        return 1;
+    }
+    StepInput input;
+    input.time = time;
+    input.values = {positive_voltage, negative_voltage, current};
+    if (source->accepted && source->accepted_before &&
+        source->accepted->time > source->accepted_before->time) {
+        const double span = source->accepted->time - source->accepted_before->time;
+        for (std::size_t i = 0; i < kVariableCount; ++i) {
+            input.derivatives[i] =
+                (source->accepted->values[i] - source->accepted_before->values[i]) / span;
+        }
+    }
+    try {
+        const StepResult result = source->instance->step(input);
+        if (!result.source_value) throw run_failure("the time step wrote no source value");
+        // A current source's current is its own value: so the accepted point records it.
+        if (source->port_kind == HARMONODE_PORT_CURRENT) {
+            input.values[kVariableBranch] = *result.source_value;
+        }
+        *value = *result.source_value;
+        source->evaluated_value = *value;
+    } catch (const std::exception& error) {
+        source->fail(error.what());
+        return 0;
+    }
+    source->evaluated = input;
+    return 1;
+}
+
+extern "C" void harmonode_source_close(HarmonodeCodeModelSource* source,
+                                       HarmonodeCodeModelMessage message_after_close)
+{
+    if (source == nullptr) return;
+    source->message = message_after_close;
+    try {
+        close_instance(*source);
+    } catch (const std::exception& error) {
+        source->say(std::string("harmonode: ") + error.what());
+    }
+    delete source;
+}

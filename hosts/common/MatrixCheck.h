@@ -1,0 +1,20 @@
+// The check every host makes of the matrix an instance declared before it solves with it.
+#ifndef HARMONODE_HOSTS_COMMON_MATRIXCHECK_H
+#define HARMONODE_HOSTS_COMMON_MATRIXCHECK_H
+
+#include "host/HarmonodeModel.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// A matrix position (row, column), as SetSymbolicGSEntry declares it.
+using MatrixPosition = std::pair<std::int32_t, std::int32_t>;
+
+// The values, in their order, when every declared position lies inside the instance's
+// three variables and every value is finite and at a declared position. A run failure
+// (HostError) names the first that is not.
+std::vector<CMatrixEntry> checked_matrix(const std::vector<MatrixPosition>& positions,
+                                         const std::vector<CMatrixEntry>& values);
+
+#endif

@@ -1,0 +1,162 @@
+#include "hosts/common/ModelInstance.h"
+
+#include "hosts/common/GuardedCall.h"
+#include "hosts/common/HostError.h"
+#include "platform/Archive.h"
+
+#include <cstdio>
+
+ModelInstance::ModelInstance(const ModelLibrary& library, InstanceOptions options)
+    : library_(library),
+      options_(std::move(options)),
+      host_(options_.trace != nullptr ? *options_.trace : silent_trace_)
+{
+    silent_trace_.set_on(false);
+    host_.def_name = options_.def_name ? options_.def_name : library.model_name();
+    host_.analysis_type = options_.analysis;
+    if (options_.ch) host_.parameters[kParameterFile] = *options_.ch;
+    if (options_.type) host_.parameters[kParameterKind] = *options_.type;
+    host_.host_path = options_.host_directory;
+    host_.gives_memory = options_.gives_memory;
+    host_.name_callback = [&library](const void* address) {
+        return library.exported_name_of(address);
+    };
+    host_.message_callback = [this](const std::string& message) {
+        if (!options_.on_message || message_error_) return;
+        try {
+            options_.on_message(message);
+        } catch (...) {
+            message_error_ = std::current_exception();
+        }
+    };
+
+    const std::int32_t status =
+        call_library([] { return std::string("RegisterUMODELFct"); },
+                     [&] { return library.entry_points().register_instance(&host_); });
+    if (status == 0) throw run_failure("RegisterUMODELFct returned 0");
+    call_instance_callback("declaration callback", host_.installed.prepare);
+    // From the first call on, the library may hold a table that the close callback releases.
+    initialised_ = host_.installed.initialize != nullptr;
+    try {
+        call_instance_callback("initialisation callback", host_.installed.initialize);
+    } catch (...) {
+        try {
+            close();
+        } catch (...) {
+            // The initialisation's own error is what the user needs to see.
+        }
+        throw;
+    }
+    for (const auto& [row, column, value] : host_.real_entries) {
+        matrix_values_.push_back({row, column, value});
+    }
+}
+
+ModelInstance::~ModelInstance()
+{
+    try {
+        close();
+    } catch (...) {
+        // A destructor reports nothing; close() first to see the close's errors.
+    }
+}
+
+template <typename What, typename Call>
+std::int32_t ModelInstance::call_library(const What& what, Call&& call)
+{
+    std::int32_t status = 0;
+    try {
+        status = guarded_call(what, call);
+    } catch (...) {
+        // The library's own error is the one to report.
+        host_.messages.clear();
+        message_error_ = nullptr;
+        throw;
+    }
+    host_.messages.clear();
+    if (message_error_) {
+        std::exception_ptr error = message_error_;
+        message_error_ = nullptr;
+        std::rethrow_exception(error);
+    }
+    return status;
+}
+
+std::string ModelInstance::describe(const char* role, const void* callback) const
+{
+    const std::string name = library_.exported_name_of(callback);
+    return "the " + std::string(role) + (name.empty() ? std::string() : " " + name);
+}
+
+void ModelInstance::call_instance_callback(const char* role, UMODFCT callback)
+{
+    if (callback == nullptr) {
+        throw run_failure(std::string("the library installed no ") + role + " on the instance");
+    }
+    const auto what = [&] { return describe(role, reinterpret_cast<const void*>(callback)); };
+    if (call_library(what, [&] { return callback(&host_); }) == 0) {
+        throw run_failure(what() + " returned 0");
+    }
+}
+
+void ModelInstance::call_serializer(const char* role, CArchive& archive)
+{
+    const UMODSERFCT callback = host_.installed.serialize;
+    if (callback == nullptr) {
+        throw run_failure("the library installed no save and restore callback on the instance");
+    }
+    const auto what = [&] { return describe(role, reinterpret_cast<const void*>(callback)); };
+    if (call_library(what, [&] { return callback(archive, &host_); }) == 0) {
+        throw run_failure(what() + " returned 0");
+    }
+}
+
+std::vector<CMatrixEntry> ModelInstance::checked_matrix() const
+{
+    return ::checked_matrix(host_.symbolic_entries, matrix_values_);
+}
+
+StepResult ModelInstance::step(const StepInput& input)
+{
+    host_.start_step(input);
+    call_instance_callback("time-step callback", host_.installed.simulate);
+    if (const auto& row = host_.stray_row()) {
+        throw run_failure("the library wrote a right side in row " + std::to_string(*row) +
+                          ", outside the instance's three variables");
+    }
+    StepResult result = host_.written();
+    if (const auto& own = result.right_sides[kSourceRow]) result.source_value = -*own;
+    return result;
+}
+
+void ModelInstance::accept()
+{
+    call_instance_callback("acceptance callback", host_.installed.validate);
+}
+
+std::vector<std::uint8_t> ModelInstance::save()
+{
+    CMemoryArchiveStream stream;
+    CArchive archive(stream, CArchive::store);
+    call_serializer("save callback", archive);
+    return stream.Bytes();
+}
+
+void ModelInstance::restore(const std::vector<std::uint8_t>& record, const std::string& origin)
+{
+    CMemoryArchiveStream stream(record);
+    CArchive archive(stream, CArchive::load);
+    call_serializer("restore callback", archive);
+    if (stream.Position() != record.size()) {
+        throw run_failure((origin.empty() ? std::string() : origin + ": ") +
+                          std::to_string(record.size() - stream.Position()) +
+                          " bytes follow the archive record the library read");
+    }
+}
+
+void ModelInstance::close()
+{
+    if (!initialised_) return;
+    initialised_ = false;
+    call_instance_callback("close callback", host_.installed.close);
+}

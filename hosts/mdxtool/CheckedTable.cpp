@@ -1,0 +1,34 @@
+#include "hosts/mdxtool/CheckedTable.h"
+
+#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/mdxtool/ToolError.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file)
+{
+    MdxCheckResult result = check_mdx_file(file, CheckOptions{});
+    // One line for a refused file: its first error and how many more there are.
+    const auto first_error =
+        std::find_if(result.findings.begin(), result.findings.end(),
+                     [](const CheckFinding& f) { return f.severity == FindingSeverity::error; });
+    if (first_error != result.findings.end()) {
+        const auto errors = std::count_if(
+            result.findings.begin(), result.findings.end(),
+            [](const CheckFinding& f) { return f.severity == FindingSeverity::error; });
+        std::string line = std::string(command) + ": " + format_finding(*first_error);
+        if (errors > 1) {
+            line += " (and " + std::to_string(errors - 1) + " more: see harmonode-mdx check)";
+        }
+        if (!result.readable) throw tool_usage_error(line);
+        throw tool_failure(line);
+    }
+    for (const CheckFinding& finding : result.findings) {
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", format_finding(finding).c_str());
+    }
+    if (result.rows.empty()) {
+        throw tool_failure(std::string(command) + ": " + result.file + ": the table has no rows");
+    }
+    return std::move(result.rows);
+}

@@ -1,0 +1,16 @@
+// The table of an MDX file for the commands that work on it (convert, plot): read through
+// the checker, its warnings printed on stderr, a file with errors refused.
+#ifndef HARMONODE_HOSTS_MDXTOOL_CHECKEDTABLE_H
+#define HARMONODE_HOSTS_MDXTOOL_CHECKEDTABLE_H
+
+#include "hosts/mdxtool/SeriesRow.h"
+
+#include <string>
+#include <vector>
+
+// Returns the rows, each warning printed on stderr as "harmonode-mdx: warning: ...". A file
+// with errors throws ToolError with its first error in one line (status 1; 2 when the
+// file cannot be read).
+std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file);
+
+#endif

@@ -1,0 +1,168 @@
+#include "hosts/mdxtool/GnuplotPipe.h"
+
+#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxtool/ToolError.h"
+
+#include <atomic>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#define HARMONODE_POPEN _popen
+#define HARMONODE_PCLOSE _pclose
+#define HARMONODE_GETPID _getpid
+#else
+#include <unistd.h>
+#define HARMONODE_POPEN popen
+#define HARMONODE_PCLOSE pclose
+#define HARMONODE_GETPID getpid
+#endif
+
+namespace {
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+constexpr char kPathListSeparator = ';';
+constexpr const char* kGnuplotNames[] = {"gnuplot.exe"};
+#else
+constexpr char kPathListSeparator = ':';
+constexpr const char* kGnuplotNames[] = {"gnuplot"};
+#endif
+
+std::string lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A file of our own naming in the temporary directory: gnuplot writes the picture there.
+fs::path temporary_picture(PictureFormat format)
+{
+    static std::atomic<unsigned> counter{0};
+    std::error_code error;
+    fs::path directory = fs::temp_directory_path(error);
+    if (error) directory = ".";
+    return directory /
+           ("harmonode-mdx-picture-" + std::to_string(HARMONODE_GETPID()) + "-" +
+            std::to_string(counter++) + (format == PictureFormat::png ? ".png" : ".svg"));
+}
+
+std::string read_whole(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// Runs gnuplot with the script on its standard input; true when it ended with status 0.
+bool run_gnuplot(const std::string& script)
+{
+#ifndef _WIN32
+    // A gnuplot that ends early must not end us with SIGPIPE; its status tells.
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+#endif
+    std::FILE* pipe = HARMONODE_POPEN("gnuplot", "w");
+    bool written = false;
+    int status = -1;
+    if (pipe != nullptr) {
+        written = std::fwrite(script.data(), 1, script.size(), pipe) == script.size();
+        status = HARMONODE_PCLOSE(pipe);
+    }
+#ifndef _WIN32
+    std::signal(SIGPIPE, previous);
+#endif
+    return written && status == 0;
+}
+
+}  // namespace
+
+std::optional<PictureFormat> picture_format_of(const std::string& path)
+{
+    const std::string extension = lower(fs::path(path).extension().string());
+    if (extension == ".png") return PictureFormat::png;
+    if (extension == ".svg") return PictureFormat::svg;
+    return std::nullopt;
+}
+
+std::optional<PictureSize> parse_picture_size(const std::string& text)
+{
+    int width = 0;
+    int height = 0;
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x') {
+        return std::nullopt;
+    }
+    if (width < 16 || height < 16 || width > 10000 || height > 10000) return std::nullopt;
+    return PictureSize{width, height};
+}
+
+std::string gnuplot_quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'') {
+            quoted += "''";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            quoted += '?';
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+bool gnuplot_available()
+{
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    std::string list = path;
+    for (std::size_t begin = 0; begin <= list.size();) {
+        std::size_t end = list.find(kPathListSeparator, begin);
+        if (end == std::string::npos) end = list.size();
+        const std::string directory = list.substr(begin, end - begin);
+        for (const char* name : kGnuplotNames) {
+            std::error_code error;
+            const fs::path candidate = fs::path(directory.empty() ? "." : directory) / name;
+            if (fs::is_regular_file(candidate, error)) return true;
+        }
+        begin = end + 1;
+    }
+    return false;
+}
+
+void draw_with_gnuplot(const std::string& path, PictureFormat format, PictureSize size,
+                       const std::string& commands)
+{
+    if (!gnuplot_available()) {
+        throw tool_usage_error(path +
+                               ": gnuplot is not installed, so no picture can be drawn (on "
+                               "Debian: apt install gnuplot-nox)");
+    }
+    const fs::path temporary = temporary_picture(format);
+    const std::string size_text = std::to_string(size.width) + "," + std::to_string(size.height);
+    std::string script = "set encoding utf8\n";
+    script += format == PictureFormat::png
+                  ? "set terminal pngcairo size " + size_text + " font 'sans,10'\n"
+                  : "set terminal svg size " + size_text + " font 'sans,10' background '#ffffff'\n";
+    script += "set output " + gnuplot_quoted(temporary.string()) + "\n";
+    script += commands;
+    script += "\nunset output\nexit\n";
+    const bool drawn = run_gnuplot(script);
+    std::string bytes;
+    std::error_code error;
+    if (drawn && fs::is_regular_file(temporary, error)) bytes = read_whole(temporary);
+    fs::remove(temporary, error);
+    if (!drawn || bytes.empty()) {
+        throw tool_failure(path + ": gnuplot did not draw the picture (see its messages above)");
+    }
+    write_file_whole(path, bytes);
+}

@@ -1,0 +1,33 @@
+// What a host (harmonode-sim, harmonode-spice) adds around the library's load of an
+// instance's MDX file, without changing any call into the library, any of its messages or
+// the host's results: the checker's findings on the file before the load, and after a
+// library message one plain-words hint where the message alone leaves the user guessing.
+#ifndef HARMONODE_HOSTS_MDXTOOL_HOSTFILECHECK_H
+#define HARMONODE_HOSTS_MDXTOOL_HOSTFILECHECK_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the host hands the instance.
+struct HostInstanceFile {
+    std::optional<std::string> ch;              // the parameter "CH", verbatim; none: null
+    std::optional<std::string> type;            // the parameter "TYPE", verbatim; none: null
+    std::optional<std::string> host_directory;  // what getPATH answers; none: 0
+    std::optional<double> time_step;            // the run's step, for the Nyquist check
+};
+
+// The checker's findings on the file CH names, each as one line
+// "program: warning: file:line: what". None when CH is absent or too long for the library
+// (the library refuses the call itself), or when the file cannot be opened (the library
+// says so itself).
+std::vector<std::string> warnings_before_load(const char* program, const HostInstanceFile& file);
+
+// After the library's message: "program: hint: ..." in plain words, or none.
+// "Fourier: Invalid UDC call..." says which of CH and TYPE is missing or wrong; a file that
+// "can not be opend" because its name is 260 characters or more (as given, or once the
+// host directory is put in front) says that the name is too long.
+std::optional<std::string> hint_after_message(const char* program, const std::string& message,
+                                              const HostInstanceFile& file);
+
+#endif

@@ -1,0 +1,72 @@
+// The MDX checker: reads a file exactly as the model library reads it (the same name
+// resolution, header keys, line ends and number conversion) and reports, one finding each,
+// what the library would refuse and what it would silently accept although it is surely
+// not what was meant. Hosts that hand files to the library (harmonode-sim,
+// harmonode-spice) run it before the load and print the findings as warnings; the
+// library's own behaviour is never changed by it.
+//
+// Errors: the library refuses the file, or loads a table that is surely wrong (no keys,
+// no LEN:=, fewer rows than LEN:=, a field that is no number or has a decimal comma,
+// binary data that end early or inside a value, a value that is not finite, a zero
+// frequency after the first row, binary data without DIM:=).
+// Warnings: the table is what the file says but something is odd (more rows than
+// LEN:=, DIM:= above 3, a unit after a number, an unknown key, a negative or repeated
+// frequency, a DC row with a phase, a row above the Nyquist frequency of --dt).
+#ifndef HARMONODE_HOSTS_MDXTOOL_MDXCHECK_H
+#define HARMONODE_HOSTS_MDXTOOL_MDXCHECK_H
+
+#include "hosts/mdxtool/SeriesRow.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class FindingSeverity { warning, error };
+
+struct CheckFinding {
+    FindingSeverity severity = FindingSeverity::error;
+    std::string file;        // the name the library opens (resolved)
+    std::uint64_t line = 0;  // line of the file, from 1; 0 when the finding has no line
+    std::string text;        // what is wrong, in plain words
+};
+
+// "file:line: text" ("file: text" without a line).
+std::string format_finding(const CheckFinding& finding);
+
+struct CheckOptions {
+    // What the host's getPATH answers: the directory a bare name is looked up in. None:
+    // the host has no directory and a bare name stays relative to the working directory.
+    std::optional<std::string> host_directory;
+    // The simulation's time step: rows above the Nyquist frequency 1/(2·dt) are reported.
+    std::optional<double> time_step;
+};
+
+struct MdxCheckResult {
+    std::string file;       // the resolved name (for a pair the .mdk file)
+    std::string data_file;  // where the rows are read from (the .mda file of a pair)
+    // False when the file cannot be opened or read at all (a missing file, a name too
+    // long, a read fault): the program's exit status 2.
+    bool readable = true;
+    // True when the library's load of this file fails (it sends a "Fourier: " message).
+    bool library_refuses = false;
+    std::vector<CheckFinding> findings;
+    // The table the library loads, row by row, bit for bit; complete whenever no finding
+    // is an error.
+    std::vector<SeriesRow> rows;
+
+    bool has_errors() const;
+    bool has_warnings() const;
+};
+
+// The name the library opens for CH on this platform, resolved by the library's own rules
+// (for a pair the .mdk file, *pair set); none when it does not fit the library's buffers.
+std::optional<std::string> resolved_mdx_name(const std::string& name,
+                                             const std::optional<std::string>& host_directory,
+                                             bool* pair = nullptr);
+
+// Checks the file that an instance's CH parameter names. Never throws for anything a file
+// holds; findings beyond a few hundred are summed up in one last finding.
+MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& options);
+
+#endif

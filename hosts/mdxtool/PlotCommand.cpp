@@ -1,0 +1,130 @@
+// harmonode-mdx plot: the waveform of an MDX file over a few periods and its spectrum.
+#include "hosts/mdxtool/CheckedTable.h"
+#include "hosts/mdxtool/CommandArguments.h"
+#include "hosts/mdxtool/Commands.h"
+#include "hosts/mdxtool/GnuplotPipe.h"
+#include "hosts/mdxtool/SeriesSummary.h"
+#include "hosts/mdxtool/ToolError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const char kPlotHelp[] =
+    R"(Usage: harmonode-mdx plot FILE -o PICTURE.png|PICTURE.svg [--size WxH] [--periods N]
+Draws the Fourier series of the MDX file FILE, as the Harmonode library reads it: above,
+the waveform e(t) over N periods (of the common period of its frequencies, or of the
+largest row's frequency); below, the spectrum as bars (the amplitude of each frequency,
+rows of the same frequency combined, DC at 0). Drawn by gnuplot (PNG through pngcairo,
+or SVG, by the picture's extension). FILE is read through the checker: its warnings are
+printed, a file with errors is refused. The picture appears whole or not at all.
+
+  -o PICTURE     the picture to write (.png or .svg)
+  --size WxH     its size in pixels (default 900x700)
+  --periods N    periods of the waveform to draw (default 3)
+  --help         this text
+
+Exit status: 0 drawn, 1 FILE has errors or the picture can not be drawn, 2 usage error,
+FILE can not be read, or gnuplot is not installed.
+)";
+
+constexpr double kMostPoints = 20000.0;
+
+std::string number(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string plot_commands(const std::string& title, const std::vector<SeriesRow>& rows,
+                          double periods)
+{
+    const SeriesSummary summary = summarize_series(rows, std::nullopt);
+    const double period = summary.fundamental ? 1.0 / *summary.fundamental : 1.0;
+    const double span = periods * period;
+    const double highest_order = summary.highest_frequency.value_or(0.0) * span;
+    const auto points =
+        static_cast<std::size_t>(std::clamp(40.0 * highest_order, 1000.0, kMostPoints));
+
+    std::string commands = "$wave << EOD\n";
+    for (std::size_t j = 0; j <= points; ++j) {
+        const double time = span * static_cast<double>(j) / static_cast<double>(points);
+        commands += number(time) + " " + number(evaluate_series(rows, time)) + "\n";
+    }
+    commands += "EOD\n$spectrum << EOD\n";
+    commands += "0 " + number(std::fabs(summary.dc)) + "\n";
+    for (const SpectrumLine& line : combined_spectrum(rows)) {
+        commands += number(line.frequency) + " " + number(line.amplitude) + "\n";
+    }
+    commands += "EOD\n";
+    commands += "set multiplot layout 2,1 title " + gnuplot_quoted(title) + " noenhanced\n";
+    commands += "set grid\nunset key\nset xlabel 'time (s)'\nset ylabel 'e(t)'\n";
+    commands += "set title " +
+                gnuplot_quoted("waveform over " + number(periods) + " periods of " +
+                               number(period) + " s") +
+                " noenhanced\n";
+    commands += "plot $wave using 1:2 with lines lw 1.5 lc rgb '#1f5fa8'\n";
+    commands += "set xlabel 'frequency (Hz)'\nset ylabel 'amplitude'\n";
+    // A little room on both sides, so that the DC bar at 0 and the last bar stand clear.
+    const double highest = summary.highest_frequency.value_or(1.0);
+    commands += "set title 'spectrum (DC at 0)'\nset yrange [0:*]\n";
+    commands += "set xrange [" + number(-0.03 * highest) + ":" + number(1.05 * highest) + "]\n";
+    commands += "plot $spectrum using 1:2 with impulses lw 4 lc rgb '#b8401a'\n";
+    commands += "unset multiplot\n";
+    return commands;
+}
+
+}  // namespace
+
+int run_plot_command(const CommandArguments& arguments)
+{
+    std::string input;
+    std::string output;
+    PictureSize size;
+    double periods = 3.0;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help") {
+            std::fputs(kPlotHelp, stdout);
+            return kToolDone;
+        }
+        if (argument == "-o") {
+            output = option_value("plot", arguments, &i);
+        } else if (argument == "--size") {
+            const std::string& text = option_value("plot", arguments, &i);
+            const std::optional<PictureSize> parsed = parse_picture_size(text);
+            if (!parsed) {
+                throw tool_usage_error("plot: --size '" + text +
+                                       "' is not WxH with each from 16 to 10000");
+            }
+            size = *parsed;
+        } else if (argument == "--periods") {
+            periods = positive_number("plot", argument, option_value("plot", arguments, &i));
+            if (periods > 1000.0) throw tool_usage_error("plot: --periods is at most 1000");
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            throw tool_usage_error("plot: unknown option '" + argument +
+                                   "' (see harmonode-mdx plot --help)");
+        } else if (input.empty()) {
+            input = argument;
+        } else {
+            throw tool_usage_error("plot: one input file only ('" + argument + "' is a second)");
+        }
+    }
+    if (input.empty() || output.empty()) {
+        throw tool_usage_error(
+            "plot: FILE and -o PICTURE are needed (see harmonode-mdx plot --help)");
+    }
+    const std::optional<PictureFormat> format = picture_format_of(output);
+    if (!format)
+        throw tool_usage_error("plot: " + output + ": the picture must end in .png or .svg");
+    const std::vector<SeriesRow> rows = read_checked_table("plot", input);
+    const std::string title = std::filesystem::path(input).filename().string();
+    draw_with_gnuplot(output, *format, size, plot_commands(title, rows, periods));
+    std::printf("picture written to %s\n", output.c_str());
+    return kToolDone;
+}

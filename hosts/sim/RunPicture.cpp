@@ -1,0 +1,57 @@
+#include "hosts/sim/RunPicture.h"
+
+#include "host/HarmonodeModel.h"
+#include "hosts/common/HostError.h"
+#include "hosts/mdxtool/GnuplotPipe.h"
+#include "hosts/mdxtool/ToolError.h"
+
+#include <cstdio>
+
+namespace {
+
+// Points drawn at most; a longer run is drawn from every n-th row.
+constexpr std::size_t kMostPoints = 20000;
+
+std::string number(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+}  // namespace
+
+void check_run_picture_name(const std::string& path)
+{
+    if (!picture_format_of(path))
+        throw usage_error("--plot " + path + ": the picture must end in .png or .svg");
+}
+
+void draw_run_picture(const std::string& path, const std::vector<CsvRow>& rows,
+                      const std::string& title, bool voltage_source)
+{
+    check_run_picture_name(path);
+    const std::size_t stride = rows.size() / kMostPoints + 1;
+    std::string commands = "$run << EOD\n";
+    for (std::size_t i = 0; i < rows.size(); i += stride) {
+        const CsvRow& row = rows[i];
+        commands += number(row.time) + " " + number(row.outputs[OUTPUT_EMF]) + " " +
+                    number(row.outputs[OUTPUT_V]) + " " + number(row.outputs[OUTPUT_I]) + "\n";
+    }
+    commands += "EOD\n";
+    // One panel each: EMF in the source's unit, V in volts, I in amperes.
+    const char* emf_unit = voltage_source ? "V" : "A";
+    commands += "set multiplot layout 3,1 title " + gnuplot_quoted(title) + " noenhanced\n";
+    commands += "set grid\nunset key\nset xlabel 'time (s)'\n";
+    commands += std::string("set ylabel 'EMF (") + emf_unit + ")'\n";
+    commands += "plot $run using 1:2 with lines lw 1.5 lc rgb '#1f5fa8'\n";
+    commands += "set ylabel 'V (V)'\nplot $run using 1:3 with lines lw 1.5 lc rgb '#b8401a'\n";
+    commands += "set ylabel 'I (A)'\nplot $run using 1:4 with lines lw 1.5 lc rgb '#2a8a3a'\n";
+    commands += "unset multiplot\n";
+    try {
+        draw_with_gnuplot(path, *picture_format_of(path), PictureSize{}, commands);
+    } catch (const ToolError& error) {
+        if (error.status() == kToolUsage) throw usage_error(error.what());
+        throw run_failure(error.what());
+    }
+}

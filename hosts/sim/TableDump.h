@@ -1,0 +1,13 @@
+// What harmonode-sim --dump prints of an instance's archive record.
+#ifndef HARMONODE_HOSTS_SIM_TABLEDUMP_H
+#define HARMONODE_HOSTS_SIM_TABLEDUMP_H
+
+#include "hosts/common/TableRecord.h"
+
+#include <string>
+
+// "rows N", "accepted X", "value Y", then "f A phi" per row, every number with %.17g,
+// single spaces, LF line ends.
+std::string dump_text(const TableRecord& record);
+
+#endif

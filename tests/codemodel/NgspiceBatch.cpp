@@ -1,0 +1,144 @@
+#include "tests/codemodel/NgspiceBatch.h"
+
+#include "tests/support/FileText.h"
+
+#include <sys/wait.h>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+// A line of valgrind's log that holds nothing but its "==pid==" prefix.
+bool is_separator(const std::string& line)
+{
+    if (line.rfind("==", 0) != 0) return false;
+    const std::size_t close = line.find("==", 2);
+    return close != std::string::npos &&
+           line.find_first_not_of(' ', close + 2) == std::string::npos;
+}
+
+int exit_status(int raw)
+{
+    return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+}  // namespace
+
+std::string ngspice_program()
+{
+    return HX_NGSPICE_PROGRAM;
+}
+
+std::string code_model()
+{
+    return HX_CODE_MODEL;
+}
+
+bool have_valgrind()
+{
+    return exit_status(std::system("valgrind --version >/dev/null 2>&1")) == 0;
+}
+
+BatchResult run_ngspice(const TempDir& folder, const std::string& netlist, bool under_valgrind,
+                        InitFile init)
+{
+    const std::string home =
+        init == InitFile::kHome ? (folder.path() / "home").string() : folder.path().string();
+    if (init != InitFile::kNone) {
+        folder.write(init == InitFile::kHome ? "home/.spiceinit" : ".spiceinit",
+                     "codemodel " + code_model() + "\n");
+    }
+    const std::string output_file = (folder.path() / "ngspice.output").string();
+    const std::string valgrind_file = (folder.path() / "valgrind.log").string();
+    std::string command = "cd " + quoted(folder.path().string()) + " && HOME=" + quoted(home) + " ";
+    if (under_valgrind) {
+        command +=
+            "valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible "
+            "--num-callers=40 --log-file=" +
+            quoted(valgrind_file) + " ";
+    }
+    command +=
+        quoted(ngspice_program()) + " -b " + quoted(netlist) + " >" + quoted(output_file) + " 2>&1";
+
+    BatchResult result;
+    result.status = exit_status(std::system(command.c_str()));
+    result.output = file_text(output_file);
+    if (under_valgrind) result.valgrind = file_text(valgrind_file);
+    return result;
+}
+
+std::vector<std::string> records_of_ours(const std::string& valgrind_log)
+{
+    // Records are separated by lines that hold nothing but valgrind's "==pid==" prefix.
+    std::vector<std::string> records;
+    std::istringstream lines(valgrind_log);
+    std::string record;
+    const auto flush = [&] {
+        const bool ours = record.find("harmonode") != std::string::npos ||
+                          record.find("CodeModelSource") != std::string::npos ||
+                          record.find("LoadGuard") != std::string::npos ||
+                          record.find("cfunc.c") != std::string::npos ||
+                          record.find("ModelInstance") != std::string::npos;
+        const bool is_report = record.find("lost in loss record") != std::string::npos ||
+                               record.find("Invalid ") != std::string::npos ||
+                               record.find("uninitialised") != std::string::npos ||
+                               record.find("Mismatched") != std::string::npos;
+        if (ours && is_report) records.push_back(record);
+        record.clear();
+    };
+    for (std::string line; std::getline(lines, line);) {
+        if (is_separator(line)) {
+            flush();
+        } else {
+            record += line + "\n";
+        }
+    }
+    flush();
+    return records;
+}
+
+int DataTable::column(const std::string& name) const
+{
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+DataTable read_data(const std::string& path)
+{
+    DataTable table;
+    std::istringstream lines(file_text(path));
+    std::string line;
+    if (std::getline(lines, line)) {
+        std::istringstream names(line);
+        for (std::string name; names >> name;) table.names.push_back(name);
+    }
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<double> row;
+        for (double value; fields >> value;) row.push_back(value);
+        if (row.size() == table.names.size()) table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+std::string write_data_control(const std::string& file, const std::vector<std::string>& vectors)
+{
+    std::string control = ".control\nset wr_singlescale\nset wr_vecnames\nrun\nwrdata " + file;
+    for (const std::string& vector : vectors) control += " " + vector;
+    return control + "\n.endc\n";
+}

@@ -1,0 +1,62 @@
+// The check of an instance's matrix: declared values pass, any other is named.
+#include "hosts/common/HostError.h"
+#include "hosts/common/MatrixCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(MatrixCheck, TakesDeclaredValuesInTheirOrder)
+{
+    const std::vector<MatrixPosition> positions = {{0, 2}, {2, 2}};
+    const std::vector<CMatrixEntry> values = {{2, 2, 1.0}, {0, 2, -1.0}, {2, 2, 3.0}};
+    const std::vector<CMatrixEntry> checked = checked_matrix(positions, values);
+    ASSERT_EQ(checked.size(), 3u);
+    EXPECT_EQ(checked[1].m_dValue, -1.0);
+    EXPECT_EQ(checked[2].m_dValue, 3.0);
+}
+
+TEST(MatrixCheck, NamesTheFirstEntryThatIsNotDeclaredInsideOrFinite)
+{
+    struct Broken {
+        const char* name;
+        std::vector<MatrixPosition> positions;
+        std::vector<CMatrixEntry> values;
+        std::string message;
+    };
+    const Broken cases[] = {
+        {"column outside",
+         {{0, 3}},
+         {},
+         "the library declared the matrix position (0, 3), outside the instance's three variables"},
+        {"row outside",
+         {{-1, 0}},
+         {},
+         "the library declared the matrix position (-1, 0), outside the instance's three "
+         "variables"},
+        {"undeclared",
+         {{0, 2}},
+         {{2, 0, 1.0}},
+         "the library set a value at the matrix position (2, 0), which it did not declare"},
+        {"infinite",
+         {{0, 2}},
+         {{0, 2, std::numeric_limits<double>::infinity()}},
+         "the library set the matrix value inf at (0, 2)"},
+    };
+    for (const Broken& c : cases) {
+        try {
+            checked_matrix(c.positions, c.values);
+            ADD_FAILURE() << c.name << " accepted";
+        } catch (const HostError& error) {
+            EXPECT_EQ(error.kind(), HostErrorKind::kRunFailed) << c.name;
+            EXPECT_EQ(error.what(), c.message) << c.name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// docs/guide.md replayed: every console session in it runs, in order, against the build
+// installed into a private prefix, and prints what the guide says it prints. The guide's
+// paths under /usr are the package's; they map to the private prefix here, and the
+// reader's home (~) to a private home in which the sessions work.
+#include "tests/guide/GuideScript.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string replace_all(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string quoted(const std::string& text)
+{
+    return "'" + replace_all(text, "'", "'\\''") + "'";
+}
+
+struct CommandRun {
+    std::vector<std::string> output;
+    int status = -1;
+};
+
+CommandRun run_shell(const std::string& script)
+{
+    CommandRun run;
+    std::FILE* pipe = popen(script.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::string text;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        run.output.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return run;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += "  | " + line + "\n";
+    return text;
+}
+}  // namespace
+
+TEST(GuideScript, ReadsCommandsContinuationsHereDocumentsAndStatuses)
+{
+    const std::string markdown =
+        "text\n```sh\n$ not a session\n```\n```console\n$ echo a \\\n  b\na b\n"
+        "$ cat > t.csv <<'EOF'\n1,2\nEOF\n$ false\n[exit status 1]\n```\n";
+    const std::vector<GuideCommand> commands = parse_guide(markdown);
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].line, 6);
+    EXPECT_EQ(commands[0].command, "echo a \\\n  b");
+    EXPECT_EQ(commands[0].expected, std::vector<std::string>{"a b"});
+    EXPECT_EQ(commands[1].command, "cat > t.csv <<'EOF'\n1,2\nEOF");
+    EXPECT_TRUE(commands[1].expected.empty());
+    EXPECT_EQ(commands[2].exit_status, 1);
+}
+
+TEST(GuideScript, DotsStandForAnyRunOfLines)
+{
+    struct Case {
+        std::vector<std::string> expected;
+        std::vector<std::string> actual;
+        bool matches;
+    };
+    const Case cases[] = {
+        {{"a", "b"}, {"a", "b"}, true},
+        {{"a", "b"}, {"a", "c"}, false},
+        {{"a"}, {"a", "b"}, false},
+        {{"a", "..."}, {"a", "b", "c"}, true},
+        {{"...", "c"}, {"a", "b", "c"}, true},
+        {{"...", "c"}, {"a", "b"}, false},
+        {{"..."}, {}, true},
+        {{"a", "...", "d"}, {"a", "d"}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(output_matches(c.expected, c.actual), c.matches) << joined(c.actual);
+    }
+}
+
+TEST(Guide, EverySessionPrintsWhatTheGuideSays)
+{
+    const std::string guide = std::string(HARMONODE_SOURCE_TREE) + "/docs/guide.md";
+    const std::vector<GuideCommand> commands = parse_guide(file_text(guide));
+    ASSERT_FALSE(commands.empty()) << guide << " holds no console session";
+
+    TempDir root;
+    const std::string prefix = (root.path() / "usr").string();
+    const std::string home = (root.path() / "home").string();
+    fs::create_directories(home);
+    const CommandRun install = run_shell("cmake --install " + quoted(HARMONODE_BUILD_TREE) +
+                                         " --prefix " + quoted(prefix) + " 2>&1");
+    ASSERT_EQ(install.status, 0) << joined(install.output);
+
+    const std::string environment = "HOME=" + quoted(home) + " PATH=" + quoted(prefix + "/bin") +
+                                    ":\"$PATH\" LC_ALL=C.UTF-8 COLUMNS=100 ";
+    for (const GuideCommand& command : commands) {
+        const std::string script = replace_all(command.command, "/usr/", prefix + "/");
+        const CommandRun run = run_shell("cd " + quoted(home) + " && " + environment + "sh -c " +
+                                         quoted(script) + " 2>&1");
+        std::vector<std::string> output;
+        for (const std::string& line : run.output) {
+            output.push_back(replace_all(replace_all(line, prefix + "/", "/usr/"), home, "~"));
+        }
+        EXPECT_EQ(run.status, command.exit_status)
+            << guide << ":" << command.line << ": $ " << command.command << "\n"
+            << joined(output);
+        EXPECT_TRUE(output_matches(command.expected, output))
+            << guide << ":" << command.line << ": $ " << command.command << "\nexpected:\n"
+            << joined(command.expected) << "printed:\n"
+            << joined(output);
+    }
+}

@@ -1,0 +1,55 @@
+#!/bin/sh
+# The Windows ZIP of the cross build: made by CPack, unpacked, checked for what a user of a
+# Windows host needs (the DLL beside the programs, the headers, examples and docs), and its
+# harmonode-sim.exe run under wine from another folder on an unpacked example: it finds
+# harmonode.dll beside itself.
+# Usage: windows-zip.sh CPACK WINDOWS_BUILD_DIR VERSION    (wine's environment set by CTest)
+set -eu
+cpack=$1
+windows_build=$(cd "$2" && pwd)
+version=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+if ! "$cpack" -G ZIP --config "$windows_build/CPackConfig.cmake" -B "$work/pack" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  echo "FAILED: cpack -G ZIP in $windows_build" >&2
+  exit 1
+fi
+zip=$work/pack/harmonode-$version-windows-x64.zip
+[ -f "$zip" ] || { echo "FAILED: cpack made no $zip" >&2; exit 1; }
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+folder=$work/unpacked/harmonode-$version-windows-x64
+
+for file in harmonode.dll harmonode-sim.exe harmonode-mdx.exe include/harmonode/VantorixUser.h \
+  examples/mains.mdx examples/mains.csv doc/README.md doc/copyright; do
+  [ -f "$folder/$file" ] || fail "$file is not in the ZIP"
+done
+
+# From the examples folder, so that the program's folder is not the current one.
+cd "$folder/examples"
+for program in harmonode-sim harmonode-mdx; do
+  printed=$(wine "$folder/$program.exe" --version 2>/dev/null | tr -d '\r') ||
+    fail "$program.exe --version failed"
+  [ "$printed" = "$program $version" ] ||
+    fail "$program.exe --version printed \"$printed\", not \"$program $version\""
+done
+if wine "$folder/harmonode-sim.exe" --ch mains.mdx --type V_Src -o "$work/mains.csv" >"$work/sim.out" 2>&1; then
+  [ "$(wc -l <"$work/mains.csv")" = "$(wc -l <mains.csv)" ] ||
+    fail "harmonode-sim.exe wrote $(wc -l <"$work/mains.csv") lines, the reference has $(wc -l <mains.csv)"
+else
+  fail "harmonode-sim.exe on mains.mdx: $(cat "$work/sim.out")"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failures in the Windows ZIP" >&2
+  exit 1
+fi
+echo "Windows ZIP unpacked; harmonode-sim.exe ran from it under wine"
