@@ -21,12 +21,30 @@ std::uint32_t little_endian32(std::string_view bytes, std::size_t at)
     return value;
 }
 
+std::uint32_t little_endian16(std::string_view bytes, std::size_t at)
+{
+    return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// The sample formats read here: PCM, IEEE float, A-law, mu-law and the two ADPCMs, which
+// libsndfile decodes itself (other codecs, MPEG among them, go to libraries that write
+// their complaints to stderr), and the extensible form of PCM and float.
+bool known_sample_format(std::string_view bytes, std::size_t chunk, std::uint64_t size)
+{
+    if (size < 16) return false;
+    std::uint32_t tag = little_endian16(bytes, chunk + 8);
+    if (tag == 0xFFFE && size >= 40) tag = little_endian16(bytes, chunk + 8 + 24);
+    return tag == 1 || tag == 2 || tag == 3 || tag == 6 || tag == 7 || tag == 0x11;
+}
+
 // Walks the chunks after the RIFF header up to the data chunk; throws when a chunk, the
-// data chunk in particular, claims more bytes than the file holds.
+// data chunk in particular, claims more bytes than the file holds, or when the format
+// chunk names a sample format not read here.
 void check_chunks(std::string_view bytes, const std::string& file_name)
 {
     if (bytes.substr(0, 4) == "RF64") return;  // sizes in a ds64 chunk: libsndfile checks them
     std::size_t at = 12;
+    bool format_seen = false;
     while (at + 8 <= bytes.size()) {
         const std::string_view id = bytes.substr(at, 4);
         const std::uint64_t size = little_endian32(bytes, at + 4);
@@ -37,9 +55,21 @@ void check_chunks(std::string_view bytes, const std::string& file_name)
                                        std::to_string(available) + " of " + std::to_string(size) +
                                        " bytes");
             }
+            if (!format_seen)
+                throw tool_usage_error(file_name +
+                                       ": WAV file without a format chunk before its data");
             return;
         }
         if (size > available) break;
+        if (id == "fmt ") {
+            if (!known_sample_format(bytes, at, size)) {
+                throw tool_usage_error(
+                    file_name +
+                    ": WAV samples in a format not read here (PCM, float, A-law, "
+                    "mu-law or ADPCM are)");
+            }
+            format_seen = true;
+        }
         at += 8 + static_cast<std::size_t>(size) + (size & 1);
     }
     throw tool_usage_error(file_name + ": WAV file cut short: it ends before its data chunk");
