@@ -1,6 +1,7 @@
 // harmonode-bench-data DIR: writes the MDX files the benchmarks read into DIR.
 #include "bench/BenchRows.h"
 #include "bench/BenchSizes.h"
+#include "bench/BenchWaveform.h"
 
 #include <cstdio>
 #include <string>
@@ -38,6 +39,13 @@ int main(int argc, char** argv)
     }
     for (const std::uint32_t row_count : kFileRows) {
         if (!write_files(directory, row_count, true)) return 1;
+    }
+    for (const std::uint32_t samples : kWaveformSamples) {
+        const std::string path = directory + "/" + waveform_file_name(samples);
+        if (!write_waveform_csv(path, samples)) {
+            std::fprintf(stderr, "harmonode-bench-data: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     return 0;
 }

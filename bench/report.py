@@ -3,7 +3,7 @@ peak extra memory, and the time per row of every benchmark for linearity.
 
 Times are real times, the fastest of a benchmark's repetitions.
 
-Usage: report.py RESULTS.json [--numpy NUMPY.json] [--spice SPICE.txt]
+Usage: report.py RESULTS.json [--numpy NUMPY.json] [--numpy-fit NUMPY-FIT.json] [--spice SPICE.txt]
 The comparisons are also written back into RESULTS.json under "harmonode_comparisons".
 """
 import argparse
@@ -20,6 +20,7 @@ RATIOS = [
     ("BM_LoadTextNaive/1000000", "BM_LoadText/1000000", ">=", "3"),
     ("numpy.loadtxt/1000000", "BM_LoadText/1000000", ">=", "10"),
     ("BM_LoadBinary8/1000000", "BM_ReadWholeFile/1000000", "<=", "2"),
+    ("numpy.loadtxt+rfft/1000000", "BM_Fit/1000000", ">=", "5"),
 ]
 # Cost grows as N**exponent between two row counts; above this it is not called linear
 # (1.10 over a tenfold step lets the time per row rise by 26%, for caches and page faults).
@@ -147,6 +148,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("results")
     parser.add_argument("--numpy")
+    parser.add_argument("--numpy-fit")
     parser.add_argument("--spice")
     arguments = parser.parse_args()
 
@@ -160,6 +162,13 @@ def main():
         results["harmonode_numpy"] = numpy_run
     else:
         runs["numpy.loadtxt/1000000"] = {"error": "Debian's python3-numpy is not installed"}
+    if arguments.numpy_fit:
+        with open(arguments.numpy_fit) as file:
+            numpy_fit = json.load(file)
+        runs["numpy.loadtxt+rfft/1000000"] = {"real_ns": numpy_fit["real_time_seconds"] * 1e9}
+        results["harmonode_numpy_fit"] = numpy_fit
+    else:
+        runs["numpy.loadtxt+rfft/1000000"] = {"error": "Debian's python3-numpy is not installed"}
 
     comparisons = []
     print("== ratios (real time) against their goals")

@@ -1,0 +1,125 @@
+// fuzz_mdx_readers: the input is a file for harmonode-mdx's readers, read as fit and
+// from-table read their inputs, and what a waveform reader accepts goes on into the fit.
+//
+// The input's first byte chooses the reader and its options: bits 0 and 1 the reader
+// (0 and 1 a text waveform, 2 a WAV file, 3 a harmonic table); for a waveform, bits 2 and 3
+// the column ("", "2", "3", the name "v") and bits 4 to 7 the harmonics of the fit (1 to
+// 16, or the energy share 0.99 for 0); for a table, bits 2 to 7 its flags (--rms, --percent,
+// --radians, --cosine, --f0 50, --fundamental 10). The rest is the file.
+//
+// Oracle, on every input: each reader either gives a result that holds what it promises
+// or throws ToolError with one line that begins with the file's name (no other exception
+// leaves it). A waveform: as many times as values, at least 4, strictly increasing and
+// finite. A fit: ToolError, or rows of finite numbers, frequencies rising from the DC row,
+// amplitudes not negative (but DC), phases within (-pi, pi], a residual not negative. A
+// table: rows of finite numbers, frequencies strictly rising, DC only first, amplitudes
+// not negative (but DC), phases within (-pi, pi].
+#include "fuzz/FuzzSupport.h"
+#include "hosts/mdxtool/HarmonicFit.h"
+#include "hosts/mdxtool/HarmonicTable.h"
+#include "hosts/mdxtool/ToolError.h"
+#include "hosts/mdxtool/WavWaveform.h"
+#include "hosts/mdxtool/Waveform.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const std::string kFileName = "fuzz-input";
+
+void expect_one_line_about_the_file(const ToolError& error)
+{
+    const std::string message = error.what();
+    FUZZ_EXPECT(message.rfind(kFileName, 0) == 0);
+    FUZZ_EXPECT(message.find('\n') == std::string::npos);
+    FUZZ_EXPECT(message.size() > kFileName.size() + 2);
+    FUZZ_EXPECT(error.status() == kToolUsage || error.status() == kToolProblems);
+}
+
+void expect_rows(const std::vector<SeriesRow>& rows)
+{
+    FUZZ_EXPECT(!rows.empty());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SeriesRow& row = rows[i];
+        FUZZ_EXPECT(std::isfinite(row.frequency) && std::isfinite(row.amplitude) &&
+                    std::isfinite(row.phase));
+        FUZZ_EXPECT(row.frequency >= 0.0);
+        FUZZ_EXPECT(row.frequency > 0.0 || i == 0);
+        FUZZ_EXPECT(i == 0 || row.frequency > rows[i - 1].frequency);
+        FUZZ_EXPECT(row.frequency == 0.0 || row.amplitude >= 0.0);
+        FUZZ_EXPECT(row.phase > -kPi - 1e-15 && row.phase <= kPi + 1e-15);
+    }
+}
+
+void check_waveform(const Waveform& wave, std::uint8_t selector)
+{
+    FUZZ_EXPECT(wave.time.size() == wave.value.size());
+    FUZZ_EXPECT(wave.time.size() >= kWaveformMinimumSamples);
+    for (std::size_t i = 0; i < wave.time.size(); ++i) {
+        FUZZ_EXPECT(std::isfinite(wave.time[i]) && std::isfinite(wave.value[i]));
+        FUZZ_EXPECT(i == 0 || wave.time[i] > wave.time[i - 1]);
+    }
+    FitRequest request;
+    const unsigned harmonics = selector >> 4;
+    if (harmonics == 0) {
+        request.energy = 0.99;
+    } else {
+        request.harmonics = harmonics;
+    }
+    try {
+        const FitResult fit = fit_waveform(wave, request);
+        expect_rows(fit.rows);
+        FUZZ_EXPECT(!(fit.residual_rms < 0.0));
+        FUZZ_EXPECT(fit.f0 > 0.0 && std::isfinite(fit.f0));
+        FUZZ_EXPECT(fit.periods >= 1);
+    } catch (const ToolError& error) {
+        // The fit's messages are prefixed with the file's name by the command.
+        FUZZ_EXPECT(std::string(error.what()).find('\n') == std::string::npos);
+        FUZZ_EXPECT(error.status() == kToolUsage || error.status() == kToolProblems);
+    }
+}
+
+const char* column_of(std::uint8_t selector)
+{
+    static const char* const kColumns[4] = {"", "2", "3", "v"};
+    return kColumns[(selector >> 2) & 3];
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::uint8_t selector = size > 0 ? data[0] : 0;
+    const std::string_view body(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0),
+                                size > 0 ? size - 1 : 0);
+    try {
+        switch (selector & 3) {
+            case 0:
+            case 1:
+                check_waveform(read_text_waveform(body, kFileName, column_of(selector)), selector);
+                break;
+            case 2:
+                check_waveform(read_wav_waveform(body, kFileName, column_of(selector)), selector);
+                break;
+            case 3: {
+                TableRequest request;
+                request.rms = (selector & 4) != 0;
+                request.percent = (selector & 8) != 0;
+                request.radians = (selector & 16) != 0;
+                request.cosine = (selector & 32) != 0;
+                if (selector & 64) request.f0 = 50.0;
+                if (selector & 128) request.fundamental = 10.0;
+                expect_rows(read_harmonic_table(body, kFileName, request).rows);
+                break;
+            }
+        }
+    } catch (const ToolError& error) {
+        expect_one_line_about_the_file(error);
+    }
+    return 0;
+}

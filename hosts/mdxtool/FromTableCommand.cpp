@@ -1,0 +1,84 @@
+// harmonode-mdx from-table: an MDX file from a table of harmonics (HarmonicTable.h).
+#include "hosts/mdxtool/CommandLine.h"
+#include "hosts/mdxtool/Commands.h"
+#include "hosts/mdxtool/HarmonicTable.h"
+#include "hosts/mdxtool/InputFile.h"
+#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxtool/SeriesFigures.h"
+#include "hosts/mdxtool/ToolError.h"
+
+#include <cstdio>
+
+namespace {
+const char kFromTableHelp[] = R"(Usage: harmonode-mdx from-table TABLE -o OUT [OPTION]...
+Makes an MDX file from a table of harmonics: one row per harmonic with its order (or its
+frequency in Hz), its magnitude and its phase, separated by commas, semicolons or blanks;
+a header line is optional. The first column holds frequencies when its header says so
+("f", "freq", "Hz"), orders when it says "h", "n", "order" or "harmonic"; without such a
+header, orders when its values are whole numbers and --f0 is given. Order 0 is DC.
+
+Options:
+  -o OUT             the MDX file to write (written whole or not at all)
+  --f0 HZ            the fundamental's frequency (needed for orders; for frequencies it
+                     picks the fundamental's row, by default the lowest frequency above 0)
+  --fundamental MAG  the fundamental's magnitude (peak, or RMS with --rms): the reference
+                     of --percent, or without --percent the magnitude the table is scaled to
+  --percent          magnitudes in percent of the fundamental's; without --fundamental the
+                     fundamental's own row gives its magnitude when it does not say 100
+  --rms              magnitudes are RMS values (times sqrt 2 for the file; DC as it is)
+  --degrees          phases in degrees (the default)
+  --radians          phases in radians
+  --cosine           phases against cosine (the file's phase against sine is 90 degrees
+                     more); by default against sine
+  --format FORMAT    text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
+  --help             this text
+
+The file holds e(t) = c + sum A sin(2 pi f t + phi), phases in radians within (-pi, pi].
+
+Exit status: 0 written, 1 OUT not written, 2 usage error or a table that cannot be read.
+)";
+}  // namespace
+
+int run_from_table_command(const CommandArguments& arguments)
+{
+    const CommandLine line(
+        "from-table", arguments, {"-o", "--f0", "--fundamental", "--format"},
+        {"--help", "-h", "--rms", "--percent", "--degrees", "--radians", "--cosine"});
+    if (line.flag("--help") || line.flag("-h")) {
+        std::fputs(kFromTableHelp, stdout);
+        return kToolDone;
+    }
+    if (line.flag("--degrees") && line.flag("--radians")) {
+        throw tool_usage_error("from-table: --degrees and --radians exclude each other");
+    }
+    const std::string input = line.input_file();
+    const std::string output = line.output_file();
+    const MdxFormat format = line.format();
+    TableRequest request;
+    request.f0 = line.positive_number("--f0");
+    request.fundamental = line.positive_number("--fundamental");
+    request.rms = line.flag("--rms");
+    request.percent = line.flag("--percent");
+    request.radians = line.flag("--radians");
+    request.cosine = line.flag("--cosine");
+    const InputFile file(input);
+    const TableResult table = read_harmonic_table(file.bytes(), input, request);
+    const MdxWriteResult written = write_mdx(output, table.rows, format);
+
+    std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),
+                table.orders ? "harmonic orders" : "frequencies");
+    if (table.f0 > 0.0) {
+        std::printf("f0 %.12g Hz, fundamental %.12g (peak)\n", table.f0, table.fundamental);
+    }
+    std::printf("rows %zu written to %s", table.rows.size(), written.files.front().c_str());
+    for (std::size_t i = 1; i < written.files.size(); ++i)
+        std::printf(" and %s", written.files[i].c_str());
+    std::printf("\n");
+    if (written.values_rounded > 0) {
+        std::printf("binary4: %llu values lost precision in single precision\n",
+                    static_cast<unsigned long long>(written.values_rounded));
+    }
+    const std::optional<double> thd = total_harmonic_distortion(table.rows, table.f0);
+    if (thd) std::printf("THD %.6g %%\n", 100.0 * *thd);
+    return kToolDone;
+}

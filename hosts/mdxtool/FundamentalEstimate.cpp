@@ -1,0 +1,156 @@
+#include "hosts/mdxtool/FundamentalEstimate.h"
+
+#include "hosts/mdxtool/RealSpectrum.h"
+#include "hosts/mdxtool/ToolError.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr double kPi = 3.14159265358979323846264338327950;
+
+// A sub-harmonic of the largest line is the fundamental when its own line reaches this
+// share of the largest; sidelobes of the Hann window (of the largest line, and of what is
+// left of DC in a record of no whole number of periods) stay below it from kSidelobeBins on.
+constexpr double kSubharmonicShare = 0.01;
+constexpr double kSidelobeBins = 6.0;
+constexpr int kLargestDivisor = 10;
+
+double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmonic_bin)
+{
+    const std::size_t n = samples.count;
+    // The window sin^2(pi (i + 1/2) / n) = (1 - cos(2 pi (i + 1/2) / n)) / 2 by a rotating
+    // phasor, set afresh from the exact angle every 64 samples. A constant's spectrum under
+    // this window lies in bins 0 and 1 alone: the samples' mean under the window is taken
+    // off there afterwards, which leaves the same spectrum as taking it off every sample.
+    const double turn = 2.0 * kPi / static_cast<double>(n);
+    const std::complex<double> rotation = std::polar(1.0, turn);
+    double weight = 0.0, weighted = 0.0, size = 0.0;
+    double bin1_real = 0.0, bin1_imag = 0.0;  // the window's own bin 1, times e^(-i pi/n)
+    std::vector<std::complex<double>> spectrum = real_spectrum_of(n, [&](double* windowed) {
+        std::complex<double> phasor;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i % 64 == 0) phasor = std::polar(1.0, turn * (static_cast<double>(i) + 0.5));
+            const double w = 0.5 - 0.5 * phasor.real();
+            const double x = samples.values[i];
+            windowed[i] = w * x;
+            weight += w;
+            weighted += w * x;
+            size += w * std::fabs(x);
+            bin1_real += w * phasor.real();
+            bin1_imag -= w * phasor.imag();
+            phasor = {phasor.real() * rotation.real() - phasor.imag() * rotation.imag(),
+                      phasor.real() * rotation.imag() + phasor.imag() * rotation.real()};
+        }
+    });
+    const double mean = weighted / weight;
+    spectrum[0] -= mean * weight;
+    if (spectrum.size() > 1) {
+        spectrum[1] -= mean * std::complex<double>(bin1_real, bin1_imag) *
+                       std::polar(1.0, kPi / static_cast<double>(n));
+    }
+    // Squared magnitudes: the search, the parabola (of logarithms) and the shares need no root.
+    auto power = [&](std::size_t k) { return std::norm(spectrum[k]); };
+    std::size_t peak = 0;
+    for (std::size_t k = 2; k + 1 < spectrum.size(); ++k) {
+        if (peak == 0 || power(k) > power(peak)) peak = k;
+    }
+    // Nothing above the rounding of the samples' size: a constant, not a periodic signal.
+    const double floor = 1e-12 * size;
+    if (peak == 0 || !(power(peak) > floor * floor)) {
+        throw tool_failure(
+            "no periodic signal in the samples to find a fundamental in (give --f0)");
+    }
+    auto log_power = [&](std::size_t k) { return std::log(std::max(power(k), 1e-300)); };
+    const double a = log_power(peak - 1), b = log_power(peak), c = log_power(peak + 1);
+    const double curvature = a - 2.0 * b + c;
+    double offset = curvature < 0.0 ? 0.5 * (a - c) / curvature : 0.0;
+    if (offset > 0.5) offset = 0.5;
+    if (offset < -0.5) offset = -0.5;
+    double bin = static_cast<double>(peak) + offset;
+    *peak_harmonic_bin = peak;
+    const double peak_bin = bin;
+    for (int divisor = kLargestDivisor; divisor >= 2; --divisor) {
+        const double candidate = peak_bin / divisor;
+        if (candidate < kSidelobeBins || peak_bin - candidate < kSidelobeBins) continue;
+        const std::size_t centre = static_cast<std::size_t>(std::lround(candidate));
+        double near = 0.0;
+        for (std::size_t k = centre - 1; k <= centre + 1 && k < spectrum.size(); ++k) {
+            near = std::max(near, power(k));
+        }
+        if (near >= kSubharmonicShare * kSubharmonicShare * power(peak)) {
+            bin = candidate;
+            break;
+        }
+    }
+    return bin / (static_cast<double>(n) * samples.step);
+}
+
+// The phase of harmonic h in a Hann window of whole periods at each end of the record:
+// their difference over the distance of the windows' centres is the frequency's error.
+double frequency_correction(const UniformSamples& samples, double frequency, std::size_t harmonic,
+                            double block_length)
+{
+    const double first_begin = samples.start;
+    const double last_end = samples.start + static_cast<double>(samples.count - 1) * samples.step;
+    const double last_begin = last_end - block_length;
+    const HannSums first =
+        hann_sums(samples, first_begin, block_length, frequency, harmonic, harmonic);
+    const HannSums last =
+        hann_sums(samples, last_begin, block_length, frequency, harmonic, harmonic);
+    const double drift = std::arg(last.sums[0] * std::conj(first.sums[0]));
+    const double distance = last_begin - first_begin;
+    return drift / (2.0 * kPi * static_cast<double>(harmonic) * distance);
+}
+}  // namespace
+
+FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
+{
+    std::size_t peak_bin = 0;
+    FundamentalEstimate estimate;
+    double frequency = coarse_frequency(samples, &peak_bin);
+    const double duration = static_cast<double>(samples.count) * samples.step;
+    const double nyquist = 0.5 / samples.step;
+    constexpr int kIterations = 40;
+    // The fundamental first, whose drift stays within half a turn for the FFT's error; once
+    // its correction is below a millionth of a bin, the largest line, whose phase the noise
+    // moves least (the same line when the fundamental is the largest).
+    const double line = static_cast<double>(peak_bin) / duration;
+    bool on_largest_line = false;
+    double previous = HUGE_VAL;
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+        const double periods = std::floor(duration * frequency);
+        if (periods < 4.0) break;
+        // A quarter of the record at each end when it holds 8 periods or more (half the
+        // samples summed, the windows' centres further apart), else a half.
+        const double block_length = std::floor(periods / (periods >= 8.0 ? 4.0 : 2.0)) / frequency;
+        std::size_t harmonic = 1;
+        if (on_largest_line) {
+            harmonic = static_cast<std::size_t>(std::max(1L, std::lround(line / frequency)));
+            while (harmonic > 1 &&
+                   static_cast<double>(harmonic) * frequency > nyquist - 2.0 / block_length) {
+                --harmonic;
+            }
+        }
+        const double correction = frequency_correction(samples, frequency, harmonic, block_length);
+        if (!std::isfinite(correction)) break;
+        frequency += correction;
+        estimate.refined = true;
+        const double size = std::fabs(correction);
+        if (!on_largest_line) {
+            if (size <= 1e-6 / duration) {
+                on_largest_line = true;
+                previous = HUGE_VAL;
+            }
+            continue;
+        }
+        // Done when the correction reaches the rounding of the phases, or stops shrinking.
+        if (size <= 1e-14 * frequency || size >= 0.5 * previous) break;
+        previous = size;
+    }
+    if (!(frequency > 0.0) || !(frequency < nyquist)) {
+        throw tool_failure("no fundamental found below the Nyquist frequency (give --f0)");
+    }
+    estimate.frequency = frequency;
+    return estimate;
+}

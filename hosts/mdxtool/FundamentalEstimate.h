@@ -1,0 +1,21 @@
+// The fundamental frequency of uniform samples when the user does not give it: the largest
+// line of a Hann-windowed FFT, moved down to a sub-harmonic that carries energy of its own
+// (a rectifier's current peaks at its 3rd harmonic), placed between the bins by the
+// parabola through the logarithms of three magnitudes, then refined beyond the bin by the
+// phase drift between the first and the last half of the record.
+#ifndef HARMONODE_HOSTS_MDXTOOL_FUNDAMENTALESTIMATE_H
+#define HARMONODE_HOSTS_MDXTOOL_FUNDAMENTALESTIMATE_H
+
+#include "hosts/mdxtool/HannSums.h"
+
+struct FundamentalEstimate {
+    double frequency = 0.0;
+    // False when the record holds fewer than 4 periods: the estimate is then the FFT's
+    // alone, good to a small fraction of a bin.
+    bool refined = false;
+};
+
+// Throws ToolError (kToolProblems) when the samples hold no periodic signal to estimate.
+FundamentalEstimate estimate_fundamental(const UniformSamples& samples);
+
+#endif

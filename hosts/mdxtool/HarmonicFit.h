@@ -1,0 +1,61 @@
+// The Fourier series of a sampled waveform: e(t) = c + sum A_h sin(2 pi h f0 t + phi_h),
+// with t the waveform's own time axis.
+//
+// The fundamental f0 is given or estimated (FundamentalEstimate.h). The harmonics come from
+// a window of a whole number of periods at the record's end (where a start-up transient
+// has died away), in the most exact way the samples allow:
+// - uniform samples whose window is a whole number of sample steps: the FFT of the window
+//   (rectangular, exact for a series of harmonics below the Nyquist frequency);
+// - uniform samples otherwise, over 2 periods or more: Hann-windowed sums at the harmonics
+//   (HannSums.h), without resampling;
+// - non-uniform samples (or a single period off the sample grid): a cubic spline through
+//   them onto a uniform grid of the window, then its FFT.
+#ifndef HARMONODE_HOSTS_MDXTOOL_HARMONICFIT_H
+#define HARMONODE_HOSTS_MDXTOOL_HARMONICFIT_H
+
+#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxtool/Waveform.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct FitRequest {
+    std::optional<double> f0;              // Hz; estimated when not given
+    std::optional<std::size_t> harmonics;  // harmonics 1..N (and DC); default 50 or fewer
+    std::optional<double> energy;          // or: the fewest rows with this share of energy
+    std::optional<std::size_t> periods;    // the window; default every whole period
+    std::optional<double> from;            // samples before this time are left out
+    std::optional<double> to;              // samples after this time are left out
+};
+
+// The default number of harmonics, or all below the Nyquist frequency when fewer.
+inline constexpr std::size_t kDefaultHarmonics = 50;
+
+enum class FitMethod { sample_grid, hann_window, resampled };
+
+struct FitResult {
+    double f0 = 0.0;
+    bool f0_estimated = false;
+    bool f0_refined = false;
+    std::size_t periods = 0;
+    double window_begin = 0.0;
+    double window_end = 0.0;
+    std::size_t samples = 0;  // samples of the waveform in the window
+    bool uniform = false;
+    FitMethod method = FitMethod::sample_grid;
+    std::size_t harmonics_available = 0;  // below the Nyquist frequency of the samples
+    std::vector<SeriesRow> rows;          // the DC row first (when there is DC), then by frequency
+    double residual_rms = 0.0;            // of the rows against the window's samples
+    double peak = 0.0;                    // largest |sample| in the window
+};
+
+// Throws ToolError: kToolUsage for a request the waveform can not meet (more harmonics than
+// below the Nyquist frequency, more periods than recorded), kToolProblems when no fit is
+// possible (too few samples, no fundamental).
+FitResult fit_waveform(const Waveform& wave, const FitRequest& request);
+
+const char* fit_method_text(FitMethod method);
+
+#endif

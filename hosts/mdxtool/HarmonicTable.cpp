@@ -1,0 +1,168 @@
+#include "hosts/mdxtool/HarmonicTable.h"
+
+#include "hosts/mdxtool/NumberTable.h"
+#include "hosts/mdxtool/ToolError.h"
+#include "platform/CCharacters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace {
+constexpr double kPi = 3.14159265358979323846264338327950;
+
+enum class KeyColumn { order, frequency, unknown };
+
+KeyColumn key_column_from_header(const NumberTable& table)
+{
+    if (table.names.empty()) return KeyColumn::unknown;
+    std::string name = table.names.front();
+    for (char& c : name) c = ToLowerC(c);
+    if (name == "f" || name.find("freq") != std::string::npos ||
+        name.find("hz") != std::string::npos) {
+        return KeyColumn::frequency;
+    }
+    if (name == "h" || name == "n" || name == "k" || name == "#" ||
+        name.find("order") != std::string::npos || name.find("harm") != std::string::npos) {
+        return KeyColumn::order;
+    }
+    return KeyColumn::unknown;
+}
+
+std::string number_text(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+double wrapped_phase(double phase)
+{
+    phase = std::remainder(phase, 2.0 * kPi);
+    if (phase <= -kPi) phase += 2.0 * kPi;
+    return phase;
+}
+}  // namespace
+
+TableResult read_harmonic_table(std::string_view text, const std::string& file_name,
+                                const TableRequest& request)
+{
+    const NumberTable table = read_number_table(text, file_name);
+    if (table.column_count() < 3) {
+        throw tool_usage_error(place(file_name, table.row_line(0)) +
+                               std::to_string(table.column_count()) +
+                               (table.column_count() == 1 ? " column" : " columns") +
+                               ", 3 are needed: order or frequency, magnitude, phase");
+    }
+    const std::vector<double>& key = table.columns[0];
+    const std::vector<double>& magnitude = table.columns[1];
+    const std::vector<double>& phase = table.columns[2];
+    const std::size_t rows = table.row_count();
+
+    KeyColumn kind = key_column_from_header(table);
+    if (kind == KeyColumn::unknown) {
+        const bool whole =
+            std::all_of(key.begin(), key.end(), [](double k) { return k == std::floor(k); });
+        kind = whole && request.f0 ? KeyColumn::order : KeyColumn::frequency;
+    }
+    TableResult result;
+    result.orders = kind == KeyColumn::order;
+    if (result.orders && !request.f0) {
+        throw tool_usage_error(file_name + ": the table gives harmonic orders: --f0 HZ is needed");
+    }
+    std::vector<double> frequency(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::string at = place(file_name, table.row_line(i));
+        if (key[i] < 0.0)
+            throw tool_usage_error(at +
+                                   (result.orders ? "negative order " : "negative frequency ") +
+                                   number_text(key[i]));
+        if (result.orders && key[i] != std::floor(key[i])) {
+            throw tool_usage_error(at + "order " + number_text(key[i]) + " is not a whole number");
+        }
+        frequency[i] = result.orders ? key[i] * *request.f0 : key[i];
+        if (frequency[i] != 0.0 && magnitude[i] < 0.0) {
+            throw tool_usage_error(at + "negative magnitude " + number_text(magnitude[i]));
+        }
+    }
+    // The table's order by frequency; the same frequency twice is a mistake, not a sum.
+    std::vector<std::size_t> order(rows);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return frequency[a] < frequency[b]; });
+    for (std::size_t i = 1; i < rows; ++i) {
+        if (frequency[order[i]] == frequency[order[i - 1]]) {
+            throw tool_usage_error(place(file_name, table.row_line(order[i])) + "frequency " +
+                                   number_text(frequency[order[i]]) + " Hz again (first in line " +
+                                   std::to_string(table.row_line(order[i - 1])) + ")");
+        }
+    }
+
+    // The fundamental's row.
+    std::size_t fundamental = rows;
+    if (request.f0) {
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (std::fabs(frequency[i] - *request.f0) <= 1e-9 * *request.f0) fundamental = i;
+        }
+    } else {
+        for (const std::size_t i : order) {
+            if (frequency[i] > 0.0) {
+                fundamental = i;
+                break;
+            }
+        }
+    }
+    const bool need_fundamental = request.percent || request.fundamental;
+    if (need_fundamental && fundamental == rows) {
+        throw tool_usage_error(
+            file_name + ": no row at the fundamental" +
+            (request.f0 ? " " + number_text(*request.f0) + " Hz" : std::string()) +
+            " to take percent or --fundamental against");
+    }
+    result.f0 = request.f0 ? *request.f0 : (fundamental < rows ? frequency[fundamental] : 0.0);
+
+    // Every magnitude times one scale: percent of the fundamental, or the fundamental set to MAG.
+    double scale = 1.0;
+    bool fundamental_absolute = false;
+    if (request.percent) {
+        if (request.fundamental) {
+            scale = *request.fundamental / 100.0;
+        } else if (magnitude[fundamental] != 100.0) {
+            scale = magnitude[fundamental] / 100.0;
+            fundamental_absolute = true;
+        } else {
+            throw tool_usage_error(
+                place(file_name, table.row_line(fundamental)) +
+                "the fundamental's row says 100 %: --fundamental MAG gives its magnitude");
+        }
+    } else if (request.fundamental) {
+        if (!(magnitude[fundamental] > 0.0)) {
+            throw tool_usage_error(
+                place(file_name, table.row_line(fundamental)) +
+                "the fundamental's magnitude is 0: --fundamental can not scale it");
+        }
+        scale = *request.fundamental / magnitude[fundamental];
+    }
+    const double root_two = std::sqrt(2.0);
+    const double to_radians = request.radians ? 1.0 : kPi / 180.0;
+    for (const std::size_t i : order) {
+        double amplitude =
+            magnitude[i] * ((fundamental_absolute && i == fundamental) ? 1.0 : scale);
+        if (frequency[i] == 0.0) {
+            result.rows.push_back({0.0, amplitude, 0.0});
+            continue;
+        }
+        if (request.rms) amplitude *= root_two;
+        double angle = phase[i] * to_radians;
+        if (request.cosine) angle += 0.5 * kPi;
+        result.rows.push_back({frequency[i], amplitude, wrapped_phase(angle)});
+    }
+    if (fundamental < rows) {
+        const auto row =
+            std::find_if(result.rows.begin(), result.rows.end(),
+                         [&](const SeriesRow& r) { return r.frequency == frequency[fundamental]; });
+        result.fundamental = row->amplitude;
+    }
+    return result;
+}

@@ -1,0 +1,49 @@
+// Harmonic tables as power engineers write them, turned into the rows of an MDX file.
+//
+// Each row of the table: the harmonic's order (or its frequency in Hz), its magnitude and
+// its phase, in the first three columns (CSV, semicolons or blanks; a header line is
+// optional, NumberTable.h). The first column is a frequency when its header says so
+// ("f", "freq...", "...hz"), an order when its header says so ("h", "n", "order",
+// "harm..."); without such a header it holds orders when all its values are whole numbers
+// and --f0 is given, frequencies otherwise. Order or frequency 0 is the DC row.
+//
+// Magnitudes are peak values, or RMS (--rms: times sqrt 2, DC as it is), or percent of the
+// fundamental's magnitude (--percent). The fundamental is the row at f0 (--f0), or in a
+// table of frequencies without --f0 the lowest frequency above 0. Its magnitude is
+// --fundamental MAG; or, with --percent, its own row when that does not say 100 (the
+// "V1 = 230 V, h3 = 5 %" style). --fundamental without --percent scales the whole table so
+// that the fundamental has MAG (a table per unit of the fundamental).
+//
+// Phases are in degrees (or radians) against sine, or against cosine (--cosine:
+// phi_sine = phi_cos + pi/2); they are written in radians within (-pi, pi].
+#ifndef HARMONODE_HOSTS_MDXTOOL_HARMONICTABLE_H
+#define HARMONODE_HOSTS_MDXTOOL_HARMONICTABLE_H
+
+#include "hosts/mdxtool/MdxWriter.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TableRequest {
+    std::optional<double> f0;
+    std::optional<double> fundamental;
+    bool rms = false;
+    bool percent = false;
+    bool radians = false;
+    bool cosine = false;
+};
+
+struct TableResult {
+    std::vector<SeriesRow> rows;  // DC first, then by frequency
+    bool orders = false;          // the first column held orders
+    double f0 = 0.0;
+    double fundamental = 0.0;  // peak amplitude of the fundamental's row
+};
+
+// Throws ToolError (kToolUsage) "file:line: what is wrong" for a table it can not take.
+TableResult read_harmonic_table(std::string_view text, const std::string& file_name,
+                                const TableRequest& request);
+
+#endif

@@ -1,0 +1,85 @@
+#include "hosts/mdxtool/RealSpectrum.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace {
+
+// Transforms this long run on several threads (FFTW's own); shorter ones on one.
+constexpr std::size_t kThreadedLength = std::size_t{1} << 16;
+constexpr int kMostThreads = 8;
+
+// The last plan, kept with its aligned arrays: a fit transforms the same length twice
+// (the estimate of f0 and the harmonics), and planning a long transform computes its
+// twiddle factors anew, which costs as much as the transform.
+struct CachedPlan {
+    std::size_t length = 0;
+    double* input = nullptr;
+    fftw_complex* output = nullptr;
+    fftw_plan plan = nullptr;
+
+    void release()
+    {
+        if (plan != nullptr) fftw_destroy_plan(plan);
+        fftw_free(input);
+        fftw_free(output);
+        length = 0;
+        input = nullptr;
+        output = nullptr;
+        plan = nullptr;
+    }
+    ~CachedPlan() { release(); }
+};
+
+std::mutex g_planner;  // FFTW's planner is not thread-safe
+CachedPlan g_cached;
+
+void prepare(std::size_t n)
+{
+    if (g_cached.length == n && g_cached.plan != nullptr) return;
+    g_cached.release();
+    static const bool threads = fftw_init_threads() != 0;
+    const int cores = static_cast<int>(
+        std::min<unsigned>(kMostThreads, std::max(1u, std::thread::hardware_concurrency())));
+    if (threads) fftw_plan_with_nthreads(n >= kThreadedLength ? cores : 1);
+    g_cached.input = static_cast<double*>(fftw_malloc(sizeof(double) * n));
+    g_cached.output = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * (n / 2 + 1)));
+    if (g_cached.input != nullptr && g_cached.output != nullptr) {
+        // FFTW_ESTIMATE plans without timing trials, so the plan, and so the result, is the
+        // same in every run.
+        g_cached.plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), g_cached.input, g_cached.output,
+                                             FFTW_ESTIMATE);
+    }
+    if (g_cached.plan == nullptr) {
+        g_cached.release();
+        throw std::bad_alloc();
+    }
+    g_cached.length = n;
+}
+
+}  // namespace
+
+std::vector<std::complex<double>> real_spectrum_of(std::size_t n,
+                                                   const std::function<void(double*)>& fill)
+{
+    if (n == 0) return {};
+    std::vector<std::complex<double>> spectrum(n / 2 + 1);
+    const std::lock_guard<std::mutex> lock(g_planner);
+    prepare(n);
+    fill(g_cached.input);
+    fftw_execute(g_cached.plan);
+    std::memcpy(static_cast<void*>(spectrum.data()), g_cached.output,
+                sizeof(fftw_complex) * spectrum.size());
+    return spectrum;
+}
+
+std::vector<std::complex<double>> real_spectrum(const double* samples, std::size_t n)
+{
+    return real_spectrum_of(
+        n, [&](double* input) { std::memcpy(input, samples, sizeof(double) * n); });
+}

@@ -1,0 +1,17 @@
+// Samples at arbitrary, increasing times carried onto a uniform grid by a natural cubic
+// spline through them (fourth-order accurate where the waveform is smooth, and it passes
+// through every sample).
+#ifndef HARMONODE_HOSTS_MDXTOOL_RESAMPLING_H
+#define HARMONODE_HOSTS_MDXTOOL_RESAMPLING_H
+
+#include <cstddef>
+#include <vector>
+
+// The spline through (time[i], value[i]), i in [first, last], at start + k*step for
+// k = 0 .. count-1; points outside [time[first], time[last]] take the end samples' values.
+std::vector<double> resample_uniform(const std::vector<double>& time,
+                                     const std::vector<double>& value, std::size_t first,
+                                     std::size_t last, double start, double step,
+                                     std::size_t count);
+
+#endif

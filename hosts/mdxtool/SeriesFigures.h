@@ -1,0 +1,21 @@
+// Figures of a Fourier series that fit and from-table print: its total harmonic distortion
+// and how far it lies from a set of samples.
+#ifndef HARMONODE_HOSTS_MDXTOOL_SERIESFIGURES_H
+#define HARMONODE_HOSTS_MDXTOOL_SERIESFIGURES_H
+
+#include "hosts/mdxtool/MdxWriter.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+// sqrt(sum of A_h^2 over the rows at h*f0, h >= 2) / A_1, with rows within a millionth of
+// f0 of a multiple counting as that harmonic; none when there is no row at f0 (or A_1 is 0).
+std::optional<double> total_harmonic_distortion(const std::vector<SeriesRow>& rows, double f0);
+
+// The root mean square of value[i] - e(time[i]) for i in [first, last], with the rows'
+// frequencies whole multiples h of f0 (the fit's rows); e(t) = DC + sum A sin(2 pi h f0 t + phi).
+double residual_rms(const std::vector<SeriesRow>& rows, double f0, const std::vector<double>& time,
+                    const std::vector<double>& value, std::size_t first, std::size_t last);
+
+#endif

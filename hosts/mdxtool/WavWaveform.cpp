@@ -1,0 +1,199 @@
+#include "hosts/mdxtool/WavWaveform.h"
+
+#include "hosts/mdxtool/ToolError.h"
+#include "platform/CCharacters.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::uint32_t little_endian32(std::string_view bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+std::uint32_t little_endian16(std::string_view bytes, std::size_t at)
+{
+    return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// The sample formats read here: PCM, IEEE float, A-law, mu-law and the two ADPCMs, which
+// libsndfile decodes itself (other codecs, MPEG among them, go to libraries that write
+// their complaints to stderr), and the extensible form of PCM and float.
+bool known_sample_format(std::string_view bytes, std::size_t chunk, std::uint64_t size)
+{
+    if (size < 16) return false;
+    std::uint32_t tag = little_endian16(bytes, chunk + 8);
+    if (tag == 0xFFFE && size >= 40) tag = little_endian16(bytes, chunk + 8 + 24);
+    return tag == 1 || tag == 2 || tag == 3 || tag == 6 || tag == 7 || tag == 0x11;
+}
+
+// Walks the chunks after the RIFF header up to the data chunk; throws when a chunk, the
+// data chunk in particular, claims more bytes than the file holds, or when the format
+// chunk names a sample format not read here.
+void check_chunks(std::string_view bytes, const std::string& file_name)
+{
+    if (bytes.substr(0, 4) == "RF64") return;  // sizes in a ds64 chunk: libsndfile checks them
+    std::size_t at = 12;
+    bool format_seen = false;
+    while (at + 8 <= bytes.size()) {
+        const std::string_view id = bytes.substr(at, 4);
+        const std::uint64_t size = little_endian32(bytes, at + 4);
+        const std::uint64_t available = bytes.size() - at - 8;
+        if (id == "data") {
+            if (size > available) {
+                throw tool_usage_error(file_name + ": WAV file cut short: its data chunk holds " +
+                                       std::to_string(available) + " of " + std::to_string(size) +
+                                       " bytes");
+            }
+            if (!format_seen)
+                throw tool_usage_error(file_name +
+                                       ": WAV file without a format chunk before its data");
+            return;
+        }
+        if (size > available) break;
+        if (id == "fmt ") {
+            if (!known_sample_format(bytes, at, size)) {
+                throw tool_usage_error(
+                    file_name +
+                    ": WAV samples in a format not read here (PCM, float, A-law, "
+                    "mu-law or ADPCM are)");
+            }
+            format_seen = true;
+        }
+        at += 8 + static_cast<std::size_t>(size) + (size & 1);
+    }
+    throw tool_usage_error(file_name + ": WAV file cut short: it ends before its data chunk");
+}
+
+// libsndfile's virtual I/O over the bytes in memory.
+struct MemoryFile {
+    std::string_view bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t memory_length(void* data)
+{
+    return static_cast<sf_count_t>(static_cast<MemoryFile*>(data)->bytes.size());
+}
+
+sf_count_t memory_seek(sf_count_t offset, int whence, void* data)
+{
+    auto* file = static_cast<MemoryFile*>(data);
+    const sf_count_t size = static_cast<sf_count_t>(file->bytes.size());
+    sf_count_t target = offset;
+    if (whence == SEEK_CUR) target += file->position;
+    if (whence == SEEK_END) target += size;
+    if (target < 0 || target > size) return -1;
+    file->position = target;
+    return target;
+}
+
+sf_count_t memory_read(void* destination, sf_count_t count, void* data)
+{
+    auto* file = static_cast<MemoryFile*>(data);
+    const sf_count_t size = static_cast<sf_count_t>(file->bytes.size());
+    const sf_count_t available = size - file->position;
+    const sf_count_t taken = count < available ? count : available;
+    if (taken <= 0) return 0;
+    std::memcpy(destination, file->bytes.data() + file->position, static_cast<std::size_t>(taken));
+    file->position += taken;
+    return taken;
+}
+
+sf_count_t memory_write(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t memory_tell(void* data)
+{
+    return static_cast<MemoryFile*>(data)->position;
+}
+
+int chosen_channel(const std::string& channel, int channels, const std::string& file_name)
+{
+    if (channel.empty()) return 0;
+    bool digits = channel.size() <= 9;
+    for (const char c : channel) digits = digits && IsCDigit(c);
+    const long number = digits ? std::stol(channel) : 0;
+    if (number < 1 || number > channels) {
+        throw tool_usage_error(file_name + ": --column " + channel +
+                               ": a WAV file's channels are 1 to " + std::to_string(channels));
+    }
+    return static_cast<int>(number - 1);
+}
+
+}  // namespace
+
+bool looks_like_wav(std::string_view bytes)
+{
+    return bytes.size() >= 12 && (bytes.substr(0, 4) == "RIFF" || bytes.substr(0, 4) == "RF64") &&
+           bytes.substr(8, 4) == "WAVE";
+}
+
+Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
+                           const std::string& channel)
+{
+    check_chunks(bytes, file_name);
+    MemoryFile memory{bytes, 0};
+    SF_VIRTUAL_IO io{&memory_length, &memory_seek, &memory_read, &memory_write, &memory_tell};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    if (file == nullptr) {
+        throw tool_usage_error(file_name +
+                               ": not a WAV file libsndfile reads: " + sf_strerror(nullptr));
+    }
+    struct Closer {
+        SNDFILE* file;
+        ~Closer() { sf_close(file); }
+    } closer{file};
+    if (info.samplerate <= 0 || info.channels <= 0) {
+        throw tool_usage_error(file_name + ": WAV file without a sample rate or channels");
+    }
+    const int index = chosen_channel(channel, info.channels, file_name);
+    if (info.frames < static_cast<sf_count_t>(kWaveformMinimumSamples)) {
+        throw tool_usage_error(file_name + ": " + std::to_string(info.frames) +
+                               " samples, fewer than the " +
+                               std::to_string(kWaveformMinimumSamples) + " a fit needs");
+    }
+    const std::size_t frames = static_cast<std::size_t>(info.frames);
+    const std::size_t channels = static_cast<std::size_t>(info.channels);
+    if (frames > bytes.size()) throw tool_usage_error(file_name + ": WAV file cut short");
+    Waveform wave;
+    wave.value_name = "channel " + std::to_string(index + 1);
+    wave.time.resize(frames);
+    wave.value.resize(frames);
+    std::vector<double> block(4096 * channels);
+    std::size_t done = 0;
+    while (done < frames) {
+        const sf_count_t wanted =
+            static_cast<sf_count_t>(std::min<std::size_t>(4096, frames - done));
+        const sf_count_t got = sf_readf_double(file, block.data(), wanted);
+        if (got <= 0) {
+            throw tool_usage_error(file_name + ": WAV file cut short: " + std::to_string(done) +
+                                   " of " + std::to_string(frames) + " frames could be read");
+        }
+        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+            const double sample = block[i * channels + static_cast<std::size_t>(index)];
+            if (!std::isfinite(sample)) {
+                throw tool_usage_error(file_name + ": sample " + std::to_string(done + i + 1) +
+                                       " is not a finite number");
+            }
+            wave.value[done + i] = sample;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    const double rate = static_cast<double>(info.samplerate);
+    for (std::size_t i = 0; i < frames; ++i) wave.time[i] = static_cast<double>(i) / rate;
+    return wave;
+}

@@ -1,0 +1,21 @@
+// WAV files as waveforms, read by libsndfile from the bytes in memory. Before libsndfile
+// sees them the RIFF chunks are walked, since libsndfile reads a file that is cut short
+// inside its data as a shorter recording without a word.
+#ifndef HARMONODE_HOSTS_MDXTOOL_WAVWAVEFORM_H
+#define HARMONODE_HOSTS_MDXTOOL_WAVWAVEFORM_H
+
+#include "hosts/mdxtool/Waveform.h"
+
+#include <string>
+#include <string_view>
+
+// True when the bytes begin as a WAV file does ("RIFF" or "RF64", then "WAVE").
+bool looks_like_wav(std::string_view bytes);
+
+// The samples of one channel ("" the first, "N" the Nth from 1) at times n / sample rate,
+// in libsndfile's scale (integer formats to [-1, 1)). Throws ToolError (kToolUsage)
+// "file: ..." for a file cut short, a channel that is not there, or what libsndfile refuses.
+Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
+                           const std::string& channel);
+
+#endif

@@ -1,0 +1,33 @@
+// A sampled waveform as the fit reads it: strictly increasing times and finite values.
+// Read from an oscilloscope's CSV export, a harmonode-sim or harmonode-spice CSV, ngspice's
+// wrdata output (all text tables of a time column and value columns, NumberTable.h) or a
+// WAV file (by libsndfile, WavWaveform.h).
+#ifndef HARMONODE_HOSTS_MDXTOOL_WAVEFORM_H
+#define HARMONODE_HOSTS_MDXTOOL_WAVEFORM_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Waveform {
+    std::vector<double> time;   // seconds (or the unit of the file's time column)
+    std::vector<double> value;  // the chosen column or channel
+    std::string value_name;     // the column's header name, or "column N" / "channel N"
+};
+
+// The fewest samples a waveform may have.
+inline constexpr std::size_t kWaveformMinimumSamples = 4;
+
+// Reads a text table's waveform: the first column is the time, the value column is chosen
+// by column: "" the second column, a number N the Nth column counted from 1, or a name of
+// the header line (case does not matter). Throws ToolError (kToolUsage) "file:line: ..."
+// for anything it can not take.
+Waveform read_text_waveform(std::string_view text, const std::string& file_name,
+                            const std::string& column);
+
+// Reads the file at path: a WAV file when it begins with a RIFF/WAVE header, a text table
+// otherwise; for a WAV file column chooses the channel ("" the first, N the Nth).
+Waveform read_waveform_file(const std::string& path, const std::string& column);
+
+#endif

@@ -1,0 +1,27 @@
+#include "tests/mdxfit/MdxProgram.h"
+
+#include <cstdlib>
+#include <sstream>
+
+std::string mdx_program()
+{
+    return HARMONODE_MDX_PROGRAM;
+}
+
+std::vector<SeriesRow> text_mdx_rows(const std::string& text)
+{
+    std::vector<SeriesRow> rows;
+    const std::size_t end = text.find("END:=");
+    if (end == std::string::npos) return rows;
+    std::istringstream lines(text.substr(text.find('\n', end) + 1));
+    std::string line;
+    while (std::getline(lines, line)) {
+        SeriesRow row;
+        char* next = nullptr;
+        row.frequency = std::strtod(line.c_str(), &next);
+        row.amplitude = std::strtod(next + 1, &next);
+        row.phase = std::strtod(next + 1, &next);
+        rows.push_back(row);
+    }
+    return rows;
+}

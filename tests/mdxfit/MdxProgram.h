@@ -1,0 +1,15 @@
+// Where the tests find the built harmonode-mdx, and reading back the MDX text files it writes.
+#ifndef HARMONODE_TESTS_MDXFIT_MDXPROGRAM_H
+#define HARMONODE_TESTS_MDXFIT_MDXPROGRAM_H
+
+#include "hosts/mdxtool/MdxWriter.h"
+
+#include <string>
+#include <vector>
+
+std::string mdx_program();
+
+// The rows of a text MDX file as harmonode-mdx writes it (after END:=, "f;A;phi;" lines).
+std::vector<SeriesRow> text_mdx_rows(const std::string& text);
+
+#endif
