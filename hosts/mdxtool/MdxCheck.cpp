@@ -252,17 +252,24 @@ bool read_header_line(std::string& line, std::uint64_t line_number, HeaderSeen& 
     }
 }
 
+// Opens the file (header or data) as the library does; when it can not, says so and marks
+// the file one the library refuses.
+template <typename File>
+bool opened(File& opening, const std::string& file, Findings& findings, MdxCheckResult& result)
+{
+    if (opening.Open(file.c_str())) return true;
+    findings.error(file, 0, "can not be opened (the library: \"can not be opend\")");
+    result.readable = false;
+    result.library_refuses = true;
+    return false;
+}
+
 // Reads the header as the library does; false when the file could not be read.
 bool read_header(const std::string& file, HeaderSeen& seen, std::uint64_t& lines,
                  Findings& findings, MdxCheckResult& result)
 {
     CTextFile header;
-    if (!header.Open(file.c_str())) {
-        findings.error(file, 0, "can not be opened (the library: \"can not be opend\")");
-        result.readable = false;
-        result.library_refuses = true;
-        return false;
-    }
+    if (!opened(header, file, findings, result)) return false;
     std::string line;
     while (header.ReadString(line)) {
         ++lines;
@@ -286,12 +293,7 @@ void read_text_rows(const std::string& file, std::uint64_t first_line, const Hea
                     std::vector<std::uint64_t>& row_lines)
 {
     CTextFile data;
-    if (!data.Open(file.c_str())) {
-        findings.error(file, 0, "can not be opened (the library: \"can not be opend\")");
-        result.readable = false;
-        result.library_refuses = true;
-        return;
-    }
+    if (!opened(data, file, findings, result)) return;
     data.Seek(seen.data_offset);
     std::string storage;
     std::string_view line;
@@ -394,12 +396,7 @@ void read_binary_rows(const std::string& file, const HeaderSeen& seen, Findings&
 {
     const std::size_t width = seen.type == '4' || seen.type == 'O' ? 4 : 8;
     CBinaryFile data;
-    if (!data.Open(file.c_str())) {
-        findings.error(file, 0, "can not be opened (the library: \"can not be opend\")");
-        result.readable = false;
-        result.library_refuses = true;
-        return;
-    }
+    if (!opened(data, file, findings, result)) return;
     data.Seek(seen.data_offset);
     if (seen.channels == 0) {
         findings.error(file, seen.key_line[kTyp],
