@@ -287,6 +287,13 @@ bool read_header(const std::string& file, HeaderSeen& seen, std::uint64_t& lines
     return true;
 }
 
+// The end of a finding on a text row the library stops at, with the library's own words.
+std::string refused_at_row(std::uint32_t row)
+{
+    return ": the library refuses the file (\"invalid in the data line " + std::to_string(row) +
+           "\")";
+}
+
 // A text data row by the library's rule: three fields, each followed by the separator.
 void read_text_rows(const std::string& file, std::uint64_t first_line, const HeaderSeen& seen,
                     Findings& findings, MdxCheckResult& result,
@@ -300,12 +307,9 @@ void read_text_rows(const std::string& file, std::uint64_t first_line, const Hea
     std::uint64_t line_number = first_line - 1;
     for (std::uint32_t i = 0; i < seen.count; ++i) {
         if (!data.ReadLine(&line, storage)) {
-            findings.error(
-                file, seen.key_line[kLen],
-                "LEN:=" + std::to_string(seen.count) + " but only " + std::to_string(i) +
-                    " data lines follow: the library refuses the file (\"invalid in the data "
-                    "line " +
-                    std::to_string(i) + "\")");
+            findings.error(file, seen.key_line[kLen],
+                           "LEN:=" + std::to_string(seen.count) + " but only " + std::to_string(i) +
+                               " data lines follow" + refused_at_row(i));
             result.library_refuses = true;
             return;
         }
@@ -322,10 +326,7 @@ void read_text_rows(const std::string& file, std::uint64_t first_line, const Hea
                 findings.error(file, line_number,
                                "row " + std::to_string(i) + " has " + std::to_string(k) +
                                    " of the three fields each followed by '" +
-                                   shown(std::string(1, seen.separator)) +
-                                   "': the library refuses the file (\"invalid in the data "
-                                   "line " +
-                                   std::to_string(i) + "\")");
+                                   shown(std::string(1, seen.separator)) + "'" + refused_at_row(i));
                 result.library_refuses = true;
                 return;
             }
