@@ -155,20 +155,18 @@ def main():
     with open(arguments.results) as file:
         results = json.load(file)
     runs = read_benchmarks(results)
-    if arguments.numpy:
-        with open(arguments.numpy) as file:
-            numpy_run = json.load(file)
-        runs["numpy.loadtxt/1000000"] = {"real_ns": numpy_run["real_time_seconds"] * 1e9}
-        results["harmonode_numpy"] = numpy_run
-    else:
-        runs["numpy.loadtxt/1000000"] = {"error": "Debian's python3-numpy is not installed"}
-    if arguments.numpy_fit:
-        with open(arguments.numpy_fit) as file:
-            numpy_fit = json.load(file)
-        runs["numpy.loadtxt+rfft/1000000"] = {"real_ns": numpy_fit["real_time_seconds"] * 1e9}
-        results["harmonode_numpy_fit"] = numpy_fit
-    else:
-        runs["numpy.loadtxt+rfft/1000000"] = {"error": "Debian's python3-numpy is not installed"}
+    numpy_runs = (
+        (arguments.numpy, "numpy.loadtxt/1000000", "harmonode_numpy"),
+        (arguments.numpy_fit, "numpy.loadtxt+rfft/1000000", "harmonode_numpy_fit"),
+    )
+    for path, run_name, result_name in numpy_runs:
+        if path:
+            with open(path) as file:
+                numpy_run = json.load(file)
+            runs[run_name] = {"real_ns": numpy_run["real_time_seconds"] * 1e9}
+            results[result_name] = numpy_run
+        else:
+            runs[run_name] = {"error": "Debian's python3-numpy is not installed"}
 
     comparisons = []
     print("== ratios (real time) against their goals")

@@ -15,6 +15,7 @@
 #include "hosts/codemodel/FileNameCase.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/LibraryLocation.h"
+#include "hosts/common/MatrixCheck.h"
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
 #include "platform/CCharacters.h"
@@ -101,24 +102,9 @@ std::optional<std::string> text_or_none(const char* text)
     return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
 }
 
-std::vector<CMatrixEntry> ideal_entries(HarmonodePortKind kind)
+SourceKind source_kind(HarmonodePortKind kind)
 {
-    if (kind == HARMONODE_PORT_VOLTAGE) {
-        return {std::begin(kVoltageSourceEntries), std::end(kVoltageSourceEntries)};
-    }
-    return {std::begin(kCurrentSourceEntries), std::end(kCurrentSourceEntries)};
-}
-
-bool same_entries(std::vector<CMatrixEntry> a, std::vector<CMatrixEntry> b)
-{
-    const auto before = [](const CMatrixEntry& x, const CMatrixEntry& y) {
-        return std::make_pair(x.m_nRow, x.m_nColumn) < std::make_pair(y.m_nRow, y.m_nColumn);
-    };
-    std::sort(a.begin(), a.end(), before);
-    std::sort(b.begin(), b.end(), before);
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.m_nRow == y.m_nRow && x.m_nColumn == y.m_nColumn && x.m_dValue == y.m_dValue;
-    });
+    return kind == HARMONODE_PORT_VOLTAGE ? SourceKind::kVoltage : SourceKind::kCurrent;
 }
 
 const char* port_text(HarmonodePortKind kind)
@@ -206,7 +192,8 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
     source.holds_library = true;
     source.instance = std::make_unique<ModelInstance>(library, std::move(options));
     // The library decides what TYPE means; ngspice drives the port as the netlist says.
-    if (!same_entries(source.instance->checked_matrix(), ideal_entries(source.port_kind))) {
+    if (!declares_ideal_source(source.instance->matrix_positions(),
+                               source.instance->checked_matrix(), source_kind(source.port_kind))) {
         throw run_failure(std::string("the instance did not declare the equations of ") +
                           (source.port_kind == HARMONODE_PORT_VOLTAGE ? "a voltage" : "a current") +
                           " source, which the device's port makes it");

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -19,7 +21,42 @@ std::string position(std::int32_t row, std::int32_t column)
     return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
 }
 
+using Entry = std::tuple<std::int32_t, std::int32_t, double>;
+
+std::vector<Entry> sorted(const std::vector<CMatrixEntry>& entries)
+{
+    std::vector<Entry> out;
+    for (const CMatrixEntry& entry : entries)
+        out.emplace_back(entry.m_nRow, entry.m_nColumn, entry.m_dValue);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<MatrixPosition> sorted(std::vector<MatrixPosition> positions)
+{
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
 }  // namespace
+
+std::vector<CMatrixEntry> ideal_entries(SourceKind kind)
+{
+    if (kind == SourceKind::kVoltage) {
+        return {std::begin(kVoltageSourceEntries), std::end(kVoltageSourceEntries)};
+    }
+    return {std::begin(kCurrentSourceEntries), std::end(kCurrentSourceEntries)};
+}
+
+bool declares_ideal_source(const std::vector<MatrixPosition>& positions,
+                           const std::vector<CMatrixEntry>& values, SourceKind kind)
+{
+    const std::vector<CMatrixEntry> wanted = ideal_entries(kind);
+    std::vector<MatrixPosition> wanted_positions;
+    for (const CMatrixEntry& entry : wanted)
+        wanted_positions.emplace_back(entry.m_nRow, entry.m_nColumn);
+    return sorted(values) == sorted(wanted) && sorted(positions) == sorted(wanted_positions);
+}
 
 std::vector<CMatrixEntry> checked_matrix(const std::vector<MatrixPosition>& positions,
                                          const std::vector<CMatrixEntry>& values)

@@ -54,15 +54,8 @@ void print_result(const std::string& input, const Waveform& wave, const FitResul
     std::size_t harmonic_rows = fit.rows.size();
     const bool dc = !fit.rows.empty() && fit.rows.front().frequency == 0.0;
     if (dc) --harmonic_rows;
-    std::printf("rows %zu (%s%zu harmonics) written to %s", fit.rows.size(), dc ? "DC and " : "",
-                harmonic_rows, written.files.front().c_str());
-    for (std::size_t i = 1; i < written.files.size(); ++i)
-        std::printf(" and %s", written.files[i].c_str());
-    std::printf("\n");
-    if (written.values_rounded > 0) {
-        std::printf("binary4: %llu values lost precision in single precision\n",
-                    static_cast<unsigned long long>(written.values_rounded));
-    }
+    std::printf("rows %zu (%s%zu harmonics)", fit.rows.size(), dc ? "DC and " : "", harmonic_rows);
+    print_files_written(written);
     std::printf("residual RMS %.6g (%.3g of the peak %.6g)\n", fit.residual_rms,
                 fit.peak > 0.0 ? fit.residual_rms / fit.peak : 0.0, fit.peak);
     const std::optional<double> thd = total_harmonic_distortion(fit.rows, fit.f0);

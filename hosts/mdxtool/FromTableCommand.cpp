@@ -70,14 +70,8 @@ int run_from_table_command(const CommandArguments& arguments)
     if (table.f0 > 0.0) {
         std::printf("f0 %.12g Hz, fundamental %.12g (peak)\n", table.f0, table.fundamental);
     }
-    std::printf("rows %zu written to %s", table.rows.size(), written.files.front().c_str());
-    for (std::size_t i = 1; i < written.files.size(); ++i)
-        std::printf(" and %s", written.files[i].c_str());
-    std::printf("\n");
-    if (written.values_rounded > 0) {
-        std::printf("binary4: %llu values lost precision in single precision\n",
-                    static_cast<unsigned long long>(written.values_rounded));
-    }
+    std::printf("rows %zu", table.rows.size());
+    print_files_written(written);
     const std::optional<double> thd = total_harmonic_distortion(table.rows, table.f0);
     if (thd) std::printf("THD %.6g %%\n", 100.0 * *thd);
     return kToolDone;

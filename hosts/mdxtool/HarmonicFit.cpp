@@ -5,6 +5,7 @@
 #include "hosts/mdxtool/RealSpectrum.h"
 #include "hosts/mdxtool/Resampling.h"
 #include "hosts/mdxtool/SeriesFigures.h"
+#include "hosts/mdxtool/SeriesRow.h"
 #include "hosts/mdxtool/ToolError.h"
 
 #include <algorithm>
@@ -37,13 +38,6 @@ std::string number_text(double value)
     char text[40];
     std::snprintf(text, sizeof text, "%.10g", value);
     return text;
-}
-
-double wrapped_phase(double phase)
-{
-    phase = std::remainder(phase, kTwoPi);
-    if (phase <= -kPi) phase += kTwoPi;
-    return phase;
 }
 
 // 2 pi times the fractional part of cycles, for phases of large times.

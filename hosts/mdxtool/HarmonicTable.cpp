@@ -1,6 +1,7 @@
 #include "hosts/mdxtool/HarmonicTable.h"
 
 #include "hosts/mdxtool/NumberTable.h"
+#include "hosts/mdxtool/SeriesRow.h"
 #include "hosts/mdxtool/ToolError.h"
 #include "platform/CCharacters.h"
 
@@ -37,12 +38,6 @@ std::string number_text(double value)
     return text;
 }
 
-double wrapped_phase(double phase)
-{
-    phase = std::remainder(phase, 2.0 * kPi);
-    if (phase <= -kPi) phase += 2.0 * kPi;
-    return phase;
-}
 }  // namespace
 
 TableResult read_harmonic_table(std::string_view text, const std::string& file_name,

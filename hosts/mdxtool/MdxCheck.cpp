@@ -252,17 +252,24 @@ bool read_header_line(std::string& line, std::uint64_t line_number, HeaderSeen& 
     }
 }
 
+// Opens the file (header or data) as the library does; when it can not, says so and marks
+// the file one the library refuses.
+template <typename File>
+bool opened(File& opening, const std::string& file, Findings& findings, MdxCheckResult& result)
+{
+    if (opening.Open(file.c_str())) return true;
+    findings.error(file, 0, "can not be opened (the library: \"can not be opend\")");
+    result.readable = false;
+    result.library_refuses = true;
+    return false;
+}
+
 // Reads the header as the library does; false when the file could not be read.
 bool read_header(const std::string& file, HeaderSeen& seen, std::uint64_t& lines,
                  Findings& findings, MdxCheckResult& result)
 {
     CTextFile header;
-    if (!header.Open(file.c_str())) {
-        findings.error(file, 0, "can not be opened (the library: \"can not be opend\")");
-        result.readable = false;
-        result.library_refuses = true;
-        return false;
-    }
+    if (!opened(header, file, findings, result)) return false;
     std::string line;
     while (header.ReadString(line)) {
         ++lines;
@@ -280,30 +287,29 @@ bool read_header(const std::string& file, HeaderSeen& seen, std::uint64_t& lines
     return true;
 }
 
+// The end of a finding on a text row the library stops at, with the library's own words.
+std::string refused_at_row(std::uint32_t row)
+{
+    return ": the library refuses the file (\"invalid in the data line " + std::to_string(row) +
+           "\")";
+}
+
 // A text data row by the library's rule: three fields, each followed by the separator.
 void read_text_rows(const std::string& file, std::uint64_t first_line, const HeaderSeen& seen,
                     Findings& findings, MdxCheckResult& result,
                     std::vector<std::uint64_t>& row_lines)
 {
     CTextFile data;
-    if (!data.Open(file.c_str())) {
-        findings.error(file, 0, "can not be opened (the library: \"can not be opend\")");
-        result.readable = false;
-        result.library_refuses = true;
-        return;
-    }
+    if (!opened(data, file, findings, result)) return;
     data.Seek(seen.data_offset);
     std::string storage;
     std::string_view line;
     std::uint64_t line_number = first_line - 1;
     for (std::uint32_t i = 0; i < seen.count; ++i) {
         if (!data.ReadLine(&line, storage)) {
-            findings.error(
-                file, seen.key_line[kLen],
-                "LEN:=" + std::to_string(seen.count) + " but only " + std::to_string(i) +
-                    " data lines follow: the library refuses the file (\"invalid in the data "
-                    "line " +
-                    std::to_string(i) + "\")");
+            findings.error(file, seen.key_line[kLen],
+                           "LEN:=" + std::to_string(seen.count) + " but only " + std::to_string(i) +
+                               " data lines follow" + refused_at_row(i));
             result.library_refuses = true;
             return;
         }
@@ -320,10 +326,7 @@ void read_text_rows(const std::string& file, std::uint64_t first_line, const Hea
                 findings.error(file, line_number,
                                "row " + std::to_string(i) + " has " + std::to_string(k) +
                                    " of the three fields each followed by '" +
-                                   shown(std::string(1, seen.separator)) +
-                                   "': the library refuses the file (\"invalid in the data "
-                                   "line " +
-                                   std::to_string(i) + "\")");
+                                   shown(std::string(1, seen.separator)) + "'" + refused_at_row(i));
                 result.library_refuses = true;
                 return;
             }
@@ -394,12 +397,7 @@ void read_binary_rows(const std::string& file, const HeaderSeen& seen, Findings&
 {
     const std::size_t width = seen.type == '4' || seen.type == 'O' ? 4 : 8;
     CBinaryFile data;
-    if (!data.Open(file.c_str())) {
-        findings.error(file, 0, "can not be opened (the library: \"can not be opend\")");
-        result.readable = false;
-        result.library_refuses = true;
-        return;
-    }
+    if (!opened(data, file, findings, result)) return;
     data.Seek(seen.data_offset);
     if (seen.channels == 0) {
         findings.error(file, seen.key_line[kTyp],

@@ -204,3 +204,15 @@ void write_file_whole(const std::string& path, const std::string& bytes)
 {
     write_files_whole({{path, bytes}});
 }
+
+void print_files_written(const MdxWriteResult& written)
+{
+    std::printf(" written to %s", written.files.front().c_str());
+    for (std::size_t i = 1; i < written.files.size(); ++i)
+        std::printf(" and %s", written.files[i].c_str());
+    std::printf("\n");
+    if (written.values_rounded > 0) {
+        std::printf("binary4: %llu values lost precision in single precision\n",
+                    static_cast<unsigned long long>(written.values_rounded));
+    }
+}

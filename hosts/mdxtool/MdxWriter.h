@@ -37,6 +37,10 @@ struct MdxWriteResult {
 MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& rows,
                          MdxFormat format);
 
+// Ends a summary line of what was written: " written to FILE" (" and FILE" for the second of
+// a pair) and a line break, then for binary4 how many values lost precision, on stdout.
+void print_files_written(const MdxWriteResult& written);
+
 // Writes bytes to path through a file beside it that is renamed at the end; throws
 // ToolError naming path on failure and leaves nothing behind. For other outputs of the
 // program (CSV, pictures) that must also appear whole or not at all.

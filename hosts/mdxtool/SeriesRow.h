@@ -2,10 +2,21 @@
 #ifndef HARMONODE_HOSTS_MDXTOOL_SERIESROW_H
 #define HARMONODE_HOSTS_MDXTOOL_SERIESROW_H
 
+#include <cmath>
+
 struct SeriesRow {
     double frequency = 0.0;  // cycles per unit of the host's time
     double amplitude = 0.0;  // in the source's unit
     double phase = 0.0;      // radians, against sine
 };
+
+// The phase the rows that fit and from-table write hold for an angle: the same angle in
+// (-pi, pi].
+inline double wrapped_phase(double angle)
+{
+    constexpr double pi = 3.14159265358979323846264338327950;
+    const double phase = std::remainder(angle, 2.0 * pi);
+    return phase <= -pi ? phase + 2.0 * pi : phase;
+}
 
 #endif

@@ -5,19 +5,14 @@
 #include "hosts/mdxtool/GnuplotPipe.h"
 #include "hosts/mdxtool/ToolError.h"
 
-#include <cstdio>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace {
 
 // Points drawn at most; a longer run is drawn from every n-th row.
 constexpr std::size_t kMostPoints = 20000;
-
-std::string number(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
 
 }  // namespace
 
@@ -35,8 +30,9 @@ void draw_run_picture(const std::string& path, const std::vector<CsvRow>& rows,
     std::string commands = "$run << EOD\n";
     for (std::size_t i = 0; i < rows.size(); i += stride) {
         const CsvRow& row = rows[i];
-        commands += number(row.time) + " " + number(row.outputs[OUTPUT_EMF]) + " " +
-                    number(row.outputs[OUTPUT_V]) + " " + number(row.outputs[OUTPUT_I]) + "\n";
+        commands += gnuplot_number(row.time) + " " + gnuplot_number(row.outputs[OUTPUT_EMF]) + " " +
+                    gnuplot_number(row.outputs[OUTPUT_V]) + " " +
+                    gnuplot_number(row.outputs[OUTPUT_I]) + "\n";
     }
     commands += "EOD\n";
     // One panel each: EMF in the source's unit, V in volts, I in amperes.

@@ -11,13 +11,12 @@
 #ifndef HARMONODE_HOSTS_SPICE_BINDINGS_H
 #define HARMONODE_HOSTS_SPICE_BINDINGS_H
 
+#include "hosts/common/MatrixCheck.h"
 #include "hosts/spice/NetlistScan.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-enum class SourceKind { kVoltage, kCurrent };
 
 struct HarmonodeBinding {
     std::string name;  // the source's name as its card writes it

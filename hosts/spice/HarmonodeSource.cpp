@@ -4,41 +4,13 @@
 
 #include "hosts/common/BriefNumber.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/MatrixCheck.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
-#include <tuple>
 #include <vector>
 
 namespace {
-
-// The entries of the contract's ideal source of this kind.
-std::vector<CMatrixEntry> ideal_entries(SourceKind kind)
-{
-    if (kind == SourceKind::kVoltage) {
-        return {std::begin(kVoltageSourceEntries), std::end(kVoltageSourceEntries)};
-    }
-    return {std::begin(kCurrentSourceEntries), std::end(kCurrentSourceEntries)};
-}
-
-using Entry = std::tuple<std::int32_t, std::int32_t, double>;
-
-std::vector<Entry> sorted(const std::vector<CMatrixEntry>& entries)
-{
-    std::vector<Entry> out;
-    for (const CMatrixEntry& entry : entries)
-        out.emplace_back(entry.m_nRow, entry.m_nColumn, entry.m_dValue);
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::vector<MatrixPosition> sorted(std::vector<MatrixPosition> positions)
-{
-    std::sort(positions.begin(), positions.end());
-    return positions;
-}
 
 std::string describe(const std::vector<CMatrixEntry>& entries)
 {
@@ -106,17 +78,14 @@ auto HarmonodeSource::named(Call&& call) -> decltype(call())
 
 void HarmonodeSource::check_matrix_entries() const
 {
-    const std::vector<CMatrixEntry> wanted = ideal_entries(binding_.kind);
-    std::vector<MatrixPosition> wanted_positions;
-    for (const CMatrixEntry& entry : wanted)
-        wanted_positions.emplace_back(entry.m_nRow, entry.m_nColumn);
-    if (sorted(instance_->matrix_values()) != sorted(wanted) ||
-        sorted(instance_->matrix_positions()) != sorted(wanted_positions)) {
+    if (!declares_ideal_source(instance_->matrix_positions(), instance_->matrix_values(),
+                               binding_.kind)) {
         const char* kind = binding_.kind == SourceKind::kVoltage ? "voltage" : "current";
         throw run_failure(binding_.name + ": the instance declared the positions " +
                           describe(instance_->matrix_positions()) + " and the values " +
                           describe(instance_->matrix_values()) + "; an ideal " + kind +
-                          " source between N1 and N2 has " + describe(wanted));
+                          " source between N1 and N2 has " +
+                          describe(ideal_entries(binding_.kind)));
     }
 }
 

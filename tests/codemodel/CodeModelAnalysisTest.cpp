@@ -36,10 +36,10 @@ TEST(CodeModelAnalysisTest, ResetAndRunAgainGiveTheSameResult)
                                            "tran 10u 5m\nwrdata again.txt v(in) v(out)\n"));
 
     const BatchResult result = run_ngspice(folder, "circuit.cir", true);
-    const DataTable first = read_data((folder.path() / "first.txt").string());
+    const VectorTable first = read_data((folder.path() / "first.txt").string());
     ASSERT_GT(first.rows.size(), 100u) << result.output;
     for (const char* file : {"after_reset.txt", "again.txt"}) {
-        const DataTable other = read_data((folder.path() / file).string());
+        const VectorTable other = read_data((folder.path() / file).string());
         EXPECT_EQ(other.names, first.names) << file;
         EXPECT_EQ(other.rows, first.rows) << file << "\n" << result.output;
     }
@@ -53,7 +53,7 @@ TEST(CodeModelAnalysisTest, OperatingPointIsTheValueAtTimeZero)
     folder.write("circuit.cir", rc_netlist("", "op\nwrdata op.txt v(in) v(out)\n"));
 
     const BatchResult result = run_ngspice(folder, "circuit.cir");
-    const DataTable op = read_data((folder.path() / "op.txt").string());
+    const VectorTable op = read_data((folder.path() / "op.txt").string());
     ASSERT_EQ(op.rows.size(), 1u) << result.output;
     const double at_zero = 0.5 + 2.0 * std::sin(0.3) + 0.25 * std::sin(-1.2);
     EXPECT_NEAR(op.rows[0][op.column("v(in)")], at_zero, 1e-7);
@@ -84,7 +84,7 @@ TEST(CodeModelAnalysisTest, LoadsFromEitherSpiceinitOrAControlSection)
                 "op\nwrdata op.txt v(in)\n.endc\n");
 
         const BatchResult result = run_ngspice(folder, "run.cir", false, c.init);
-        const DataTable op = read_data((folder.path() / "op.txt").string());
+        const VectorTable op = read_data((folder.path() / "op.txt").string());
         ASSERT_EQ(op.rows.size(), 1u) << result.output;
         EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(in)")], 0.75);
     }
@@ -105,7 +105,7 @@ TEST(CodeModelAnalysisTest, FileNamesAreFoundWhateverCaseNgspiceGivesThem)
                      "op\nwrdata op.txt v(a) v(b)\n.endc\n.end\n");
 
     const BatchResult result = run_ngspice(folder, "circuit.cir");
-    const DataTable op = read_data((folder.path() / "op.txt").string());
+    const VectorTable op = read_data((folder.path() / "op.txt").string());
     ASSERT_EQ(op.rows.size(), 1u) << result.output;
     EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(a)")], 1.5);
     EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(b)")], -0.25);
@@ -125,7 +125,7 @@ TEST(CodeModelAnalysisTest, AcSourceIsItsMagnitudeOrZero)
                      rc_netlist(c.model_extra, "ac lin 3 100 300\nwrdata ac.txt vm(in) vm(out)\n"));
 
         const BatchResult result = run_ngspice(folder, "circuit.cir");
-        const DataTable ac = read_data((folder.path() / "ac.txt").string());
+        const VectorTable ac = read_data((folder.path() / "ac.txt").string());
         ASSERT_EQ(ac.rows.size(), 3u) << result.output;
         for (const std::vector<double>& row : ac.rows) {
             const double rc = 2.0 * kPi * row[0] * 1e3 * 1e-6;

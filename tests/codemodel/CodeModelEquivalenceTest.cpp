@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -107,7 +105,7 @@ std::string with_sources(std::string text, const std::vector<Source>& sources, b
     return text;
 }
 
-DataTable run_case(const EquivalenceCase& c, bool harmonode, std::string* output)
+VectorTable run_case(const EquivalenceCase& c, bool harmonode, std::string* output)
 {
     TempDir folder;
     for (const Source& source : c.sources)
@@ -119,18 +117,6 @@ DataTable run_case(const EquivalenceCase& c, bool harmonode, std::string* output
     }
     *output = run_ngspice(folder, c.files[0].name).output;
     return read_data((folder.path() / "result.txt").string());
-}
-
-double interpolated(const DataTable& table, int column, double time)
-{
-    const auto after =
-        std::lower_bound(table.rows.begin(), table.rows.end(), time,
-                         [](const std::vector<double>& row, double t) { return row[0] < t; });
-    if (after == table.rows.end()) return table.rows.back()[column];
-    if ((*after)[0] == time || after == table.rows.begin()) return (*after)[column];
-    const std::vector<double>& before = *(after - 1);
-    const double share = (time - before[0]) / ((*after)[0] - before[0]);
-    return before[column] + share * ((*after)[column] - before[column]);
 }
 
 void PrintTo(const EquivalenceCase& c, std::ostream* out)
@@ -145,8 +131,8 @@ TEST_P(CodeModelEquivalenceTest, NodeVoltagesAgreeWithSinSources)
     const EquivalenceCase& c = GetParam();
     std::string harmonode_output;
     std::string sine_output;
-    const DataTable harmonode = run_case(c, true, &harmonode_output);
-    const DataTable sine = run_case(c, false, &sine_output);
+    const VectorTable harmonode = run_case(c, true, &harmonode_output);
+    const VectorTable sine = run_case(c, false, &sine_output);
     ASSERT_GT(harmonode.rows.size(), 100u) << harmonode_output;
     ASSERT_GT(sine.rows.size(), 100u) << sine_output;
     EXPECT_DOUBLE_EQ(harmonode.rows.back()[0], sine.rows.back()[0]);
@@ -156,20 +142,11 @@ TEST_P(CodeModelEquivalenceTest, NodeVoltagesAgreeWithSinSources)
         const int theirs = sine.column(vector);
         ASSERT_GE(ours, 0) << vector << "\n" << harmonode_output;
         ASSERT_GE(theirs, 0) << vector << "\n" << sine_output;
-        double peak = 0.0;
-        for (const auto& row : sine.rows) peak = std::max(peak, std::fabs(row[theirs]));
-        ASSERT_GT(peak, 0.0) << vector;
-        double worst = 0.0;
-        double worst_time = 0.0;
-        for (const auto& row : harmonode.rows) {
-            const double difference = std::fabs(row[ours] - interpolated(sine, theirs, row[0]));
-            if (difference > worst) {
-                worst = difference;
-                worst_time = row[0];
-            }
-        }
-        EXPECT_LE(worst, kTolerance * peak)
-            << vector << " differs most at t = " << worst_time << " (peak " << peak << ")";
+        const double largest = peak(sine, theirs);
+        ASSERT_GT(largest, 0.0) << vector;
+        const Deviation worst = deviation(harmonode, ours, sine, theirs);
+        EXPECT_LE(worst.largest, kTolerance * largest)
+            << vector << " differs most at t = " << worst.at << " (peak " << largest << ")";
     }
 }
 

@@ -1,25 +1,12 @@
 #include "tests/codemodel/NgspiceBatch.h"
 
 #include "tests/support/FileText.h"
+#include "tests/support/ShellCommand.h"
 
-#include <sys/wait.h>
 #include <cstdlib>
 #include <sstream>
 
 namespace {
-
-std::string quoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
 
 // A line of valgrind's log that holds nothing but its "==pid==" prefix.
 bool is_separator(const std::string& line)
@@ -28,11 +15,6 @@ bool is_separator(const std::string& line)
     const std::size_t close = line.find("==", 2);
     return close != std::string::npos &&
            line.find_first_not_of(' ', close + 2) == std::string::npos;
-}
-
-int exit_status(int raw)
-{
-    return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 }  // namespace
@@ -49,7 +31,7 @@ std::string code_model()
 
 bool have_valgrind()
 {
-    return exit_status(std::system("valgrind --version >/dev/null 2>&1")) == 0;
+    return run_command_line("valgrind --version >/dev/null 2>&1") == 0;
 }
 
 BatchResult run_ngspice(const TempDir& folder, const std::string& netlist, bool under_valgrind,
@@ -63,18 +45,18 @@ BatchResult run_ngspice(const TempDir& folder, const std::string& netlist, bool 
     }
     const std::string output_file = (folder.path() / "ngspice.output").string();
     const std::string valgrind_file = (folder.path() / "valgrind.log").string();
-    std::string command = "cd " + quoted(folder.path().string()) + " && HOME=" + quoted(home) + " ";
+    std::string command = "HOME=" + shell_quoted(home) + " ";
     if (under_valgrind) {
         command +=
             "valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible "
             "--num-callers=40 --log-file=" +
-            quoted(valgrind_file) + " ";
+            shell_quoted(valgrind_file) + " ";
     }
-    command +=
-        quoted(ngspice_program()) + " -b " + quoted(netlist) + " >" + quoted(output_file) + " 2>&1";
+    command += shell_quoted(ngspice_program()) + " -b " + shell_quoted(netlist) + " >" +
+               shell_quoted(output_file) + " 2>&1";
 
     BatchResult result;
-    result.status = exit_status(std::system(command.c_str()));
+    result.status = run_command_line_in(folder.path(), command);
     result.output = file_text(output_file);
     if (under_valgrind) result.valgrind = file_text(valgrind_file);
     return result;
@@ -110,17 +92,9 @@ std::vector<std::string> records_of_ours(const std::string& valgrind_log)
     return records;
 }
 
-int DataTable::column(const std::string& name) const
+VectorTable read_data(const std::string& path)
 {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-DataTable read_data(const std::string& path)
-{
-    DataTable table;
+    VectorTable table;
     std::istringstream lines(file_text(path));
     std::string line;
     if (std::getline(lines, line)) {

@@ -5,6 +5,7 @@
 #define HARMONODE_TESTS_CODEMODEL_NGSPICEBATCH_H
 
 #include "tests/support/TempDir.h"
+#include "tests/support/VectorTable.h"
 
 #include <string>
 #include <vector>
@@ -40,13 +41,7 @@ std::vector<std::string> records_of_ours(const std::string& valgrind_log);
 
 // A file written by ngspice's wrdata with wr_singlescale and wr_vecnames: its names and
 // rows (the scale first).
-struct DataTable {
-    std::vector<std::string> names;
-    std::vector<std::vector<double>> rows;
-    // The column of a vector, or -1.
-    int column(const std::string& name) const;
-};
-DataTable read_data(const std::string& path);
+VectorTable read_data(const std::string& path);
 
 // The control block that runs the netlist's analysis and writes these vectors to file.
 std::string write_data_control(const std::string& file, const std::vector<std::string>& vectors);

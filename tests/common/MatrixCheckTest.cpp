@@ -59,4 +59,53 @@ TEST(MatrixCheck, NamesTheFirstEntryThatIsNotDeclaredInsideOrFinite)
     }
 }
 
+// An instance declares an ideal source only with exactly that kind's positions and values,
+// in any order.
+TEST(MatrixCheck, RecognisesExactlyTheEntriesOfEachIdealSource)
+{
+    struct Declared {
+        const char* name;
+        SourceKind kind;
+        std::vector<MatrixPosition> positions;
+        std::vector<CMatrixEntry> values;
+        bool ideal;
+    };
+    const std::vector<MatrixPosition> voltage_positions = {{0, 2}, {1, 2}, {2, 0}, {2, 1}};
+    const std::vector<CMatrixEntry> voltage_values = {
+        {0, 2, 1.0}, {1, 2, -1.0}, {2, 0, 1.0}, {2, 1, -1.0}};
+    const Declared cases[] = {
+        {"voltage", SourceKind::kVoltage, voltage_positions, voltage_values, true},
+        {"voltage in another order",
+         SourceKind::kVoltage,
+         {{2, 1}, {0, 2}, {2, 0}, {1, 2}},
+         {{2, 1, -1.0}, {2, 0, 1.0}, {1, 2, -1.0}, {0, 2, 1.0}},
+         true},
+        {"current",
+         SourceKind::kCurrent,
+         {{0, 2}, {1, 2}, {2, 2}},
+         {{0, 2, 1.0}, {1, 2, -1.0}, {2, 2, 1.0}},
+         true},
+        {"voltage entries for a current source", SourceKind::kCurrent, voltage_positions,
+         voltage_values, false},
+        {"a value of the other sign",
+         SourceKind::kVoltage,
+         voltage_positions,
+         {{0, 2, 1.0}, {1, 2, -1.0}, {2, 0, 1.0}, {2, 1, 1.0}},
+         false},
+        {"a position declared twice",
+         SourceKind::kVoltage,
+         {{0, 2}, {1, 2}, {2, 0}, {2, 1}, {2, 1}},
+         voltage_values,
+         false},
+        {"a value missing",
+         SourceKind::kVoltage,
+         voltage_positions,
+         {{0, 2, 1.0}, {1, 2, -1.0}, {2, 0, 1.0}},
+         false},
+    };
+    for (const Declared& c : cases) {
+        EXPECT_EQ(declares_ideal_source(c.positions, c.values, c.kind), c.ideal) << c.name;
+    }
+}
+
 }  // namespace

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -80,7 +79,7 @@ struct KindCase {
 
 HX_PRINTS_AS_NAME(KindCase)
 
-class SourceKind : public ModelInstanceTest, public testing::WithParamInterface<KindCase> {};
+class EachSourceKind : public ModelInstanceTest, public testing::WithParamInterface<KindCase> {};
 
 bool same_entries(const std::vector<CMatrixEntry>& a, const std::vector<CMatrixEntry>& b)
 {
@@ -91,7 +90,7 @@ bool same_entries(const std::vector<CMatrixEntry>& a, const std::vector<CMatrixE
 }
 
 // Each kind declares its contract's entries, and a step answers from the input it got.
-TEST_P(SourceKind, DeclaresItsEntriesAndStepsFromTheInput)
+TEST_P(EachSourceKind, DeclaresItsEntriesAndStepsFromTheInput)
 {
     ModelInstance instance(library_, wave_options(GetParam().type));
     EXPECT_TRUE(same_entries(instance.checked_matrix(), GetParam().entries));
@@ -120,12 +119,10 @@ TEST_P(SourceKind, DeclaresItsEntriesAndStepsFromTheInput)
 }
 
 const KindCase kKinds[] = {
-    {"voltage", kKindVoltage,
-     std::vector<CMatrixEntry>(std::begin(kVoltageSourceEntries), std::end(kVoltageSourceEntries))},
-    {"current", kKindCurrent,
-     std::vector<CMatrixEntry>(std::begin(kCurrentSourceEntries), std::end(kCurrentSourceEntries))},
+    {"voltage", kKindVoltage, ideal_entries(SourceKind::kVoltage)},
+    {"current", kKindCurrent, ideal_entries(SourceKind::kCurrent)},
 };
-INSTANTIATE_TEST_SUITE_P(Kinds, SourceKind, testing::ValuesIn(kKinds), CaseName());
+INSTANTIATE_TEST_SUITE_P(Kinds, EachSourceKind, testing::ValuesIn(kKinds), CaseName());
 
 // The saved record has the contract's layout; restored into another instance (of another
 // table) it makes that instance step with the saved table and accepted value.

@@ -4,6 +4,7 @@
 // reader's home (~) to a private home in which the sessions work.
 #include "tests/guide/GuideScript.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,6 @@ std::string replace_all(std::string text, const std::string& from, const std::st
         text.replace(at, from.size(), to);
     }
     return text;
-}
-
-std::string quoted(const std::string& text)
-{
-    return "'" + replace_all(text, "'", "'\\''") + "'";
 }
 
 struct CommandRun {
@@ -113,23 +109,25 @@ TEST(Guide, EverySessionPrintsWhatTheGuideSays)
     const std::string prefix = (root.path() / "usr").string();
     const std::string home = (root.path() / "home").string();
     fs::create_directories(home);
-    const CommandRun install = run_shell("cmake --install " + quoted(HARMONODE_BUILD_TREE) +
-                                         " --prefix " + quoted(prefix) + " 2>&1");
+    const CommandRun install = run_shell("cmake --install " + shell_quoted(HARMONODE_BUILD_TREE) +
+                                         " --prefix " + shell_quoted(prefix) + " 2>&1");
     ASSERT_EQ(install.status, 0) << joined(install.output);
 
-    const std::string environment = "HOME=" + quoted(home) + " PATH=" + quoted(prefix + "/bin") +
+    const std::string environment = "HOME=" + shell_quoted(home) +
+                                    " PATH=" + shell_quoted(prefix + "/bin") +
                                     ":\"$PATH\" LC_ALL=C.UTF-8 COLUMNS=100 ";
     // The reader's shell keeps its folder from one command to the next (a "cd" in the
     // guide holds for what follows): each command runs in a shell of its own that starts
     // in that folder and notes where it ends.
     const std::string folder_note = (root.path() / "folder").string();
-    run_shell("printf '%s' " + quoted(home) + " > " + quoted(folder_note));
+    run_shell("printf '%s' " + shell_quoted(home) + " > " + shell_quoted(folder_note));
     const std::string runner =
         "cd \"$(cat \"$1\")\" || exit 99; eval \"$2\"; status=$?; pwd > \"$1\"; exit $status";
     for (const GuideCommand& command : commands) {
         const std::string script = replace_all(command.command, "/usr/", prefix + "/");
-        const CommandRun run = run_shell(environment + "sh -c " + quoted(runner) + " sh " +
-                                         quoted(folder_note) + " " + quoted(script) + " 2>&1");
+        const CommandRun run =
+            run_shell(environment + "sh -c " + shell_quoted(runner) + " sh " +
+                      shell_quoted(folder_note) + " " + shell_quoted(script) + " 2>&1");
         std::vector<std::string> output;
         for (const std::string& line : run.output) {
             output.push_back(replace_all(replace_all(line, prefix + "/", "/usr/"), home, "~"));

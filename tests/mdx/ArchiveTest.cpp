@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -21,13 +20,6 @@ Bytes store(CMDXData& table)
     CArchive archive(stream, CArchive::store);
     table.Serialize(archive);
     return stream.Bytes();
-}
-
-double from_bits(std::uint64_t value)
-{
-    double out;
-    std::memcpy(&out, &value, sizeof out);
-    return out;
 }
 
 TEST(ArchiveRecord, OneRowTableIsTheDocumentedFortyFourBytes)

@@ -183,13 +183,6 @@ TEST_P(BinaryReaderTest, FillsRowsFromRawValues)
     EXPECT_TRUE(writer_can_take(run.path));
 }
 
-double from_bits(std::uint64_t bits)
-{
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 const double kPayloadNaN = from_bits(0x7FF0000000000123u);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    3,
                    '8',
-                   {{1, 2, from_bits(bits_of(-2.5) >> 32)}}},
+                   {{1, 2, from_bits(bits(-2.5) >> 32)}}},
         BinaryCase{"NoChannelsReadsNoValue", doubles({1, 2, 3}), 0, 1, 0, '8', {{0, 0, 0}}},
         BinaryCase{"NoRowsReadsNothing", doubles({1, 2, 3}), 0, 0, 3, '8', {}},
         // Reading stops at the end of the file: three billion channels cost nothing here.

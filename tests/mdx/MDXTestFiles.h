@@ -4,6 +4,7 @@
 #define HARMONODE_TESTS_MDX_MDXTESTFILES_H
 
 #include "mdx/MDXData.h"
+#include "tests/support/Bits.h"
 #include "tests/support/TableFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -33,13 +34,6 @@ inline std::string doubles(const std::vector<double>& values)
 inline std::string floats(const std::vector<float>& values)
 {
     return little_endian(values);
-}
-
-inline std::uint64_t bits_of(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 // The temporary directory with the separator a name in it is written with.
@@ -79,9 +73,9 @@ inline void expect_rows(const CMDXData& table, const std::vector<Row>& rows)
 {
     ASSERT_EQ(table.m_nCount, rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(bits_of(table.m_pdFrequency[i]), bits_of(rows[i].frequency)) << "row " << i;
-        EXPECT_EQ(bits_of(table.m_pdAmplitude[i]), bits_of(rows[i].amplitude)) << "row " << i;
-        EXPECT_EQ(bits_of(table.m_pdPhase[i]), bits_of(rows[i].phase)) << "row " << i;
+        EXPECT_EQ(bits(table.m_pdFrequency[i]), bits(rows[i].frequency)) << "row " << i;
+        EXPECT_EQ(bits(table.m_pdAmplitude[i]), bits(rows[i].amplitude)) << "row " << i;
+        EXPECT_EQ(bits(table.m_pdPhase[i]), bits(rows[i].phase)) << "row " << i;
     }
 }
 

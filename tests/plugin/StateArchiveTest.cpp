@@ -4,6 +4,7 @@
 #include "platform/Archive.h"
 #include "plugin/Exports.h"
 #include "tests/plugin/PluginHost.h"
+#include "tests/support/Bits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,6 @@
 #include <memory>
 
 namespace {
-
-double from_bits(std::uint64_t pattern)
-{
-    double out;
-    std::memcpy(&out, &pattern, sizeof out);
-    return out;
-}
 
 // Every field of two tables, bit for bit.
 void expect_same_table(const CMDXData& actual, const CMDXData& expected)

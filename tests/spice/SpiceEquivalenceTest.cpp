@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,18 +59,6 @@ const EquivalenceCase kCases[] = {
      {{"in", "in"}, {"mid", "mid"}, {"v1#branch", "vv1_0#branch"}}},
 };
 
-double interpolated(const CsvTable& table, int column, double time)
-{
-    const auto after =
-        std::lower_bound(table.rows.begin(), table.rows.end(), time,
-                         [](const std::vector<double>& row, double t) { return row[0] < t; });
-    if (after == table.rows.end()) return table.rows.back()[column];
-    if ((*after)[0] == time || after == table.rows.begin()) return (*after)[column];
-    const std::vector<double>& before = *(after - 1);
-    const double share = (time - before[0]) / ((*after)[0] - before[0]);
-    return before[column] + share * ((*after)[column] - before[column]);
-}
-
 HX_PRINTS_AS_NAME(EquivalenceCase)
 
 class SpiceEquivalenceTest : public testing::TestWithParam<EquivalenceCase> {};
@@ -101,8 +87,8 @@ TEST_P(SpiceEquivalenceTest, SameVoltagesAsSineSources)
     const SpiceResult with_sine = run_spice({"-o", "sine.csv", "sine.cir"}, folder);
     ASSERT_EQ(with_sine.status, 0) << with_sine.err;
 
-    const CsvTable got = read_csv((folder.path() / "harmonode.csv").string());
-    const CsvTable want = read_csv((folder.path() / "sine.csv").string());
+    const VectorTable got = read_csv((folder.path() / "harmonode.csv").string());
+    const VectorTable want = read_csv((folder.path() / "sine.csv").string());
     ASSERT_EQ(got.names.front(), "time");
     ASSERT_GT(got.rows.size(), 1000u);
     for (const Compared& vector : c.compared) {
@@ -110,15 +96,8 @@ TEST_P(SpiceEquivalenceTest, SameVoltagesAsSineSources)
         const int want_column = want.column(vector.sine);
         ASSERT_GE(got_column, 0) << vector.harmonode;
         ASSERT_GE(want_column, 0) << vector.sine;
-        double magnitude = 0.0;
-        for (const auto& row : want.rows)
-            magnitude = std::max(magnitude, std::fabs(row[want_column]));
-        const double tolerance = kRelativeTolerance * (1.0 + magnitude);
-        double worst = 0.0;
-        for (const auto& row : got.rows) {
-            worst = std::max(worst,
-                             std::fabs(row[got_column] - interpolated(want, want_column, row[0])));
-        }
+        const double tolerance = kRelativeTolerance * (1.0 + peak(want, want_column));
+        const double worst = deviation(got, got_column, want, want_column).largest;
         EXPECT_LE(worst, tolerance) << vector.harmonode;
     }
 }

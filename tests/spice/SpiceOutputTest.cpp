@@ -46,7 +46,7 @@ TEST(SpiceOutputTest, OutputFileAndSummary)
     const SpiceResult result =
         run_spice({"--lib", harmonode_library(), "--quiet", "-o", "rc.csv", "rc.cir"}, folder);
     ASSERT_EQ(result.status, 0) << result.err;
-    const CsvTable table = read_csv((folder.path() / "rc.csv").string());
+    const VectorTable table = read_csv((folder.path() / "rc.csv").string());
     ASSERT_EQ(table.names.size(), 4u);
     char summary[160];
     std::snprintf(summary, sizeof summary,
@@ -69,7 +69,7 @@ TEST(SpiceOutputTest, ControlBlockRunsAsInBatchMode)
     const SpiceResult result =
         run_spice({"--lib", harmonode_library(), "-o", "op.csv", "op.cir"}, folder);
     ASSERT_EQ(result.status, 0) << result.err;
-    const CsvTable table = read_csv((folder.path() / "op.csv").string());
+    const VectorTable table = read_csv((folder.path() / "op.csv").string());
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0][table.column("in")], 1.0);
     EXPECT_NEAR(table.rows[0][table.column("out")], 0.75, 1e-12);
@@ -100,7 +100,7 @@ TEST(SpiceOutputTest, AcWritesMagnitudeAndPhase)
     const SpiceResult result =
         run_spice({"--lib", harmonode_library(), "--quiet", "-o", "ac.csv", "ac.cir"}, folder);
     ASSERT_EQ(result.status, 0) << result.err;
-    const CsvTable table = read_csv((folder.path() / "ac.csv").string());
+    const VectorTable table = read_csv((folder.path() / "ac.csv").string());
     ASSERT_EQ(table.rows.size(), 16u);
     ASSERT_EQ(table.names.front(), "frequency");
     const int magnitude = table.column("mag(out)");
@@ -135,7 +135,7 @@ TEST(SpiceOutputTest, SourcesInIncludedAndLibraryFiles)
     const SpiceResult result =
         run_spice({"--lib", harmonode_library(), "--quiet", "-o", "rc.csv", "top/rc.cir"}, folder);
     ASSERT_EQ(result.status, 0) << result.err;
-    const CsvTable table = read_csv((folder.path() / "rc.csv").string());
+    const VectorTable table = read_csv((folder.path() / "rc.csv").string());
     const int in = table.column("in");
     ASSERT_GE(in, 0);
     ASSERT_GT(table.rows.size(), 10u);
@@ -157,7 +157,7 @@ TEST(SpiceOutputTest, ExampleRuns)
     const SpiceResult result =
         run_spice({"--lib", harmonode_library(), "-o", "rectifier.csv", "rectifier.cir"}, folder);
     ASSERT_EQ(result.status, 0) << result.err;
-    const CsvTable table = read_csv((folder.path() / "rectifier.csv").string());
+    const VectorTable table = read_csv((folder.path() / "rectifier.csv").string());
     ASSERT_EQ(table.names.front(), "time");
     // Smoothed: after the first cycles the output stays near the peak, below the input's.
     const int out = table.column("out");

@@ -1,28 +1,12 @@
 #include "tests/spice/SpiceProgram.h"
 
-#include <sys/wait.h>
+#include "tests/support/ShellCommand.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-namespace {
-
-std::string quoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
-
-}  // namespace
 
 std::string harmonode_library()
 {
@@ -40,13 +24,12 @@ SpiceResult run_in(const std::string& program, const std::vector<std::string>& a
 {
     const std::string out_file = (folder.path() / "spice.stdout").string();
     const std::string err_file = (folder.path() / "spice.stderr").string();
-    std::string command = "cd " + quoted(folder.path().string()) + " && " + program;
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " >" + quoted(out_file) + " 2>" + quoted(err_file);
+    std::string command = program;
+    for (const std::string& argument : arguments) command += " " + shell_quoted(argument);
+    command += " >" + shell_quoted(out_file) + " 2>" + shell_quoted(err_file);
 
     SpiceResult result;
-    const int raw = std::system(command.c_str());
-    result.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.status = run_command_line_in(folder.path(), command);
     result.out = file_text(out_file);
     result.err = file_text(err_file);
     return result;
@@ -56,7 +39,7 @@ SpiceResult run_in(const std::string& program, const std::vector<std::string>& a
 
 SpiceResult run_spice(const std::vector<std::string>& arguments, const TempDir& folder)
 {
-    return run_in(quoted(HX_SPICE_PROGRAM), arguments, folder);
+    return run_in(shell_quoted(HX_SPICE_PROGRAM), arguments, folder);
 }
 
 SpiceResult run_ngspice_batch(const std::string& netlist, const TempDir& folder)
@@ -66,20 +49,12 @@ SpiceResult run_ngspice_batch(const std::string& netlist, const TempDir& folder)
 
 bool ngspice_runs()
 {
-    return std::system("ngspice --version >/dev/null 2>&1") == 0;
+    return run_command_line("ngspice --version >/dev/null 2>&1") == 0;
 }
 
-int CsvTable::column(const std::string& name) const
+VectorTable read_csv(const std::string& path)
 {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-CsvTable read_csv(const std::string& path)
-{
-    CsvTable table;
+    VectorTable table;
     std::istringstream lines(file_text(path));
     std::string line;
     if (std::getline(lines, line)) {

@@ -6,6 +6,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/FourierTable.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VectorTable.h"
 
 #include <string>
 #include <vector>
@@ -29,13 +30,7 @@ bool ngspice_runs();
 std::string harmonode_library();
 std::string misbehaving_library();
 
-struct CsvTable {
-    std::vector<std::string> names;
-    std::vector<std::vector<double>> rows;
-    // The column of a vector, or -1.
-    int column(const std::string& name) const;
-};
-
-CsvTable read_csv(const std::string& path);
+// The table harmonode-spice writes with -o (comma-separated, a header of names).
+VectorTable read_csv(const std::string& path);
 
 #endif

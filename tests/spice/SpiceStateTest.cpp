@@ -11,7 +11,7 @@
 
 namespace {
 
-CsvTable run_follower(const TempDir& folder, const std::string& netlist)
+VectorTable run_follower(const TempDir& folder, const std::string& netlist)
 {
     folder.write("follow.cir", netlist);
     const SpiceResult result =
@@ -46,7 +46,7 @@ class SpiceFollowerTest : public testing::TestWithParam<FollowerCase> {};
 TEST_P(SpiceFollowerTest, SeesTheLastAcceptedPoint)
 {
     TempDir folder;
-    const CsvTable table = run_follower(folder, GetParam().netlist);
+    const VectorTable table = run_follower(folder, GetParam().netlist);
     const int in = table.column("in");
     ASSERT_GE(in, 0);
     ASSERT_GT(table.rows.size(), 10u);
@@ -61,7 +61,7 @@ TEST(SpiceStateTest, DerivativesAreBackwardDifferencesOfAcceptedPoints)
 {
     // e at point k = 1 + 1e-6 x the slope between points k-2 and k-1 (0 for k < 2).
     TempDir folder;
-    const CsvTable table = run_follower(
+    const VectorTable table = run_follower(
         folder,
         "follow\n*harmonode V1 CH=follow-derivative.mdx TYPE=V_Src\nV1 in 0 external\nR1 in 0 1k\n"
         ".tran 1u 50u\n.end\n");
