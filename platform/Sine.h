@@ -22,10 +22,18 @@
 #ifndef HARMONODE_PLATFORM_SINE_H
 #define HARMONODE_PLATFORM_SINE_H
 
-// sin(dX) of the platform's C runtime.
+#ifndef _WIN32
+#include <cmath>
+
+// sin(dX) of the C library, inline: the time step calls it once per row.
+inline double Sine(double dX) noexcept
+{
+    return std::sin(dX);
+}
+#else
+// sin(dX) of the system C runtime.
 double Sine(double dX) noexcept;
 
-#ifdef _WIN32
 // A system C runtime's sine, for the tests that check each one.
 typedef double (*SineFunction)(double dX);
 
