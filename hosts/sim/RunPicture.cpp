@@ -35,11 +35,12 @@ void draw_run_picture(const std::string& path, const std::vector<CsvRow>& rows,
                     gnuplot_number(row.outputs[OUTPUT_I]) + "\n";
     }
     commands += "EOD\n";
-    // One panel each: EMF in the source's unit, V in volts, I in amperes.
-    const char* emf_unit = voltage_source ? "V" : "A";
+    // One panel each: the source value e(t) under the name of the kind's own output (EMF
+    // of a voltage source, IS of a current source: the same number), V and I.
+    const char* source_label = voltage_source ? "EMF (V)" : "IS (A)";
     commands += "set multiplot layout 3,1 title " + gnuplot_quoted(title) + " noenhanced\n";
     commands += "set grid\nunset key\nset xlabel 'time (s)'\n";
-    commands += std::string("set ylabel 'EMF (") + emf_unit + ")'\n";
+    commands += std::string("set ylabel '") + source_label + "'\n";
     commands += "plot $run using 1:2 with lines lw 1.5 lc rgb '#1f5fa8'\n";
     commands += "set ylabel 'V (V)'\nplot $run using 1:3 with lines lw 1.5 lc rgb '#b8401a'\n";
     commands += "set ylabel 'I (A)'\nplot $run using 1:4 with lines lw 1.5 lc rgb '#2a8a3a'\n";
