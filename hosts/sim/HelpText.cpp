@@ -23,6 +23,10 @@ iterations); the outputs of that last iteration are the point's row, and the poi
 accepted. A load that leaves the equations singular (a current source with neither
 resistor nor capacitor, a voltage source shorted by --r 0) is an error.
 
+An option's value follows it as --name VALUE or --name=VALUE (-o only as -o FILE); each
+option is given once. Run without any option, the program prints this text on stderr and
+ends with status 2.
+
 The instance:
   --ch TEXT         the parameter CH (the MDX file), verbatim; absent: the host answers
                     null. On Windows the library lower-cases the name, on Linux it keeps
@@ -68,7 +72,7 @@ Output:
                     .svg, by gnuplot); without gnuplot the run is made and the program
                     ends with status 2
   --no-check        do not check the MDX file before the load, and add no hints
-  --help            this text
+  -h, --help        this text
   --version         the program's version
 
 Messages of the library (Report2Sim) go to stderr, one line each, as they are. The
