@@ -31,7 +31,7 @@ enum class OptionForm {
 };
 
 struct OptionDeclaration {
-    std::string name;         // "--f0", or a short name such as "-o"
+    std::string name;  // "--f0", or a short name such as "-o"
     OptionForm form = OptionForm::kFlag;
     bool repeatable = false;  // every value is kept, in order (values)
     std::string alias = {};   // another name for it, such as "-q" (empty: none)
@@ -40,7 +40,7 @@ struct OptionDeclaration {
 // Who reads the command line: the program, and for harmonode-mdx the command, which begins
 // every message ("fit: ...") and is part of the pointer to help.
 struct CommandName {
-    std::string program;      // "harmonode-sim"
+    std::string program;       // "harmonode-sim"
     std::string command = {};  // "fit"; empty for a program without commands
 
     // "harmonode-mdx fit" or "harmonode-sim".

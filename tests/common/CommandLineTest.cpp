@@ -60,7 +60,11 @@ const Reading kReadings[] = {
     {"NegativeValue", {"--f0", "-3"}, "-3", {}, false, {}},
     {"RepeatableKeepsOrder", {"--column", "B", "--column=A"}, std::nullopt, {"B", "A"}, false, {}},
     {"FlagAndArguments", {"in.csv", "--strict", "-"}, std::nullopt, {}, true, {"in.csv", "-"}},
-    {"DoubleDashEndsOptions", {"--", "--strict", "-o"}, std::nullopt, {}, false,
+    {"DoubleDashEndsOptions",
+     {"--", "--strict", "-o"},
+     std::nullopt,
+     {},
+     false,
      {"--strict", "-o"}},
 };
 
@@ -104,8 +108,8 @@ TEST_P(CommandLineRefusal, IsAUsageErrorOfOneLine)
         FAIL() << "accepted";
     } catch (const HostError& error) {
         EXPECT_EQ(error.status(), kExitUsage);
-        EXPECT_EQ(error.what(), std::string("fit: ") + GetParam().message +
-                                    " (see harmonode-mdx fit --help)");
+        EXPECT_EQ(error.what(),
+                  std::string("fit: ") + GetParam().message + " (see harmonode-mdx fit --help)");
     }
 }
 
@@ -128,9 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, CommandLineRefusal, testing::ValuesIn(kRefusals
 // Each number reader on a value it takes and on values it refuses, with its message.
 TEST(CommandLine, ReadsNumbersOrSaysWhatIsWanted)
 {
-    const auto value_of = [](const std::string& text) {
-        return read({"--f0=" + text});
-    };
+    const auto value_of = [](const std::string& text) { return read({"--f0=" + text}); };
     EXPECT_EQ(value_of("1e-3").number("--f0"), 1e-3);
     EXPECT_EQ(value_of("-inf").number("--f0"), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(value_of("-2.5").finite_number("--f0"), -2.5);

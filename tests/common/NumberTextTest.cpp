@@ -50,8 +50,8 @@ TEST(NumberText, BriefTextTakesTheDigitsAFigureIsWorth)
 
 TEST(NumberText, DataFormsReadBackAsTheSameDouble)
 {
-    const double values[] = {0.1,    1.0 / 3.0, 5e-324, std::numeric_limits<double>::max(),
-                             -2e-308, 6.02214076e23, 1e22,  std::nextafter(1.0, 2.0)};
+    const double values[] = {0.1,     1.0 / 3.0,     5e-324, std::numeric_limits<double>::max(),
+                             -2e-308, 6.02214076e23, 1e22,   std::nextafter(1.0, 2.0)};
     for (const double value : values) {
         EXPECT_EQ(std::strtod(round_trip_text(value).c_str(), nullptr), value) << value;
         EXPECT_EQ(std::strtod(data_file_text(value).c_str(), nullptr), value) << value;
