@@ -104,15 +104,24 @@ enum class Form {
 const char* form_name(Form form)
 {
     switch (form) {
-    case Form::kBothValueForms: return "BothValueForms";
-    case Form::kRepeatedOption: return "RepeatedOption";
-    case Form::kMissingValue: return "MissingValue";
-    case Form::kUnknownOption: return "UnknownOption";
-    case Form::kValueGivenToHelp: return "ValueGivenToHelp";
-    case Form::kShortHelp: return "ShortHelp";
-    case Form::kLongHelp: return "LongHelp";
-    case Form::kVersion: return "Version";
-    case Form::kNoArguments: return "NoArguments";
+        case Form::kBothValueForms:
+            return "BothValueForms";
+        case Form::kRepeatedOption:
+            return "RepeatedOption";
+        case Form::kMissingValue:
+            return "MissingValue";
+        case Form::kUnknownOption:
+            return "UnknownOption";
+        case Form::kValueGivenToHelp:
+            return "ValueGivenToHelp";
+        case Form::kShortHelp:
+            return "ShortHelp";
+        case Form::kLongHelp:
+            return "LongHelp";
+        case Form::kVersion:
+            return "Version";
+        case Form::kNoArguments:
+            return "NoArguments";
     }
     return "";
 }
@@ -131,10 +140,9 @@ std::vector<FormCase> form_cases()
 {
     std::vector<FormCase> cases;
     for (const ProgramCase& program : programs()) {
-        for (const Form form :
-             {Form::kBothValueForms, Form::kRepeatedOption, Form::kMissingValue,
-              Form::kUnknownOption, Form::kValueGivenToHelp, Form::kShortHelp, Form::kLongHelp,
-              Form::kVersion, Form::kNoArguments}) {
+        for (const Form form : {Form::kBothValueForms, Form::kRepeatedOption, Form::kMissingValue,
+                                Form::kUnknownOption, Form::kValueGivenToHelp, Form::kShortHelp,
+                                Form::kLongHelp, Form::kVersion, Form::kNoArguments}) {
             if (form == Form::kBothValueForms && program.run.empty()) continue;
             if ((form == Form::kRepeatedOption || form == Form::kMissingValue) &&
                 program.value_option.empty()) {
@@ -206,65 +214,65 @@ TEST_P(OptionForms, AsEveryProgramTakesThem)
     const std::string& option = program.value_option;
 
     switch (GetParam().form) {
-    case Form::kBothValueForms: {
-        const ProgramResult spaced = run(program, program.run, folder);
-        const ProgramResult equals = run(program, joined(program.run), folder);
-        ASSERT_NE(joined(program.run), program.run);
-        EXPECT_EQ(spaced.status, 0) << spaced.err;
-        EXPECT_EQ(equals.status, 0) << equals.err;
-        EXPECT_EQ(equals.out, spaced.out);
-        EXPECT_NE(spaced.out, "");
-        break;
-    }
-    case Form::kRepeatedOption: {
-        const ProgramResult r = run(program, {option, "1", option + "=1"}, folder);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, usage_line(program, option + " is given twice; give it once"));
-        break;
-    }
-    case Form::kMissingValue: {
-        const ProgramResult r = run(program, {option}, folder);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, usage_line(program, option + " needs a value"));
-        break;
-    }
-    case Form::kUnknownOption: {
-        const ProgramResult r = run(program, {"--no-such-option=1"}, folder);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, usage_line(program, "unknown option --no-such-option"));
-        break;
-    }
-    case Form::kValueGivenToHelp: {
-        const ProgramResult r = run(program, {"--help=yes"}, folder);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, usage_line(program, "--help takes no value"));
-        break;
-    }
-    case Form::kShortHelp:
-    case Form::kLongHelp: {
-        const char* help = GetParam().form == Form::kShortHelp ? "-h" : "--help";
-        const ProgramResult r = run(program, {help}, folder);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out.rfind(usage_head, 0), 0u) << r.out;
-        EXPECT_NE(r.out.find("Exit status"), std::string::npos);
-        EXPECT_EQ(r.err, "");
-        break;
-    }
-    case Form::kVersion: {
-        const ProgramResult r = run(program, {"--version"}, folder);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, program.program.substr(program.program.rfind('/') + 1) + " " +
-                             HARMONODE_VERSION + "\n");
-        EXPECT_EQ(r.err, "");
-        break;
-    }
-    case Form::kNoArguments: {
-        const ProgramResult r = run(program, {}, folder);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind(usage_head, 0), 0u) << r.err;
-        break;
-    }
+        case Form::kBothValueForms: {
+            const ProgramResult spaced = run(program, program.run, folder);
+            const ProgramResult equals = run(program, joined(program.run), folder);
+            ASSERT_NE(joined(program.run), program.run);
+            EXPECT_EQ(spaced.status, 0) << spaced.err;
+            EXPECT_EQ(equals.status, 0) << equals.err;
+            EXPECT_EQ(equals.out, spaced.out);
+            EXPECT_NE(spaced.out, "");
+            break;
+        }
+        case Form::kRepeatedOption: {
+            const ProgramResult r = run(program, {option, "1", option + "=1"}, folder);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, usage_line(program, option + " is given twice; give it once"));
+            break;
+        }
+        case Form::kMissingValue: {
+            const ProgramResult r = run(program, {option}, folder);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, usage_line(program, option + " needs a value"));
+            break;
+        }
+        case Form::kUnknownOption: {
+            const ProgramResult r = run(program, {"--no-such-option=1"}, folder);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, usage_line(program, "unknown option --no-such-option"));
+            break;
+        }
+        case Form::kValueGivenToHelp: {
+            const ProgramResult r = run(program, {"--help=yes"}, folder);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, usage_line(program, "--help takes no value"));
+            break;
+        }
+        case Form::kShortHelp:
+        case Form::kLongHelp: {
+            const char* help = GetParam().form == Form::kShortHelp ? "-h" : "--help";
+            const ProgramResult r = run(program, {help}, folder);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out.rfind(usage_head, 0), 0u) << r.out;
+            EXPECT_NE(r.out.find("Exit status"), std::string::npos);
+            EXPECT_EQ(r.err, "");
+            break;
+        }
+        case Form::kVersion: {
+            const ProgramResult r = run(program, {"--version"}, folder);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out, program.program.substr(program.program.rfind('/') + 1) + " " +
+                                 HARMONODE_VERSION + "\n");
+            EXPECT_EQ(r.err, "");
+            break;
+        }
+        case Form::kNoArguments: {
+            const ProgramResult r = run(program, {}, folder);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind(usage_head, 0), 0u) << r.err;
+            break;
+        }
     }
 }
 
