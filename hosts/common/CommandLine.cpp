@@ -90,6 +90,11 @@ bool CommandLine::flag(const std::string& name) const
     return values_.count(name) != 0;
 }
 
+void CommandLine::refuse_together(const std::string& first, const std::string& second) const
+{
+    if (flag(first) && flag(second)) throw usage(first + " and " + second + " exclude each other");
+}
+
 std::optional<std::string> CommandLine::text(const std::string& name) const
 {
     const auto found = values_.find(name);

@@ -60,7 +60,10 @@ public:
     bool help_wanted() const { return help_; }
     bool version_wanted() const { return version_; }
 
+    // The option is given (a flag, or an option with its value).
     bool flag(const std::string& name) const;
+    // A usage error "FIRST and SECOND exclude each other" when both are given.
+    void refuse_together(const std::string& first, const std::string& second) const;
     // The value of an option, or its last value for a repeatable one.
     std::optional<std::string> text(const std::string& name) const;
     // Every value of an option, in the order given.

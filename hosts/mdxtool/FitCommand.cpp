@@ -104,9 +104,7 @@ int run_fit_command(const CommandArguments& arguments)
     request.periods = line.count("--periods", kMostCount);
     request.from = line.finite_number("--from");
     request.to = line.finite_number("--to");
-    if (request.harmonics && request.energy) {
-        throw line.usage("--harmonics and --energy exclude each other");
-    }
+    line.refuse_together("--harmonics", "--energy");
     if (request.energy && *request.energy > 1.0) {
         throw line.usage("--energy needs a number above 0 and at most 1, not \"" +
                          *line.text("--energy") + "\"");

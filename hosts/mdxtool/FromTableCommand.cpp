@@ -61,9 +61,7 @@ int run_from_table_command(const CommandArguments& arguments)
     if (const std::optional<int> answered = answer_help_or_version(line, kFromTableHelp)) {
         return *answered;
     }
-    if (line.flag("--degrees") && line.flag("--radians")) {
-        throw line.usage("--degrees and --radians exclude each other");
-    }
+    line.refuse_together("--degrees", "--radians");
     const std::string input = line.one_argument("input file");
     const std::string output = line.needed_text("-o", "OUT");
     const MdxFormat format = format_option(line).value_or(MdxFormat::text);

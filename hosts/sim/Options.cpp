@@ -25,9 +25,7 @@ const std::vector<OptionDeclaration>& sim_declarations()
 
 void check_together(const CommandLine& line, const SimOptions& options)
 {
-    if (options.no_host_dir && options.host_dir) {
-        throw line.usage("--host-dir and --no-host-dir exclude each other");
-    }
+    line.refuse_together("--host-dir", "--no-host-dir");
     if (options.dump && (options.csv_file || options.save_file || options.plot_file)) {
         throw line.usage("--dump makes no run: -o, --save and --plot can not be used with it");
     }

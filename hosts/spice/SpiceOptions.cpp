@@ -16,9 +16,7 @@ CommandLine spice_command_line(const std::vector<std::string>& arguments)
 SpiceOptions spice_options(const CommandLine& line)
 {
     SpiceOptions options;
-    if (line.flag("--quiet") && line.flag("--verbose")) {
-        throw line.usage("--quiet and --verbose exclude each other");
-    }
+    line.refuse_together("--quiet", "--verbose");
     if (line.flag("--quiet")) options.ngspice_output = NgspiceOutput::kQuiet;
     if (line.flag("--verbose")) options.ngspice_output = NgspiceOutput::kVerbose;
     options.csv_file = line.text("-o");

@@ -179,6 +179,20 @@ TEST(CommandLine, ReadsNumbersOrSaysWhatIsWanted)
     }
 }
 
+TEST(CommandLine, RefusesOptionsThatExcludeEachOther)
+{
+    EXPECT_NO_THROW(read({"--strict"}).refuse_together("--strict", "--f0"));
+    EXPECT_NO_THROW(read({"--f0", "50"}).refuse_together("--strict", "--f0"));
+    try {
+        read({"--f0=50", "--strict"}).refuse_together("--strict", "--f0");
+        FAIL() << "accepted";
+    } catch (const HostError& error) {
+        EXPECT_EQ(error.status(), kExitUsage);
+        EXPECT_STREQ(error.what(),
+                     "fit: --strict and --f0 exclude each other (see harmonode-mdx fit --help)");
+    }
+}
+
 TEST(CommandLine, NamesWhatIsMissing)
 {
     const CommandName sim{"harmonode-sim"};
