@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <system_error>
+#include <utility>
 
 #ifndef HARMONODE_VERSION
 #define HARMONODE_VERSION "unknown"
