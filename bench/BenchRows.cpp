@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -26,8 +27,6 @@ public:
 private:
     std::uint64_t state_;
 };
-
-constexpr double kPi = 3.141592653589793;
 
 double through_text(const char* format, double value)
 {
@@ -63,7 +62,7 @@ BenchRows make_bench_rows(std::uint32_t row_count)
         const double harmonic = 50.0 * static_cast<double>(i);
         const double frequency = i == 0 ? 0.0 : harmonic + ulps * harmonic * 0x1.0p-52;
         const double amplitude = (0.05 + random.next()) / (1.0 + static_cast<double>(i));
-        const double phase = i == 0 ? 0.0 : (2.0 * random.next() - 1.0) * kPi;
+        const double phase = i == 0 ? 0.0 : (2.0 * random.next() - 1.0) * std::numbers::pi;
         rows.frequency.push_back(through_text("%.17g", frequency));
         rows.amplitude.push_back(through_text("%.10g", amplitude));
         rows.phase.push_back(through_text("%.17g", phase));

@@ -4,9 +4,9 @@
 // doing loadtxt and rfft on the same file (bench/numpy_fit.py).
 #include "bench/BenchWaveform.h"
 #include "bench/DataDirectory.h"
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/MdxWriter.h"
-#include "hosts/mdxtool/ToolError.h"
 #include "hosts/mdxtool/Waveform.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +32,7 @@ void BM_Fit(benchmark::State& state)
             rows = fit.rows.size();
             benchmark::DoNotOptimize(rows);
         }
-    } catch (const ToolError& error) {
+    } catch (const HostError& error) {
         return state.SkipWithError(error.what());
     }
     std::remove(output.c_str());

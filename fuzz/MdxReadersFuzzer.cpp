@@ -8,37 +8,37 @@
 // --radians, --cosine, --f0 50, --fundamental 10). The rest is the file.
 //
 // Oracle, on every input: each reader either gives a result that holds what it promises
-// or throws ToolError with one line that begins with the file's name (no other exception
+// or throws HostError with one line that begins with the file's name (no other exception
 // leaves it). A waveform: as many times as values, at least 4, strictly increasing and
-// finite. A fit: ToolError, or rows of finite numbers, frequencies rising from the DC row,
+// finite. A fit: HostError, or rows of finite numbers, frequencies rising from the DC row,
 // amplitudes not negative (but DC), phases within (-pi, pi], a residual not negative. A
 // table: rows of finite numbers, frequencies strictly rising, DC only first, amplitudes
 // not negative (but DC), phases within (-pi, pi].
 #include "fuzz/FuzzSupport.h"
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/HarmonicTable.h"
-#include "hosts/mdxtool/ToolError.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "hosts/mdxtool/Waveform.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <string_view>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const std::string kFileName = "fuzz-input";
 
-void expect_one_line_about_the_file(const ToolError& error)
+void expect_one_line_about_the_file(const HostError& error)
 {
     const std::string message = error.what();
     FUZZ_EXPECT(message.rfind(kFileName, 0) == 0);
     FUZZ_EXPECT(message.find('\n') == std::string::npos);
     FUZZ_EXPECT(message.size() > kFileName.size() + 2);
-    FUZZ_EXPECT(error.status() == kToolUsage || error.status() == kToolProblems);
+    FUZZ_EXPECT(error.status() == kExitUsage || error.status() == kExitRunFailed);
 }
 
 void expect_rows(const std::vector<SeriesRow>& rows)
@@ -52,7 +52,7 @@ void expect_rows(const std::vector<SeriesRow>& rows)
         FUZZ_EXPECT(row.frequency > 0.0 || i == 0);
         FUZZ_EXPECT(i == 0 || row.frequency > rows[i - 1].frequency);
         FUZZ_EXPECT(row.frequency == 0.0 || row.amplitude >= 0.0);
-        FUZZ_EXPECT(row.phase > -kPi - 1e-15 && row.phase <= kPi + 1e-15);
+        FUZZ_EXPECT(row.phase > -std::numbers::pi - 1e-15 && row.phase <= std::numbers::pi + 1e-15);
     }
 }
 
@@ -77,10 +77,10 @@ void check_waveform(const Waveform& wave, std::uint8_t selector)
         FUZZ_EXPECT(!(fit.residual_rms < 0.0));
         FUZZ_EXPECT(fit.f0 > 0.0 && std::isfinite(fit.f0));
         FUZZ_EXPECT(fit.periods >= 1);
-    } catch (const ToolError& error) {
+    } catch (const HostError& error) {
         // The fit's messages are prefixed with the file's name by the command.
         FUZZ_EXPECT(std::string(error.what()).find('\n') == std::string::npos);
-        FUZZ_EXPECT(error.status() == kToolUsage || error.status() == kToolProblems);
+        FUZZ_EXPECT(error.status() == kExitUsage || error.status() == kExitRunFailed);
     }
 }
 
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
         }
-    } catch (const ToolError& error) {
+    } catch (const HostError& error) {
         expect_one_line_about_the_file(error);
     }
     return 0;

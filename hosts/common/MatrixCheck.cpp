@@ -1,7 +1,7 @@
 #include "hosts/common/MatrixCheck.h"
 
-#include "hosts/common/BriefNumber.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +75,7 @@ std::vector<CMatrixEntry> checked_matrix(const std::vector<MatrixPosition>& posi
                               ", which it did not declare");
         }
         if (!std::isfinite(entry.m_dValue)) {
-            throw run_failure("the library set the matrix value " + brief_number(entry.m_dValue) +
+            throw run_failure("the library set the matrix value " + brief_text(entry.m_dValue) +
                               " at " + position(entry.m_nRow, entry.m_nColumn));
         }
     }

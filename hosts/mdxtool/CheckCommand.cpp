@@ -1,9 +1,10 @@
 // harmonode-mdx check: the checker's findings and a summary for each file.
-#include "hosts/mdxtool/CommandArguments.h"
+#include "hosts/common/CommandLine.h"
+#include "hosts/common/HostError.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/MdxCheck.h"
 #include "hosts/mdxtool/SeriesSummary.h"
-#include "hosts/mdxtool/ToolError.h"
 
 #include <cstdio>
 #include <string>
@@ -27,71 +28,56 @@ frequency range, fundamental, peak |e(t)| over one common period, RMS, THD.
   --host-dir DIR  the host's data directory, in which bare names are looked up (as the
                   simulator's getPATH answers); without it bare names are relative to the
                   current directory
-  --help          this text
+  -h, --help      this text
+  --version       the program's version
+
+An option's value follows it as --name VALUE or --name=VALUE; each option is given once.
 
 Exit status: 0 no problems, 1 errors found (with --strict also warnings), 2 usage error
 or a file that cannot be read.
 )";
 
-std::string number(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
-}
-
 void print_summary(const MdxCheckResult& result, std::optional<double> span)
 {
     const SeriesSummary summary = summarize_series(result.rows, span);
     std::string line = result.file + ": " + std::to_string(summary.rows) +
-                       (summary.rows == 1 ? " row" : " rows") + ", DC " + number(summary.dc);
+                       (summary.rows == 1 ? " row" : " rows") + ", DC " + brief_text(summary.dc);
     if (summary.lowest_frequency) {
-        line +=
-            ", " + number(*summary.lowest_frequency) + " to " + number(*summary.highest_frequency) +
-            " Hz, fundamental " + number(*summary.fundamental) + " Hz" +
-            (summary.common_period ? " (common period " + number(1.0 / *summary.fundamental) + " s)"
-                                   : " (the largest row; no common period)");
+        line += ", " + brief_text(*summary.lowest_frequency) + " to " +
+                brief_text(*summary.highest_frequency) + " Hz, fundamental " +
+                brief_text(*summary.fundamental) + " Hz" +
+                (summary.common_period
+                     ? " (common period " + brief_text(1.0 / *summary.fundamental) + " s)"
+                     : " (the largest row; no common period)");
     }
     std::printf("%s\n", line.c_str());
-    std::printf("  peak |e(t)| %s over %s s, RMS %s, THD %s\n", number(summary.peak).c_str(),
-                number(summary.span).c_str(), number(summary.rms).c_str(),
-                summary.thd ? (number(*summary.thd * 100.0) + " %").c_str() : "not defined");
+    std::printf("  peak |e(t)| %s over %s s, RMS %s, THD %s\n", brief_text(summary.peak).c_str(),
+                brief_text(summary.span).c_str(), brief_text(summary.rms).c_str(),
+                summary.thd ? (brief_text(*summary.thd * 100.0) + " %").c_str() : "not defined");
 }
 
 }  // namespace
 
 int run_check_command(const CommandArguments& arguments)
 {
-    std::vector<std::string> files;
-    CheckOptions options;
-    std::optional<double> span;
-    bool strict = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help") {
-            std::fputs(kCheckHelp, stdout);
-            return kToolDone;
-        }
-        if (argument == "--strict") {
-            strict = true;
-        } else if (argument == "--dt") {
-            options.time_step =
-                positive_number("check", argument, option_value("check", arguments, &i));
-        } else if (argument == "--span") {
-            span = positive_number("check", argument, option_value("check", arguments, &i));
-        } else if (argument == "--host-dir") {
-            options.host_directory = option_value("check", arguments, &i);
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            throw tool_usage_error("check: unknown option '" + argument +
-                                   "' (see harmonode-mdx check --help)");
-        } else {
-            files.push_back(argument);
-        }
+    const CommandLine line({"harmonode-mdx", "check"},
+                           {{"--dt", OptionForm::kWithValue},
+                            {"--span", OptionForm::kWithValue},
+                            {"--strict", OptionForm::kFlag},
+                            {"--host-dir", OptionForm::kWithValue}},
+                           arguments);
+    if (const std::optional<int> answered = answer_help_or_version(line, kCheckHelp)) {
+        return *answered;
     }
-    if (files.empty())
-        throw tool_usage_error("check: no file given (see harmonode-mdx check --help)");
+    const std::vector<std::string>& files = line.arguments();
+    if (files.empty()) throw line.usage("no file given");
+    CheckOptions options;
+    options.time_step = line.positive_number("--dt");
+    options.host_directory = line.text("--host-dir");
+    const std::optional<double> span = line.positive_number("--span");
+    const bool strict = line.flag("--strict");
 
-    int status = kToolDone;
+    int status = kExitDone;
     for (const std::string& file : files) {
         const MdxCheckResult result = check_mdx_file(file, options);
         for (const CheckFinding& finding : result.findings) {
@@ -101,11 +87,11 @@ int run_check_command(const CommandArguments& arguments)
             std::printf("%s\n", format_finding(shown).c_str());
         }
         if (!result.readable) {
-            status = kToolUsage;
+            status = kExitUsage;
             continue;
         }
         if (result.has_errors() || (strict && result.has_warnings())) {
-            if (status == kToolDone) status = kToolProblems;
+            if (status == kExitDone) status = kExitRunFailed;
         }
         if (!result.has_errors()) print_summary(result, span);
     }

@@ -1,6 +1,6 @@
 // The subcommands of harmonode-mdx. Each takes the arguments after its name, prints its
-// results to stdout and returns the program's exit status (ToolStatus); errors it cannot
-// handle itself leave it as ToolError, which main prints as one line.
+// results to stdout and returns the program's exit status (ExitStatus); errors it cannot
+// handle itself leave it as HostError, which main prints as one line.
 #ifndef HARMONODE_HOSTS_MDXTOOL_COMMANDS_H
 #define HARMONODE_HOSTS_MDXTOOL_COMMANDS_H
 

@@ -1,9 +1,10 @@
 // harmonode-mdx convert: an MDX file rewritten in another layout, row for row and exactly.
+#include "hosts/common/CommandLine.h"
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/CheckedTable.h"
-#include "hosts/mdxtool/CommandArguments.h"
 #include "hosts/mdxtool/Commands.h"
+#include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/MdxWriter.h"
-#include "hosts/mdxtool/ToolError.h"
 
 #include <cstdio>
 #include <string>
@@ -21,7 +22,11 @@ errors is refused. OUT appears whole or not at all.
 
   -o OUT           the file to write
   --format FORMAT  text, binary8, binary4 or pair
-  --help           this text
+  -h, --help       this text
+  --version        the program's version
+
+An option's value follows it as --name VALUE or --name=VALUE (-o only as -o OUT); each
+option is given once.
 
 Exit status: 0 written, 1 IN has errors or OUT can not be written, 2 usage error or IN
 can not be read.
@@ -31,38 +36,16 @@ can not be read.
 
 int run_convert_command(const CommandArguments& arguments)
 {
-    std::string input;
-    std::string output;
-    std::optional<MdxFormat> format;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help") {
-            std::fputs(kConvertHelp, stdout);
-            return kToolDone;
-        }
-        if (argument == "-o") {
-            output = option_value("convert", arguments, &i);
-        } else if (argument == "--format") {
-            const std::string& name = option_value("convert", arguments, &i);
-            format = parse_mdx_format(name);
-            if (!format) {
-                throw tool_usage_error("convert: --format '" + name + "' is none of " +
-                                       mdx_format_names());
-            }
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            throw tool_usage_error("convert: unknown option '" + argument +
-                                   "' (see harmonode-mdx convert --help)");
-        } else if (input.empty()) {
-            input = argument;
-        } else {
-            throw tool_usage_error("convert: one input file only ('" + argument + "' is a second)");
-        }
+    const CommandLine line({"harmonode-mdx", "convert"},
+                           {{"-o", OptionForm::kWithValue}, {"--format", OptionForm::kWithValue}},
+                           arguments);
+    if (const std::optional<int> answered = answer_help_or_version(line, kConvertHelp)) {
+        return *answered;
     }
-    if (input.empty() || output.empty() || !format) {
-        throw tool_usage_error(
-            "convert: IN, -o OUT and --format are needed (see harmonode-mdx "
-            "convert --help)");
-    }
+    const std::string input = line.one_argument("input file");
+    const std::string output = line.needed_text("-o", "OUT");
+    const std::optional<MdxFormat> format = format_option(line);
+    if (!format) throw line.usage("--format FORMAT is needed");
     const std::vector<SeriesRow> rows = read_checked_table("convert", input);
     const MdxWriteResult written = write_mdx(output, rows, *format);
     for (const std::string& file : written.files) {
@@ -72,5 +55,5 @@ int run_convert_command(const CommandArguments& arguments)
         std::printf("%llu of %zu values lost precision in 4 bytes\n",
                     static_cast<unsigned long long>(written.values_rounded), rows.size() * 3);
     }
-    return kToolDone;
+    return kExitDone;
 }

@@ -1,15 +1,20 @@
 // harmonode-mdx fit: an MDX file from a sampled waveform (HarmonicFit.h).
-#include "hosts/mdxtool/CommandLine.h"
+#include "hosts/common/CommandLine.h"
+#include "hosts/common/HostError.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/Commands.h"
+#include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/SeriesFigures.h"
-#include "hosts/mdxtool/ToolError.h"
 #include "hosts/mdxtool/Waveform.h"
 
 #include <cstdio>
 
 namespace {
+// The most harmonics or periods a fit is asked for.
+constexpr std::size_t kMostCount = 100000000;
+
 const char kFitHelp[] = R"(Usage: harmonode-mdx fit WAVEFORM -o OUT [OPTION]...
 Makes an MDX file from a sampled waveform: the Fourier series
 e(t) = c + sum A sin(2 pi h f0 t + phi) over the waveform's own time axis, the DC row first.
@@ -30,7 +35,11 @@ Options:
   --periods N          fit the last N whole periods (default: every whole period)
   --from T, --to T     leave out the samples before T and after T (a start-up transient)
   --format FORMAT      text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
-  --help               this text
+  -h, --help           this text
+  --version            the program's version
+
+An option's value follows it as --name VALUE or --name=VALUE (-o only as -o OUT); each
+option is given once.
 
 Samples that are not uniform in time are carried by a cubic spline onto a uniform grid of
 whole periods. Prints f0, the rows written, the residual RMS of the series against the
@@ -45,22 +54,24 @@ void print_result(const std::string& input, const Waveform& wave, const FitResul
 {
     std::printf("%s: %zu samples of %s, %s\n", input.c_str(), wave.time.size(),
                 wave.value_name.c_str(), fit.uniform ? "uniform" : "not uniform in time");
-    std::printf("f0 %.12g Hz (%s)\n", fit.f0,
+    std::printf("f0 %s Hz (%s)\n", brief_text(fit.f0, 12).c_str(),
                 !fit.f0_estimated ? "given"
                 : fit.f0_refined  ? "estimated"
                                   : "estimated from the FFT alone: fewer than 4 periods");
-    std::printf("window %zu periods from %.10g to %.10g (%zu samples): %s\n", fit.periods,
-                fit.window_begin, fit.window_end, fit.samples, fit_method_text(fit.method));
+    std::printf("window %zu periods from %s to %s (%zu samples): %s\n", fit.periods,
+                brief_text(fit.window_begin, 10).c_str(), brief_text(fit.window_end, 10).c_str(),
+                fit.samples, fit_method_text(fit.method));
     std::size_t harmonic_rows = fit.rows.size();
     const bool dc = !fit.rows.empty() && fit.rows.front().frequency == 0.0;
     if (dc) --harmonic_rows;
     std::printf("rows %zu (%s%zu harmonics)", fit.rows.size(), dc ? "DC and " : "", harmonic_rows);
     print_files_written(written);
-    std::printf("residual RMS %.6g (%.3g of the peak %.6g)\n", fit.residual_rms,
-                fit.peak > 0.0 ? fit.residual_rms / fit.peak : 0.0, fit.peak);
+    std::printf("residual RMS %s (%s of the peak %s)\n", brief_text(fit.residual_rms).c_str(),
+                brief_text(fit.peak > 0.0 ? fit.residual_rms / fit.peak : 0.0, 3).c_str(),
+                brief_text(fit.peak).c_str());
     const std::optional<double> thd = total_harmonic_distortion(fit.rows, fit.f0);
     if (thd) {
-        std::printf("THD %.6g %%\n", 100.0 * *thd);
+        std::printf("THD %s %%\n", brief_text(100.0 * *thd).c_str());
     } else {
         std::printf("THD: none (no fundamental row)\n");
     }
@@ -69,42 +80,46 @@ void print_result(const std::string& input, const Waveform& wave, const FitResul
 
 int run_fit_command(const CommandArguments& arguments)
 {
-    const CommandLine line("fit", arguments,
-                           {"-o", "--column", "--f0", "--harmonics", "--energy", "--periods",
-                            "--from", "--to", "--format"},
-                           {"--help", "-h"});
-    if (line.flag("--help") || line.flag("-h")) {
-        std::fputs(kFitHelp, stdout);
-        return kToolDone;
+    const CommandLine line({"harmonode-mdx", "fit"},
+                           {{"-o", OptionForm::kWithValue},
+                            {"--column", OptionForm::kWithValue},
+                            {"--f0", OptionForm::kWithValue},
+                            {"--harmonics", OptionForm::kWithValue},
+                            {"--energy", OptionForm::kWithValue},
+                            {"--periods", OptionForm::kWithValue},
+                            {"--from", OptionForm::kWithValue},
+                            {"--to", OptionForm::kWithValue},
+                            {"--format", OptionForm::kWithValue}},
+                           arguments);
+    if (const std::optional<int> answered = answer_help_or_version(line, kFitHelp)) {
+        return *answered;
     }
-    const std::string input = line.input_file();
-    const std::string output = line.output_file();
-    const MdxFormat format = line.format();
+    const std::string input = line.one_argument("input file");
+    const std::string output = line.needed_text("-o", "OUT");
+    const MdxFormat format = format_option(line).value_or(MdxFormat::text);
     FitRequest request;
     request.f0 = line.positive_number("--f0");
-    request.harmonics = line.count("--harmonics");
+    request.harmonics = line.count("--harmonics", kMostCount);
     request.energy = line.positive_number("--energy");
-    request.periods = line.count("--periods");
-    request.from = line.number("--from");
-    request.to = line.number("--to");
-    if (request.harmonics && request.energy) {
-        throw tool_usage_error("fit: --harmonics and --energy exclude each other");
-    }
+    request.periods = line.count("--periods", kMostCount);
+    request.from = line.finite_number("--from");
+    request.to = line.finite_number("--to");
+    line.refuse_together("--harmonics", "--energy");
     if (request.energy && *request.energy > 1.0) {
-        throw tool_usage_error("fit: --energy " + *line.text("--energy") +
-                               ": must be above 0 and at most 1");
+        throw line.usage("--energy needs a number above 0 and at most 1, not \"" +
+                         *line.text("--energy") + "\"");
     }
     if (request.from && request.to && !(*request.from < *request.to)) {
-        throw tool_usage_error("fit: --from must be before --to");
+        throw line.usage("--from must be before --to");
     }
     const Waveform wave = read_waveform_file(input, line.text("--column").value_or(""));
     FitResult fit;
     try {
         fit = fit_waveform(wave, request);
-    } catch (const ToolError& error) {
-        throw ToolError(error.status(), input + ": " + error.what());
+    } catch (const HostError& error) {
+        throw HostError(error.status(), input + ": " + error.what());
     }
     const MdxWriteResult written = write_mdx(output, fit.rows, format);
     print_result(input, wave, fit, written);
-    return kToolDone;
+    return kExitDone;
 }

@@ -1,9 +1,9 @@
 // The fit in builds without FFTW3 and libsndfile (the Windows cross build): a usage error
 // that says so.
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/Commands.h"
-#include "hosts/mdxtool/ToolError.h"
 
 int run_fit_command(const CommandArguments&)
 {
-    throw tool_usage_error("fit: not available in this build (it needs FFTW3 and libsndfile)");
+    throw usage_error("fit: not available in this build (it needs FFTW3 and libsndfile)");
 }

@@ -1,11 +1,13 @@
 // harmonode-mdx from-table: an MDX file from a table of harmonics (HarmonicTable.h).
-#include "hosts/mdxtool/CommandLine.h"
+#include "hosts/common/CommandLine.h"
+#include "hosts/common/HostError.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/Commands.h"
+#include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicTable.h"
 #include "hosts/mdxtool/InputFile.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/SeriesFigures.h"
-#include "hosts/mdxtool/ToolError.h"
 
 #include <cstdio>
 
@@ -31,7 +33,11 @@ Options:
   --cosine           phases against cosine (the file's phase against sine is 90 degrees
                      more); by default against sine
   --format FORMAT    text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
-  --help             this text
+  -h, --help         this text
+  --version          the program's version
+
+An option's value follows it as --name VALUE or --name=VALUE (-o only as -o OUT); each
+option is given once.
 
 The file holds e(t) = c + sum A sin(2 pi f t + phi), phases in radians within (-pi, pi].
 
@@ -41,19 +47,24 @@ Exit status: 0 written, 1 OUT not written, 2 usage error or a table that cannot 
 
 int run_from_table_command(const CommandArguments& arguments)
 {
-    const CommandLine line(
-        "from-table", arguments, {"-o", "--f0", "--fundamental", "--format"},
-        {"--help", "-h", "--rms", "--percent", "--degrees", "--radians", "--cosine"});
-    if (line.flag("--help") || line.flag("-h")) {
-        std::fputs(kFromTableHelp, stdout);
-        return kToolDone;
+    const CommandLine line({"harmonode-mdx", "from-table"},
+                           {{"-o", OptionForm::kWithValue},
+                            {"--f0", OptionForm::kWithValue},
+                            {"--fundamental", OptionForm::kWithValue},
+                            {"--format", OptionForm::kWithValue},
+                            {"--rms", OptionForm::kFlag},
+                            {"--percent", OptionForm::kFlag},
+                            {"--degrees", OptionForm::kFlag},
+                            {"--radians", OptionForm::kFlag},
+                            {"--cosine", OptionForm::kFlag}},
+                           arguments);
+    if (const std::optional<int> answered = answer_help_or_version(line, kFromTableHelp)) {
+        return *answered;
     }
-    if (line.flag("--degrees") && line.flag("--radians")) {
-        throw tool_usage_error("from-table: --degrees and --radians exclude each other");
-    }
-    const std::string input = line.input_file();
-    const std::string output = line.output_file();
-    const MdxFormat format = line.format();
+    line.refuse_together("--degrees", "--radians");
+    const std::string input = line.one_argument("input file");
+    const std::string output = line.needed_text("-o", "OUT");
+    const MdxFormat format = format_option(line).value_or(MdxFormat::text);
     TableRequest request;
     request.f0 = line.positive_number("--f0");
     request.fundamental = line.positive_number("--fundamental");
@@ -68,11 +79,12 @@ int run_from_table_command(const CommandArguments& arguments)
     std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),
                 table.orders ? "harmonic orders" : "frequencies");
     if (table.f0 > 0.0) {
-        std::printf("f0 %.12g Hz, fundamental %.12g (peak)\n", table.f0, table.fundamental);
+        std::printf("f0 %s Hz, fundamental %s (peak)\n", brief_text(table.f0, 12).c_str(),
+                    brief_text(table.fundamental, 12).c_str());
     }
     std::printf("rows %zu", table.rows.size());
     print_files_written(written);
     const std::optional<double> thd = total_harmonic_distortion(table.rows, table.f0);
-    if (thd) std::printf("THD %.6g %%\n", 100.0 * *thd);
-    return kToolDone;
+    if (thd) std::printf("THD %s %%\n", brief_text(100.0 * *thd).c_str());
+    return kExitDone;
 }

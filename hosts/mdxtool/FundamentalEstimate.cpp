@@ -1,13 +1,13 @@
 #include "hosts/mdxtool/FundamentalEstimate.h"
 
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/RealSpectrum.h"
-#include "hosts/mdxtool/ToolError.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846264338327950;
 
 // A sub-harmonic of the largest line is the fundamental when its own line reaches this
 // share of the largest; sidelobes of the Hann window (of the largest line, and of what is
@@ -23,7 +23,7 @@ double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmoni
     // phasor, set afresh from the exact angle every 64 samples. A constant's spectrum under
     // this window lies in bins 0 and 1 alone: the samples' mean under the window is taken
     // off there afterwards, which leaves the same spectrum as taking it off every sample.
-    const double turn = 2.0 * kPi / static_cast<double>(n);
+    const double turn = 2.0 * std::numbers::pi / static_cast<double>(n);
     const std::complex<double> rotation = std::polar(1.0, turn);
     double weight = 0.0, weighted = 0.0, size = 0.0;
     double bin1_real = 0.0, bin1_imag = 0.0;  // the window's own bin 1, times e^(-i pi/n)
@@ -47,7 +47,7 @@ double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmoni
     spectrum[0] -= mean * weight;
     if (spectrum.size() > 1) {
         spectrum[1] -= mean * std::complex<double>(bin1_real, bin1_imag) *
-                       std::polar(1.0, kPi / static_cast<double>(n));
+                       std::polar(1.0, std::numbers::pi / static_cast<double>(n));
     }
     // Squared magnitudes: the search, the parabola (of logarithms) and the shares need no root.
     auto power = [&](std::size_t k) { return std::norm(spectrum[k]); };
@@ -58,8 +58,7 @@ double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmoni
     // Nothing above the rounding of the samples' size: a constant, not a periodic signal.
     const double floor = 1e-12 * size;
     if (peak == 0 || !(power(peak) > floor * floor)) {
-        throw tool_failure(
-            "no periodic signal in the samples to find a fundamental in (give --f0)");
+        throw run_failure("no periodic signal in the samples to find a fundamental in (give --f0)");
     }
     auto log_power = [&](std::size_t k) { return std::log(std::max(power(k), 1e-300)); };
     const double a = log_power(peak - 1), b = log_power(peak), c = log_power(peak + 1);
@@ -100,7 +99,7 @@ double frequency_correction(const UniformSamples& samples, double frequency, std
         hann_sums(samples, last_begin, block_length, frequency, harmonic, harmonic);
     const double drift = std::arg(last.sums[0] * std::conj(first.sums[0]));
     const double distance = last_begin - first_begin;
-    return drift / (2.0 * kPi * static_cast<double>(harmonic) * distance);
+    return drift / (2.0 * std::numbers::pi * static_cast<double>(harmonic) * distance);
 }
 }  // namespace
 
@@ -149,7 +148,7 @@ FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
         previous = size;
     }
     if (!(frequency > 0.0) || !(frequency < nyquist)) {
-        throw tool_failure("no fundamental found below the Nyquist frequency (give --f0)");
+        throw run_failure("no fundamental found below the Nyquist frequency (give --f0)");
     }
     estimate.frequency = frequency;
     return estimate;

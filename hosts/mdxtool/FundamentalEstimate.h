@@ -15,7 +15,7 @@ struct FundamentalEstimate {
     bool refined = false;
 };
 
-// Throws ToolError (kToolProblems) when the samples hold no periodic signal to estimate.
+// Throws HostError (kExitRunFailed) when the samples hold no periodic signal to estimate.
 FundamentalEstimate estimate_fundamental(const UniformSamples& samples);
 
 #endif

@@ -1,22 +1,23 @@
 #include "hosts/mdxtool/HarmonicFit.h"
 
+#include "hosts/common/HostError.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/FundamentalEstimate.h"
 #include "hosts/mdxtool/HannSums.h"
 #include "hosts/mdxtool/RealSpectrum.h"
 #include "hosts/mdxtool/Resampling.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 #include "hosts/mdxtool/SeriesRow.h"
-#include "hosts/mdxtool/ToolError.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <numbers>
 #include <numeric>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846264338327950;
-constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Samples within this share of a step of their place on a uniform grid are taken as
 // uniform (times printed with a few digits stay uniform).
@@ -32,13 +33,6 @@ constexpr std::size_t kHannEnergyHarmonics = 1000;
 // Resampled windows: at least this many points per period, at most this many in all.
 constexpr std::size_t kLeastPointsPerPeriod = 64;
 constexpr std::size_t kMostResampledPoints = std::size_t{1} << 24;
-
-std::string number_text(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
 
 // 2 pi times the fractional part of cycles, for phases of large times.
 double turns_angle(double cycles)
@@ -157,10 +151,9 @@ std::size_t harmonics_wanted(const FitRequest& request, std::size_t available, s
 {
     if (request.harmonics) {
         if (*request.harmonics > available) {
-            throw tool_usage_error(
-                "--harmonics " + std::to_string(*request.harmonics) + ": only " +
-                std::to_string(available) +
-                " harmonics of f0 lie below the Nyquist frequency of the samples");
+            throw usage_error("--harmonics " + std::to_string(*request.harmonics) + ": only " +
+                              std::to_string(available) +
+                              " harmonics of f0 lie below the Nyquist frequency of the samples");
         }
         return *request.harmonics;
     }
@@ -195,17 +188,17 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     if (request.to) {
         const auto end = std::upper_bound(time.begin(), time.end(), *request.to);
         if (end == time.begin())
-            throw tool_failure("no samples up to --to " + number_text(*request.to));
+            throw run_failure("no samples up to --to " + brief_text(*request.to, 10));
         last = static_cast<std::size_t>(end - time.begin()) - 1;
     }
     if (first > last || last - first + 1 < kWaveformMinimumSamples) {
-        throw tool_failure("fewer than " + std::to_string(kWaveformMinimumSamples) +
-                           " samples between --from and --to");
+        throw run_failure("fewer than " + std::to_string(kWaveformMinimumSamples) +
+                          " samples between --from and --to");
     }
     const std::size_t n = last - first + 1;
     const double step = (time[last] - time[first]) / static_cast<double>(n - 1);
     if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(1.0 / step)) {
-        throw tool_failure("the sample times span no range a fit can work in");
+        throw run_failure("the sample times span no range a fit can work in");
     }
     double deviation = 0.0;
     for (std::size_t i = first; i <= last; ++i) {
@@ -233,8 +226,8 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
         result.f0_refined = estimate.refined;
     }
     if (!(f0 < 0.5 / step)) {
-        throw tool_usage_error("f0 " + number_text(f0) + " Hz is not below the Nyquist frequency " +
-                               number_text(0.5 / step) + " Hz of the samples");
+        throw usage_error("f0 " + brief_text(f0, 10) + " Hz is not below the Nyquist frequency " +
+                          brief_text(0.5 / step, 10) + " Hz of the samples");
     }
     result.f0 = f0;
 
@@ -243,15 +236,16 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
         result.uniform ? static_cast<double>(n) * step : time[last] - time[first];
     const double whole = std::floor(duration * f0 * (1.0 + 1e-12));
     if (whole < 1.0) {
-        throw tool_failure("the samples span " + number_text(duration * f0) +
-                           " periods of f0 = " + number_text(f0) + " Hz; a fit needs one at least");
+        throw run_failure("the samples span " + brief_text(duration * f0, 10) +
+                          " periods of f0 = " + brief_text(f0, 10) +
+                          " Hz; a fit needs one at least");
     }
     std::size_t periods = static_cast<std::size_t>(whole);
     if (request.periods) {
         if (*request.periods > periods) {
-            throw tool_usage_error("--periods " + std::to_string(*request.periods) +
-                                   ": the samples span " + std::to_string(periods) +
-                                   " whole periods of f0 = " + number_text(f0) + " Hz");
+            throw usage_error("--periods " + std::to_string(*request.periods) +
+                              ": the samples span " + std::to_string(periods) +
+                              " whole periods of f0 = " + brief_text(f0, 10) + " Hz");
         }
         periods = *request.periods;
     }
@@ -324,13 +318,13 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
         result.residual_rms = residual_rms(result.rows, f0, time, value, first_in, last);
     }
     if (result.harmonics_available == 0) {
-        throw tool_failure("no harmonic of f0 = " + number_text(f0) +
-                           " Hz lies below the Nyquist frequency of the samples");
+        throw run_failure("no harmonic of f0 = " + brief_text(f0, 10) +
+                          " Hz lies below the Nyquist frequency of the samples");
     }
     for (const SeriesRow& row : result.rows) {
         if (!std::isfinite(row.frequency) || !std::isfinite(row.amplitude) ||
             !std::isfinite(row.phase)) {
-            throw tool_failure("the samples' values are too large for the sums of a fit");
+            throw run_failure("the samples' values are too large for the sums of a fit");
         }
     }
     for (std::size_t i = first; i <= last; ++i) {

@@ -51,8 +51,8 @@ struct FitResult {
     double peak = 0.0;                    // largest |sample| in the window
 };
 
-// Throws ToolError: kToolUsage for a request the waveform can not meet (more harmonics than
-// below the Nyquist frequency, more periods than recorded), kToolProblems when no fit is
+// Throws HostError: kExitUsage for a request the waveform can not meet (more harmonics than
+// below the Nyquist frequency, more periods than recorded), kExitRunFailed when no fit is
 // possible (too few samples, no fundamental).
 FitResult fit_waveform(const Waveform& wave, const FitRequest& request);
 

@@ -1,17 +1,18 @@
 #include "hosts/mdxtool/HarmonicTable.h"
 
+#include "hosts/common/HostError.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/NumberTable.h"
 #include "hosts/mdxtool/SeriesRow.h"
-#include "hosts/mdxtool/ToolError.h"
 #include "platform/CCharacters.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <numeric>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846264338327950;
 
 enum class KeyColumn { order, frequency, unknown };
 
@@ -31,13 +32,6 @@ KeyColumn key_column_from_header(const NumberTable& table)
     return KeyColumn::unknown;
 }
 
-std::string number_text(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-
 }  // namespace
 
 TableResult read_harmonic_table(std::string_view text, const std::string& file_name,
@@ -45,10 +39,10 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
 {
     const NumberTable table = read_number_table(text, file_name);
     if (table.column_count() < 3) {
-        throw tool_usage_error(place(file_name, table.row_line(0)) +
-                               std::to_string(table.column_count()) +
-                               (table.column_count() == 1 ? " column" : " columns") +
-                               ", 3 are needed: order or frequency, magnitude, phase");
+        throw usage_error(place(file_name, table.row_line(0)) +
+                          std::to_string(table.column_count()) +
+                          (table.column_count() == 1 ? " column" : " columns") +
+                          ", 3 are needed: order or frequency, magnitude, phase");
     }
     const std::vector<double>& key = table.columns[0];
     const std::vector<double>& magnitude = table.columns[1];
@@ -64,21 +58,20 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     TableResult result;
     result.orders = kind == KeyColumn::order;
     if (result.orders && !request.f0) {
-        throw tool_usage_error(file_name + ": the table gives harmonic orders: --f0 HZ is needed");
+        throw usage_error(file_name + ": the table gives harmonic orders: --f0 HZ is needed");
     }
     std::vector<double> frequency(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string at = place(file_name, table.row_line(i));
         if (key[i] < 0.0)
-            throw tool_usage_error(at +
-                                   (result.orders ? "negative order " : "negative frequency ") +
-                                   number_text(key[i]));
+            throw usage_error(at + (result.orders ? "negative order " : "negative frequency ") +
+                              brief_text(key[i], 10));
         if (result.orders && key[i] != std::floor(key[i])) {
-            throw tool_usage_error(at + "order " + number_text(key[i]) + " is not a whole number");
+            throw usage_error(at + "order " + brief_text(key[i], 10) + " is not a whole number");
         }
         frequency[i] = result.orders ? key[i] * *request.f0 : key[i];
         if (frequency[i] != 0.0 && magnitude[i] < 0.0) {
-            throw tool_usage_error(at + "negative magnitude " + number_text(magnitude[i]));
+            throw usage_error(at + "negative magnitude " + brief_text(magnitude[i], 10));
         }
     }
     // The table's order by frequency; the same frequency twice is a mistake, not a sum.
@@ -88,9 +81,9 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
                      [&](std::size_t a, std::size_t b) { return frequency[a] < frequency[b]; });
     for (std::size_t i = 1; i < rows; ++i) {
         if (frequency[order[i]] == frequency[order[i - 1]]) {
-            throw tool_usage_error(place(file_name, table.row_line(order[i])) + "frequency " +
-                                   number_text(frequency[order[i]]) + " Hz again (first in line " +
-                                   std::to_string(table.row_line(order[i - 1])) + ")");
+            throw usage_error(place(file_name, table.row_line(order[i])) + "frequency " +
+                              brief_text(frequency[order[i]], 10) + " Hz again (first in line " +
+                              std::to_string(table.row_line(order[i - 1])) + ")");
         }
     }
 
@@ -110,10 +103,9 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     }
     const bool need_fundamental = request.percent || request.fundamental;
     if (need_fundamental && fundamental == rows) {
-        throw tool_usage_error(
-            file_name + ": no row at the fundamental" +
-            (request.f0 ? " " + number_text(*request.f0) + " Hz" : std::string()) +
-            " to take percent or --fundamental against");
+        throw usage_error(file_name + ": no row at the fundamental" +
+                          (request.f0 ? " " + brief_text(*request.f0, 10) + " Hz" : std::string()) +
+                          " to take percent or --fundamental against");
     }
     result.f0 = request.f0 ? *request.f0 : (fundamental < rows ? frequency[fundamental] : 0.0);
 
@@ -127,20 +119,19 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
             scale = magnitude[fundamental] / 100.0;
             fundamental_absolute = true;
         } else {
-            throw tool_usage_error(
+            throw usage_error(
                 place(file_name, table.row_line(fundamental)) +
                 "the fundamental's row says 100 %: --fundamental MAG gives its magnitude");
         }
     } else if (request.fundamental) {
         if (!(magnitude[fundamental] > 0.0)) {
-            throw tool_usage_error(
-                place(file_name, table.row_line(fundamental)) +
-                "the fundamental's magnitude is 0: --fundamental can not scale it");
+            throw usage_error(place(file_name, table.row_line(fundamental)) +
+                              "the fundamental's magnitude is 0: --fundamental can not scale it");
         }
         scale = *request.fundamental / magnitude[fundamental];
     }
     const double root_two = std::sqrt(2.0);
-    const double to_radians = request.radians ? 1.0 : kPi / 180.0;
+    const double to_radians = request.radians ? 1.0 : std::numbers::pi / 180.0;
     for (const std::size_t i : order) {
         double amplitude =
             magnitude[i] * ((fundamental_absolute && i == fundamental) ? 1.0 : scale);
@@ -150,7 +141,7 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
         }
         if (request.rms) amplitude *= root_two;
         double angle = phase[i] * to_radians;
-        if (request.cosine) angle += 0.5 * kPi;
+        if (request.cosine) angle += 0.5 * std::numbers::pi;
         result.rows.push_back({frequency[i], amplitude, wrapped_phase(angle)});
     }
     if (fundamental < rows) {

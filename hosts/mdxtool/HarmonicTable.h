@@ -42,7 +42,7 @@ struct TableResult {
     double fundamental = 0.0;  // peak amplitude of the fundamental's row
 };
 
-// Throws ToolError (kToolUsage) "file:line: what is wrong" for a table it can not take.
+// Throws HostError (kExitUsage) "file:line: what is wrong" for a table it can not take.
 TableResult read_harmonic_table(std::string_view text, const std::string& file_name,
                                 const TableRequest& request);
 

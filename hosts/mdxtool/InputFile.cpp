@@ -1,6 +1,6 @@
 #include "hosts/mdxtool/InputFile.h"
 
-#include "hosts/mdxtool/ToolError.h"
+#include "hosts/common/HostError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,10 +24,10 @@ std::string size_text(std::uint64_t bytes)
     return text;
 }
 
-ToolError too_large(const std::string& path, std::uint64_t size)
+HostError too_large(const std::string& path, std::uint64_t size)
 {
-    return tool_usage_error(path + ": " + (size > 0 ? size_text(size) + ", " : std::string()) +
-                            "more than the " + size_text(kInputByteLimit) + " harmonode-mdx reads");
+    return usage_error(path + ": " + (size > 0 ? size_text(size) + ", " : std::string()) +
+                       "more than the " + size_text(kInputByteLimit) + " harmonode-mdx reads");
 }
 
 // Reads the whole stream in blocks (a pipe, or a file that can not be mapped).
@@ -40,7 +40,7 @@ std::string read_stream(std::FILE* file, const std::string& path)
         if (bytes.size() + got > kInputByteLimit) throw too_large(path, 0);
         bytes.append(block, got);
     }
-    if (std::ferror(file) != 0) throw tool_usage_error(path + ": can not be read (read error)");
+    if (std::ferror(file) != 0) throw usage_error(path + ": can not be read (read error)");
     return bytes;
 }
 }  // namespace
@@ -49,13 +49,12 @@ InputFile::InputFile(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (fs::is_directory(path, error))
-        throw tool_usage_error(path + ": is a directory, not a file");
+    if (fs::is_directory(path, error)) throw usage_error(path + ": is a directory, not a file");
     const std::uintmax_t size = fs::file_size(path, error);
     if (!error && size > kInputByteLimit) throw too_large(path, size);
 #ifndef _WIN32
     const int descriptor = open(path.c_str(), O_RDONLY);
-    if (descriptor < 0) throw tool_usage_error(path + ": can not be read: " + std::strerror(errno));
+    if (descriptor < 0) throw usage_error(path + ": can not be read: " + std::strerror(errno));
     struct stat status {};
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
         static_cast<std::uint64_t>(status.st_size) <= kInputByteLimit) {
@@ -71,12 +70,11 @@ InputFile::InputFile(const std::string& path)
     std::FILE* file = fdopen(descriptor, "rb");
     if (file == nullptr) {
         close(descriptor);
-        throw tool_usage_error(path + ": can not be read: " + std::strerror(errno));
+        throw usage_error(path + ": can not be read: " + std::strerror(errno));
     }
 #else
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        throw tool_usage_error(path + ": can not be read: " + std::strerror(errno));
+    if (file == nullptr) throw usage_error(path + ": can not be read: " + std::strerror(errno));
 #endif
     try {
         copy_ = read_stream(file, path);

@@ -16,7 +16,7 @@ inline constexpr std::uint64_t kInputByteLimit = std::uint64_t{1} << 30;
 
 class InputFile {
 public:
-    // Throws ToolError (kToolUsage) "path: what is wrong" when the file cannot be read.
+    // Throws HostError (kExitUsage) "path: what is wrong" when the file cannot be read.
     explicit InputFile(const std::string& path);
     ~InputFile();
     InputFile(const InputFile&) = delete;

@@ -1,6 +1,6 @@
 #include "hosts/mdxtool/NumberTable.h"
 
-#include "hosts/mdxtool/ToolError.h"
+#include "hosts/common/HostError.h"
 #include "platform/CCharacters.h"
 #include "platform/NumberConversion.h"
 
@@ -296,9 +296,9 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
     std::size_t rows = 0;
     for (const Piece& piece : pieces) {
         if (piece.error_line != 0)
-            throw tool_usage_error(place(file_name, line + piece.error_line - 1) + piece.error);
+            throw usage_error(place(file_name, line + piece.error_line - 1) + piece.error);
         if (piece.zero_line != 0)
-            throw tool_usage_error(place(file_name, line + piece.zero_line - 1) + kZeroByte);
+            throw usage_error(place(file_name, line + piece.zero_line - 1) + kZeroByte);
         for (const auto& [row, piece_line] : piece.line_starts) {
             const std::size_t global_line = line + piece_line - 1;
             if (!table.line_starts.empty()) {
@@ -346,8 +346,7 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         const std::string_view line = trim(text.substr(at, end_of_line - at));
         at = end_of_line + 1;
         ++line_number;
-        if (zero_byte_line(line) != 0)
-            throw tool_usage_error(place(file_name, line_number) + kZeroByte);
+        if (zero_byte_line(line) != 0) throw usage_error(place(file_name, line_number) + kZeroByte);
         if (line.empty()) continue;
         const Separator candidate = separator_of(line);
         const std::vector<std::string_view> fields = split(line, candidate);
@@ -366,8 +365,8 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
                 only_unusable = field_number(fields[i], &value) || is_unusable_number(fields[i]);
             }
             if (only_unusable) {
-                throw tool_usage_error(place(file_name, line_number) +
-                                       field_problem(fields[bad_field], bad_field));
+                throw usage_error(place(file_name, line_number) +
+                                  field_problem(fields[bad_field], bad_field));
             }
             last_header = line;
             last_header_line = line_number;
@@ -384,8 +383,8 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
                      file_name);
         return table;
     }
-    throw tool_usage_error(file_name + ": no line of numbers" +
-                           (line_number == 0 ? std::string(" (the file is empty)") : ""));
+    throw usage_error(file_name + ": no line of numbers" +
+                      (line_number == 0 ? std::string(" (the file is empty)") : ""));
 }
 
 std::size_t NumberTable::row_line(std::size_t row) const

@@ -1,10 +1,10 @@
 // harmonode-mdx plot: the waveform of an MDX file over a few periods and its spectrum.
+#include "hosts/common/CommandLine.h"
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/CheckedTable.h"
-#include "hosts/mdxtool/CommandArguments.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/GnuplotPipe.h"
 #include "hosts/mdxtool/SeriesSummary.h"
-#include "hosts/mdxtool/ToolError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,11 @@ printed, a file with errors is refused. The picture appears whole or not at all.
   -o PICTURE     the picture to write (.png or .svg)
   --size WxH     its size in pixels (default 900x700)
   --periods N    periods of the waveform to draw (default 3)
-  --help         this text
+  -h, --help     this text
+  --version      the program's version
+
+An option's value follows it as --name VALUE or --name=VALUE (-o only as -o PICTURE);
+each option is given once.
 
 Exit status: 0 drawn, 1 FILE has errors or the picture can not be drawn, 2 usage error,
 FILE can not be read, or gnuplot is not installed.
@@ -77,48 +81,31 @@ std::string plot_commands(const std::string& title, const std::vector<SeriesRow>
 
 int run_plot_command(const CommandArguments& arguments)
 {
-    std::string input;
-    std::string output;
+    const CommandLine line({"harmonode-mdx", "plot"},
+                           {{"-o", OptionForm::kWithValue},
+                            {"--size", OptionForm::kWithValue},
+                            {"--periods", OptionForm::kWithValue}},
+                           arguments);
+    if (const std::optional<int> answered = answer_help_or_version(line, kPlotHelp)) {
+        return *answered;
+    }
+    const std::string input = line.one_argument("input file");
+    const std::string output = line.needed_text("-o", "PICTURE");
     PictureSize size;
-    double periods = 3.0;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help") {
-            std::fputs(kPlotHelp, stdout);
-            return kToolDone;
+    if (const std::optional<std::string> text = line.text("--size")) {
+        const std::optional<PictureSize> parsed = parse_picture_size(*text);
+        if (!parsed) {
+            throw line.usage("--size needs WxH with each from 16 to 10000, not \"" + *text + "\"");
         }
-        if (argument == "-o") {
-            output = option_value("plot", arguments, &i);
-        } else if (argument == "--size") {
-            const std::string& text = option_value("plot", arguments, &i);
-            const std::optional<PictureSize> parsed = parse_picture_size(text);
-            if (!parsed) {
-                throw tool_usage_error("plot: --size '" + text +
-                                       "' is not WxH with each from 16 to 10000");
-            }
-            size = *parsed;
-        } else if (argument == "--periods") {
-            periods = positive_number("plot", argument, option_value("plot", arguments, &i));
-            if (periods > 1000.0) throw tool_usage_error("plot: --periods is at most 1000");
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            throw tool_usage_error("plot: unknown option '" + argument +
-                                   "' (see harmonode-mdx plot --help)");
-        } else if (input.empty()) {
-            input = argument;
-        } else {
-            throw tool_usage_error("plot: one input file only ('" + argument + "' is a second)");
-        }
+        size = *parsed;
     }
-    if (input.empty() || output.empty()) {
-        throw tool_usage_error(
-            "plot: FILE and -o PICTURE are needed (see harmonode-mdx plot --help)");
-    }
+    const double periods = line.positive_number("--periods").value_or(3.0);
+    if (periods > 1000.0) throw line.usage("--periods is at most 1000");
     const std::optional<PictureFormat> format = picture_format_of(output);
-    if (!format)
-        throw tool_usage_error("plot: " + output + ": the picture must end in .png or .svg");
+    if (!format) throw line.usage(output + ": the picture must end in .png or .svg");
     const std::vector<SeriesRow> rows = read_checked_table("plot", input);
     const std::string title = std::filesystem::path(input).filename().string();
     draw_with_gnuplot(output, *format, size, plot_commands(title, rows, periods));
     std::printf("picture written to %s\n", output.c_str());
-    return kToolDone;
+    return kExitDone;
 }

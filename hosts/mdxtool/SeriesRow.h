@@ -3,6 +3,7 @@
 #define HARMONODE_HOSTS_MDXTOOL_SERIESROW_H
 
 #include <cmath>
+#include <numbers>
 
 struct SeriesRow {
     double frequency = 0.0;  // cycles per unit of the host's time
@@ -14,9 +15,8 @@ struct SeriesRow {
 // (-pi, pi].
 inline double wrapped_phase(double angle)
 {
-    constexpr double pi = 3.14159265358979323846264338327950;
-    const double phase = std::remainder(angle, 2.0 * pi);
-    return phase <= -pi ? phase + 2.0 * pi : phase;
+    const double phase = std::remainder(angle, 2.0 * std::numbers::pi);
+    return phase <= -std::numbers::pi ? phase + 2.0 * std::numbers::pi : phase;
 }
 
 #endif

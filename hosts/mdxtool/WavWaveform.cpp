@@ -1,6 +1,6 @@
 #include "hosts/mdxtool/WavWaveform.h"
 
-#include "hosts/mdxtool/ToolError.h"
+#include "hosts/common/HostError.h"
 #include "platform/CCharacters.h"
 
 #include <sndfile.h>
@@ -51,28 +51,26 @@ void check_chunks(std::string_view bytes, const std::string& file_name)
         const std::uint64_t available = bytes.size() - at - 8;
         if (id == "data") {
             if (size > available) {
-                throw tool_usage_error(file_name + ": WAV file cut short: its data chunk holds " +
-                                       std::to_string(available) + " of " + std::to_string(size) +
-                                       " bytes");
+                throw usage_error(file_name + ": WAV file cut short: its data chunk holds " +
+                                  std::to_string(available) + " of " + std::to_string(size) +
+                                  " bytes");
             }
             if (!format_seen)
-                throw tool_usage_error(file_name +
-                                       ": WAV file without a format chunk before its data");
+                throw usage_error(file_name + ": WAV file without a format chunk before its data");
             return;
         }
         if (size > available) break;
         if (id == "fmt ") {
             if (!known_sample_format(bytes, at, size)) {
-                throw tool_usage_error(
-                    file_name +
-                    ": WAV samples in a format not read here (PCM, float, A-law, "
-                    "mu-law or ADPCM are)");
+                throw usage_error(file_name +
+                                  ": WAV samples in a format not read here (PCM, float, A-law, "
+                                  "mu-law or ADPCM are)");
             }
             format_seen = true;
         }
         at += 8 + static_cast<std::size_t>(size) + (size & 1);
     }
-    throw tool_usage_error(file_name + ": WAV file cut short: it ends before its data chunk");
+    throw usage_error(file_name + ": WAV file cut short: it ends before its data chunk");
 }
 
 // libsndfile's virtual I/O over the bytes in memory.
@@ -127,8 +125,8 @@ int chosen_channel(const std::string& channel, int channels, const std::string& 
     for (const char c : channel) digits = digits && IsCDigit(c);
     const long number = digits ? std::stol(channel) : 0;
     if (number < 1 || number > channels) {
-        throw tool_usage_error(file_name + ": --column " + channel +
-                               ": a WAV file's channels are 1 to " + std::to_string(channels));
+        throw usage_error(file_name + ": --column " + channel +
+                          ": a WAV file's channels are 1 to " + std::to_string(channels));
     }
     return static_cast<int>(number - 1);
 }
@@ -150,25 +148,24 @@ Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
     if (file == nullptr) {
-        throw tool_usage_error(file_name +
-                               ": not a WAV file libsndfile reads: " + sf_strerror(nullptr));
+        throw usage_error(file_name + ": not a WAV file libsndfile reads: " + sf_strerror(nullptr));
     }
     struct Closer {
         SNDFILE* file;
         ~Closer() { sf_close(file); }
     } closer{file};
     if (info.samplerate <= 0 || info.channels <= 0) {
-        throw tool_usage_error(file_name + ": WAV file without a sample rate or channels");
+        throw usage_error(file_name + ": WAV file without a sample rate or channels");
     }
     const int index = chosen_channel(channel, info.channels, file_name);
     if (info.frames < static_cast<sf_count_t>(kWaveformMinimumSamples)) {
-        throw tool_usage_error(file_name + ": " + std::to_string(info.frames) +
-                               " samples, fewer than the " +
-                               std::to_string(kWaveformMinimumSamples) + " a fit needs");
+        throw usage_error(file_name + ": " + std::to_string(info.frames) +
+                          " samples, fewer than the " + std::to_string(kWaveformMinimumSamples) +
+                          " a fit needs");
     }
     const std::size_t frames = static_cast<std::size_t>(info.frames);
     const std::size_t channels = static_cast<std::size_t>(info.channels);
-    if (frames > bytes.size()) throw tool_usage_error(file_name + ": WAV file cut short");
+    if (frames > bytes.size()) throw usage_error(file_name + ": WAV file cut short");
     Waveform wave;
     wave.value_name = "channel " + std::to_string(index + 1);
     wave.time.resize(frames);
@@ -180,14 +177,14 @@ Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
             static_cast<sf_count_t>(std::min<std::size_t>(4096, frames - done));
         const sf_count_t got = sf_readf_double(file, block.data(), wanted);
         if (got <= 0) {
-            throw tool_usage_error(file_name + ": WAV file cut short: " + std::to_string(done) +
-                                   " of " + std::to_string(frames) + " frames could be read");
+            throw usage_error(file_name + ": WAV file cut short: " + std::to_string(done) + " of " +
+                              std::to_string(frames) + " frames could be read");
         }
         for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
             const double sample = block[i * channels + static_cast<std::size_t>(index)];
             if (!std::isfinite(sample)) {
-                throw tool_usage_error(file_name + ": sample " + std::to_string(done + i + 1) +
-                                       " is not a finite number");
+                throw usage_error(file_name + ": sample " + std::to_string(done + i + 1) +
+                                  " is not a finite number");
             }
             wave.value[done + i] = sample;
         }

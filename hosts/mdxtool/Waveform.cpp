@@ -1,8 +1,9 @@
 #include "hosts/mdxtool/Waveform.h"
 
+#include "hosts/common/HostError.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/InputFile.h"
 #include "hosts/mdxtool/NumberTable.h"
-#include "hosts/mdxtool/ToolError.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "platform/CCharacters.h"
 
@@ -35,18 +36,17 @@ std::size_t chosen_column(const NumberTable& table, const std::string& file_name
     if (all_digits(column)) {
         const std::size_t number = std::stoul(column);
         if (number < 2 || number > table.column_count()) {
-            throw tool_usage_error(file_name + ": --column " + column +
-                                   ": the table has columns 1 to " +
-                                   std::to_string(table.column_count()) +
-                                   ", the first of them the time; the values are in 2 to " +
-                                   std::to_string(table.column_count()));
+            throw usage_error(file_name + ": --column " + column + ": the table has columns 1 to " +
+                              std::to_string(table.column_count()) +
+                              ", the first of them the time; the values are in 2 to " +
+                              std::to_string(table.column_count()));
         }
         return number - 1;
     }
     for (std::size_t i = 0; i < table.names.size() && i < table.column_count(); ++i) {
         if (same_name(table.names[i], column)) {
             if (i == 0)
-                throw tool_usage_error(file_name + ": --column " + column + " is the time column");
+                throw usage_error(file_name + ": --column " + column + " is the time column");
             return i;
         }
     }
@@ -54,9 +54,9 @@ std::size_t chosen_column(const NumberTable& table, const std::string& file_name
     for (std::size_t i = 1; i < table.names.size() && i < table.column_count(); ++i) {
         known += (known.empty() ? "" : ", ") + table.names[i];
     }
-    throw tool_usage_error(file_name + ": no column named '" + column + "'" +
-                           (known.empty() ? std::string(" (the table has no header line)")
-                                          : " (the value columns are " + known + ")"));
+    throw usage_error(file_name + ": no column named '" + column + "'" +
+                      (known.empty() ? std::string(" (the table has no header line)")
+                                     : " (the value columns are " + known + ")"));
 }
 
 }  // namespace
@@ -66,13 +66,13 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
 {
     NumberTable table = read_number_table(text, file_name);
     if (table.column_count() < 2) {
-        throw tool_usage_error(place(file_name, table.row_line(0)) +
-                               "one column only: a time column and a value column are needed");
+        throw usage_error(place(file_name, table.row_line(0)) +
+                          "one column only: a time column and a value column are needed");
     }
     if (table.row_count() < kWaveformMinimumSamples) {
-        throw tool_usage_error(file_name + ": " + std::to_string(table.row_count()) +
-                               " samples, fewer than the " +
-                               std::to_string(kWaveformMinimumSamples) + " a fit needs");
+        throw usage_error(file_name + ": " + std::to_string(table.row_count()) +
+                          " samples, fewer than the " + std::to_string(kWaveformMinimumSamples) +
+                          " a fit needs");
     }
     const std::size_t index = chosen_column(table, file_name, column);
     // The columns move into the waveform; repeated times are taken out in place.
@@ -89,11 +89,10 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
             continue;
         }
         if (i > 0 && !(time[i] > time[i - 1])) {
-            char text_times[96];
-            std::snprintf(text_times, sizeof text_times, "%.17g is before %.17g", time[i],
-                          time[i - 1]);
-            throw tool_usage_error(place(file_name, table.row_line(i)) + "time " + text_times +
-                                   " of the line before: the times must increase");
+            throw usage_error(place(file_name, table.row_line(i)) + "time " +
+                              round_trip_text(time[i]) + " is before " +
+                              round_trip_text(time[i - 1]) +
+                              " of the line before: the times must increase");
         }
         time[kept] = time[i];
         value[kept] = value[i];
@@ -102,9 +101,9 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
     time.resize(kept);
     value.resize(kept);
     if (wave.time.size() < kWaveformMinimumSamples) {
-        throw tool_usage_error(file_name + ": " + std::to_string(wave.time.size()) +
-                               " samples at distinct times, fewer than the " +
-                               std::to_string(kWaveformMinimumSamples) + " a fit needs");
+        throw usage_error(file_name + ": " + std::to_string(wave.time.size()) +
+                          " samples at distinct times, fewer than the " +
+                          std::to_string(kWaveformMinimumSamples) + " a fit needs");
     }
     wave.value_name = index < table.names.size() && !table.names[index].empty()
                           ? table.names[index]

@@ -21,7 +21,7 @@ inline constexpr std::size_t kWaveformMinimumSamples = 4;
 
 // Reads a text table's waveform: the first column is the time, the value column is chosen
 // by column: "" the second column, a number N the Nth column counted from 1, or a name of
-// the header line (case does not matter). Throws ToolError (kToolUsage) "file:line: ..."
+// the header line (case does not matter). Throws HostError (kExitUsage) "file:line: ..."
 // for anything it can not take.
 Waveform read_text_waveform(std::string_view text, const std::string& file_name,
                             const std::string& column);

@@ -1,19 +1,15 @@
 // harmonode-mdx: makes, checks, converts and plots MDX files (see --help).
+#include "hosts/common/CommandLine.h"
+#include "hosts/common/ProgramMain.h"
 #include "hosts/mdxtool/Commands.h"
-#include "hosts/mdxtool/ToolError.h"
 
 #include <cstdio>
-#include <cstring>
-#include <exception>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#endif
-
-#ifndef HARMONODE_VERSION
-#define HARMONODE_VERSION "unknown"
 #endif
 
 namespace {
@@ -33,8 +29,9 @@ Commands:
                          rewrites an MDX file in another layout, exactly
   plot FILE -o PICTURE   draws the waveform and the spectrum (PNG or SVG, by gnuplot)
 
-harmonode-mdx COMMAND --help describes each command and its options.
-  --help                 this text
+harmonode-mdx COMMAND --help describes each command and its options. An option's value
+follows it as --name VALUE or --name=VALUE (-o only as -o OUT); each option is given once.
+  -h, --help             this text
   --version              the program's version
 
 Exit status: 0 done (check: no problems), 1 the work failed or check found problems,
@@ -53,6 +50,25 @@ constexpr Command kCommands[] = {
     {"convert", &run_convert_command},
     {"plot", &run_plot_command},
 };
+
+// The command and the arguments after it, or the program's own options before any command.
+int run(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || arguments.front().rfind("-", 0) == 0) {
+        const CommandLine line({"harmonode-mdx"}, {}, arguments);
+        if (const std::optional<int> answered = answer_help_or_version(line, kUsage)) {
+            return *answered;
+        }
+        throw line.usage("no command");
+    }
+    const std::string& command = arguments.front();
+    for (const Command& entry : kCommands) {
+        if (command == entry.name) {
+            return entry.run(CommandArguments(arguments.begin() + 1, arguments.end()));
+        }
+    }
+    throw CommandLine({"harmonode-mdx"}, {}, {}).usage("unknown command \"" + command + "\"");
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,32 +77,6 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    if (argc < 2) {
-        std::fputs(kUsage, stderr);
-        return kToolUsage;
-    }
-    const std::string command = argv[1];
-    if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
-        return kToolDone;
-    }
-    if (command == "--version") {
-        std::printf("harmonode-mdx %s\n", HARMONODE_VERSION);
-        return kToolDone;
-    }
-    for (const Command& entry : kCommands) {
-        if (command != entry.name) continue;
-        try {
-            return entry.run(CommandArguments(argv + 2, argv + argc));
-        } catch (const ToolError& error) {
-            std::fprintf(stderr, "harmonode-mdx: %s\n", error.what());
-            return error.status();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "harmonode-mdx: %s: %s\n", command.c_str(), error.what());
-            return kToolProblems;
-        }
-    }
-    std::fprintf(stderr, "harmonode-mdx: unknown command '%s' (see harmonode-mdx --help)\n",
-                 command.c_str());
-    return kToolUsage;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return run_reporting_errors("harmonode-mdx", [&] { return run(arguments); });
 }

@@ -23,6 +23,10 @@ iterations); the outputs of that last iteration are the point's row, and the poi
 accepted. A load that leaves the equations singular (a current source with neither
 resistor nor capacitor, a voltage source shorted by --r 0) is an error.
 
+An option's value follows it as --name VALUE or --name=VALUE (-o only as -o FILE); each
+option is given once. Run without any option, the program prints this text on stderr and
+ends with status 2.
+
 The instance:
   --ch TEXT         the parameter CH (the MDX file), verbatim; absent: the host answers
                     null. On Windows the library lower-cases the name, on Linux it keeps
@@ -45,15 +49,16 @@ The circuit and the time points:
   --dt T            the step between time points (default 1e-5)
 
 Output:
-  -o FILE           write the CSV to FILE and a short summary (rows, time span, EMF
-                    range) to stdout. Without -o the CSV goes to stdout and nothing else
-                    does. The CSV: header time,EMF,IS,V,I,dV,dI, one row per accepted time
-                    point, every value printed with %.17g, LF line ends. EMF is the
-                    voltage a V_Src imposes and IS the current an I_Src imposes; both
-                    columns hold the series value e(t) whatever TYPE is. V is the
-                    voltage from N1 to N2, I the current from N1 through the source to
-                    N2, dV and dI their time derivatives. When a run fails, the rows of
-                    the points accepted before it stay.
+  -o FILE           write the CSV to FILE and a short summary (rows, time span, the
+                    range of EMF, or of IS for an I_Src) to stdout. Without -o the CSV
+                    goes to stdout and nothing else does. The CSV: header
+                    time,EMF,IS,V,I,dV,dI, one row per accepted time point, every value
+                    printed with %.17g, LF line ends. EMF is the voltage a V_Src imposes
+                    and IS the current an I_Src imposes; both columns hold the series
+                    value e(t) whatever TYPE is. V is the voltage from N1 to N2, I the
+                    current from N1 through the source to N2, dV and dI their time
+                    derivatives. When a run fails, the rows of the points accepted
+                    before it stay.
   --dump            after the initialisation (or the restore) store the instance through
                     its save callback and print the record: "rows N", "accepted X",
                     "value Y", then one line "f A phi" per row; then close and end, with
@@ -68,7 +73,7 @@ Output:
                     .svg, by gnuplot); without gnuplot the run is made and the program
                     ends with status 2
   --no-check        do not check the MDX file before the load, and add no hints
-  --help            this text
+  -h, --help        this text
   --version         the program's version
 
 Messages of the library (Report2Sim) go to stderr, one line each, as they are. The

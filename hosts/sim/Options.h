@@ -2,6 +2,7 @@
 #ifndef HARMONODE_HOSTS_SIM_OPTIONS_H
 #define HARMONODE_HOSTS_SIM_OPTIONS_H
 
+#include "hosts/common/CommandLine.h"
 #include "hosts/sim/TimeGrid.h"
 
 #include <cstdint>
@@ -11,9 +12,6 @@
 #include <vector>
 
 struct SimOptions {
-    bool help = false;
-    bool version = false;
-
     // The instance's parameters, verbatim; absent ones are answered with null.
     std::optional<std::string> ch;
     std::optional<std::string> type;
@@ -41,8 +39,15 @@ struct SimOptions {
     TimeGrid grid = make_time_grid(0.0, 0.02, 1e-5);
 };
 
-// Reads the arguments after the program name. Throws a usage error (HostError) for an
-// unknown option, a missing or malformed value, or values that do not fit together.
+// Reads the arguments after the program name (CommandLine.h); the usage errors of every
+// program.
+CommandLine sim_command_line(const std::vector<std::string>& arguments);
+
+// The options of a command line that asks for a run. Throws a usage error (HostError) for
+// an argument that is not an option, a malformed value, or values that do not fit together.
+SimOptions sim_options(const CommandLine& line);
+
+// Both at once, for a command line that asks for neither help nor the version.
 SimOptions parse_options(const std::vector<std::string>& arguments);
 
 // The text that --help prints.

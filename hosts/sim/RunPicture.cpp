@@ -3,7 +3,6 @@
 #include "host/HarmonodeModel.h"
 #include "hosts/common/HostError.h"
 #include "hosts/mdxtool/GnuplotPipe.h"
-#include "hosts/mdxtool/ToolError.h"
 
 #include <cstddef>
 #include <string>
@@ -45,10 +44,5 @@ void draw_run_picture(const std::string& path, const std::vector<CsvRow>& rows,
     commands += "set ylabel 'V (V)'\nplot $run using 1:3 with lines lw 1.5 lc rgb '#b8401a'\n";
     commands += "set ylabel 'I (A)'\nplot $run using 1:4 with lines lw 1.5 lc rgb '#2a8a3a'\n";
     commands += "unset multiplot\n";
-    try {
-        draw_with_gnuplot(path, *picture_format_of(path), PictureSize{}, commands);
-    } catch (const ToolError& error) {
-        if (error.status() == kToolUsage) throw usage_error(error.what());
-        throw run_failure(error.what());
-    }
+    draw_with_gnuplot(path, *picture_format_of(path), PictureSize{}, commands);
 }

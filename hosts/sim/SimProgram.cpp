@@ -1,21 +1,22 @@
 #include "hosts/sim/SimProgram.h"
 
+#include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
+#include "hosts/common/NumberText.h"
+#include "hosts/common/ProgramMain.h"
 #include "hosts/common/TableRecord.h"
 #include "hosts/mdxtool/HostFileCheck.h"
 #include "hosts/sim/CsvTable.h"
 #include "hosts/sim/HostFiles.h"
 #include "hosts/sim/Options.h"
 #include "hosts/sim/RunPicture.h"
-#include "hosts/sim/ShortestNumber.h"
 #include "hosts/sim/TableDump.h"
 #include "hosts/sim/Transient.h"
 
 #include <cctype>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 
 namespace {
@@ -74,10 +75,11 @@ void print_summary(const SimOptions& options, const CsvTable& table)
 {
     std::printf("%llu rows written to %s\n", static_cast<unsigned long long>(table.row_count()),
                 options.csv_file->c_str());
-    std::printf("time %s to %s\n", shortest_number(table.first_time()).c_str(),
-                shortest_number(table.last_time()).c_str());
-    std::printf("EMF %s to %s\n", shortest_number(table.emf_min()).c_str(),
-                shortest_number(table.emf_max()).c_str());
+    std::printf("time %s to %s\n", round_trip_text(table.first_time()).c_str(),
+                round_trip_text(table.last_time()).c_str());
+    // The series' range under the name of what the source imposes: both columns hold it.
+    std::printf("%s %s to %s\n", is_current_source(options.type) ? "IS" : "EMF",
+                round_trip_text(table.emf_min()).c_str(), round_trip_text(table.emf_max()).c_str());
 }
 
 // Everything after the initialisation; the instance closes itself on every other path.
@@ -110,20 +112,11 @@ void run_initialised(const SimOptions& options, const std::vector<std::uint8_t>&
 
 int run(const std::vector<std::string>& arguments)
 {
-    SimOptions options;
-    try {
-        options = parse_options(arguments);
-    } catch (const HostError& error) {
-        throw usage_error(std::string(error.what()) + " (see harmonode-sim --help)");
+    const CommandLine line = sim_command_line(arguments);
+    if (const std::optional<int> answered = answer_help_or_version(line, help_text())) {
+        return *answered;
     }
-    if (options.help) {
-        std::fputs(help_text(), stdout);
-        return kExitDone;
-    }
-    if (options.version) {
-        std::printf("harmonode-sim %s\n", HARMONODE_VERSION);
-        return kExitDone;
-    }
+    const SimOptions options = sim_options(line);
     if (options.plot_file) check_run_picture_name(*options.plot_file);
     // The files the host is given, before the library is loaded.
     const std::vector<std::uint8_t> restore_record =
@@ -140,9 +133,9 @@ int run(const std::vector<std::string>& arguments)
                                &trace);
     const InstanceOptions given = instance_options(options, trace);
     if (!options.no_check) {
-        for (const std::string& line :
+        for (const std::string& warning :
              warnings_before_load("harmonode-sim", checked_file(options, given))) {
-            std::fprintf(stderr, "%s\n", line.c_str());
+            std::fprintf(stderr, "%s\n", warning.c_str());
         }
         std::fflush(stderr);
     }
@@ -155,15 +148,5 @@ int run(const std::vector<std::string>& arguments)
 
 int run_program(const std::vector<std::string>& arguments)
 {
-    try {
-        return run(arguments);
-    } catch (const HostError& error) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "harmonode-sim: %s\n", error.what());
-        return error.status();
-    } catch (const std::exception& error) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "harmonode-sim: %s\n", error.what());
-        return kExitRunFailed;
-    }
+    return run_reporting_errors("harmonode-sim", [&] { return run(arguments); });
 }

@@ -1,7 +1,7 @@
 #include "hosts/sim/Transient.h"
 
-#include "hosts/common/BriefNumber.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@ Vector3 written_right_sides(const StepResult& result, double time)
     for (std::size_t row = 0; row < kVariables; ++row) {
         const double value = result.right_sides[row].value_or(0.0);
         if (!std::isfinite(value)) {
-            throw run_failure("the library wrote the right side " + brief_number(value) +
-                              " in row " + std::to_string(row) + " at t = " + brief_number(time));
+            throw run_failure("the library wrote the right side " + brief_text(value) + " in row " +
+                              std::to_string(row) + " at t = " + brief_text(time));
         }
         r[row] = value;
     }
@@ -29,7 +29,7 @@ CsvRow accepted_row(const StepResult& result, double time)
     for (std::size_t k = 0; k < kOutputCount; ++k) {
         if (!result.outputs[k]) {
             throw run_failure(std::string("the library set no value of the output \"") +
-                              kOutputs[k].m_szName + "\" at t = " + brief_number(time));
+                              kOutputs[k].m_szName + "\" at t = " + brief_text(time));
         }
         row.outputs[k] = *result.outputs[k];
     }
@@ -40,10 +40,10 @@ std::string singular_message(const Load& load, const Step& step, double time)
 {
     const std::string where =
         step.operating_point
-            ? "at the operating point (t = " + brief_number(time) + ", where the capacitor is open)"
-            : "at t = " + brief_number(time);
-    return "the equations are singular " + where + ": the load --r " +
-           brief_number(load.resistance) + " --c " + brief_number(load.capacitance) +
+            ? "at the operating point (t = " + brief_text(time) + ", where the capacitor is open)"
+            : "at t = " + brief_text(time);
+    return "the equations are singular " + where + ": the load --r " + brief_text(load.resistance) +
+           " --c " + brief_text(load.capacitance) +
            " leaves the source's voltage or current undetermined";
 }
 
@@ -86,7 +86,7 @@ void run_transient(ModelInstance& instance, const Load& load, const TimeGrid& gr
         if (!settled) {
             throw run_failure("the solution does not settle within " +
                               std::to_string(kMaxNewtonIterations) +
-                              " Newton iterations at t = " + brief_number(input.time));
+                              " Newton iterations at t = " + brief_text(input.time));
         }
         const CsvRow row = accepted_row(result, input.time);
         instance.accept();

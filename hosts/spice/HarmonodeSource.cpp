@@ -2,9 +2,9 @@
 
 #include "hosts/mdxtool/HostFileCheck.h"
 
-#include "hosts/common/BriefNumber.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/MatrixCheck.h"
+#include "hosts/common/NumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,10 +16,9 @@ std::string describe(const std::vector<CMatrixEntry>& entries)
 {
     std::string text;
     for (const CMatrixEntry& entry : entries) {
-        char item[64];
-        std::snprintf(item, sizeof item, "%s(%d,%d)=%g", text.empty() ? "" : " ", entry.m_nRow,
-                      entry.m_nColumn, entry.m_dValue);
-        text += item;
+        if (!text.empty()) text += ' ';
+        text += "(" + std::to_string(entry.m_nRow) + "," + std::to_string(entry.m_nColumn) +
+                ")=" + brief_text(entry.m_dValue);
     }
     return text.empty() ? "none" : text;
 }
@@ -72,7 +71,7 @@ auto HarmonodeSource::named(Call&& call) -> decltype(call())
     try {
         return call();
     } catch (const HostError& error) {
-        throw HostError(error.kind(), binding_.name + ": " + error.what());
+        throw HostError(error.status(), binding_.name + ": " + error.what());
     }
 }
 
@@ -103,8 +102,8 @@ double HarmonodeSource::value_at(double time)
     try {
         result = instance_->step(input);
     } catch (const HostError& error) {
-        throw HostError(error.kind(),
-                        binding_.name + ": " + error.what() + " at t = " + brief_number(time));
+        throw HostError(error.status(),
+                        binding_.name + ": " + error.what() + " at t = " + brief_text(time));
     }
     if (!result.source_value || result.right_sides[kVariableN1].value_or(0.0) != 0.0 ||
         result.right_sides[kVariableN2].value_or(0.0) != 0.0) {

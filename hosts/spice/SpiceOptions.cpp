@@ -2,52 +2,27 @@
 
 #include "hosts/common/HostError.h"
 
-namespace {
-
-HostError usage(const std::string& message)
+CommandLine spice_command_line(const std::vector<std::string>& arguments)
 {
-    return usage_error(message + " (see --help)");
+    return CommandLine({"harmonode-spice"},
+                       {{"-o", OptionForm::kWithValue},
+                        {"--lib", OptionForm::kWithValue},
+                        {"--quiet", OptionForm::kFlag},
+                        {"--verbose", OptionForm::kFlag},
+                        {"--no-check", OptionForm::kFlag}},
+                       arguments);
 }
 
-}  // namespace
-
-SpiceOptions parse_spice_options(const std::vector<std::string>& arguments)
+SpiceOptions spice_options(const CommandLine& line)
 {
     SpiceOptions options;
-    std::vector<std::string> netlists;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= arguments.size()) throw usage(argument + " needs a value");
-            return arguments[++i];
-        };
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--version") {
-            options.version = true;
-        } else if (argument == "-o") {
-            options.csv_file = value();
-        } else if (argument == "--lib") {
-            options.library = value();
-        } else if (argument == "--verbose" || argument == "--quiet") {
-            const NgspiceOutput wanted =
-                argument == "--quiet" ? NgspiceOutput::kQuiet : NgspiceOutput::kVerbose;
-            if (options.ngspice_output != NgspiceOutput::kShown &&
-                options.ngspice_output != wanted) {
-                throw usage("--quiet and --verbose exclude each other");
-            }
-            options.ngspice_output = wanted;
-        } else if (argument == "--no-check") {
-            options.no_check = true;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            throw usage("unknown option " + argument);
-        } else {
-            netlists.push_back(argument);
-        }
-    }
-    if (options.help || options.version) return options;
-    if (netlists.size() != 1) throw usage("give exactly one netlist");
-    options.netlist = netlists.front();
+    line.refuse_together("--quiet", "--verbose");
+    if (line.flag("--quiet")) options.ngspice_output = NgspiceOutput::kQuiet;
+    if (line.flag("--verbose")) options.ngspice_output = NgspiceOutput::kVerbose;
+    options.csv_file = line.text("-o");
+    options.library = line.text("--lib");
+    options.no_check = line.flag("--no-check");
+    options.netlist = line.one_argument("netlist");
     return options;
 }
 
@@ -71,7 +46,9 @@ instance's getPATH is the netlist's folder. Bindings and sources are also read f
 files pulled in with .include and .lib. Sources inside .subckt need the ngspice code
 model harmonode.cm (docs/ngspice.md). Bindings are checked before anything runs.
 
-Options:
+Options (an option's value follows it as --name VALUE or --name=VALUE, -o only as
+-o FILE; each option is given once; run without arguments, the program prints this
+text on stderr and ends with status 2):
   -o FILE       write the vectors of the last plot as CSV (vector names as ngspice
                 gives them, the scale such as time first, values %.17g; an .ac's
                 complex vectors as mag(NAME) and ph(NAME) in radians) and print a

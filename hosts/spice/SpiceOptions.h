@@ -2,6 +2,8 @@
 #ifndef HARMONODE_HOSTS_SPICE_SPICEOPTIONS_H
 #define HARMONODE_HOSTS_SPICE_SPICEOPTIONS_H
 
+#include "hosts/common/CommandLine.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +16,6 @@ enum class NgspiceOutput {
 };
 
 struct SpiceOptions {
-    bool help = false;
-    bool version = false;
     std::string netlist;
     std::optional<std::string> csv_file;  // absent: no CSV; "-": the CSV goes to stdout
     std::optional<std::string> library;   // absent: the library beside the program
@@ -26,9 +26,13 @@ struct SpiceOptions {
     bool no_check = false;  // no checker warnings and no hints
 };
 
-// Reads the arguments after the program name. Throws a usage error (HostError) for an
-// unknown option, a missing value, --quiet with --verbose, or not exactly one netlist.
-SpiceOptions parse_spice_options(const std::vector<std::string>& arguments);
+// Reads the arguments after the program name (CommandLine.h); the usage errors of every
+// program.
+CommandLine spice_command_line(const std::vector<std::string>& arguments);
+
+// The options of a command line that asks for a run. Throws a usage error (HostError) for
+// --quiet with --verbose, or not exactly one netlist.
+SpiceOptions spice_options(const CommandLine& line);
 
 // The text that --help prints.
 const char* spice_help_text();

@@ -4,6 +4,7 @@
 #include "hosts/common/DynamicLibrary.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/ModelLibrary.h"
+#include "hosts/common/ProgramMain.h"
 #include "hosts/mdxtool/HostFileCheck.h"
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/HarmonodeSource.h"
@@ -107,23 +108,12 @@ int run(const SpiceOptions& options)
 
 int main(int argc, char** argv)
 {
-    try {
-        const SpiceOptions options =
-            parse_spice_options(std::vector<std::string>(argv + 1, argv + argc));
-        if (options.help) {
-            std::fputs(spice_help_text(), stdout);
-            return kExitDone;
+    return run_reporting_errors("harmonode-spice", [&] {
+        const CommandLine line =
+            spice_command_line(std::vector<std::string>(argv + 1, argv + argc));
+        if (const std::optional<int> answered = answer_help_or_version(line, spice_help_text())) {
+            return *answered;
         }
-        if (options.version) {
-            std::printf("harmonode-spice %s\n", HARMONODE_VERSION);
-            return kExitDone;
-        }
-        return run(options);
-    } catch (const HostError& error) {
-        std::fprintf(stderr, "harmonode-spice: %s\n", error.what());
-        return error.status();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "harmonode-spice: %s\n", error.what());
-        return kExitRunFailed;
-    }
+        return run(spice_options(line));
+    });
 }

@@ -7,6 +7,7 @@
 #include "tests/support/RequireTool.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 #include <string>
@@ -15,7 +16,6 @@
 namespace {
 
 const std::vector<FourierRow> kWave = {{0.0, 0.5, 0.0}, {50.0, 2.0, 0.3}, {1000.0, 0.25, -1.2}};
-const double kPi = 3.14159265358979323846;
 
 std::string rc_netlist(const std::string& model_extra, const std::string& control)
 {
@@ -128,7 +128,7 @@ TEST(CodeModelAnalysisTest, AcSourceIsItsMagnitudeOrZero)
         const VectorTable ac = read_data((folder.path() / "ac.txt").string());
         ASSERT_EQ(ac.rows.size(), 3u) << result.output;
         for (const std::vector<double>& row : ac.rows) {
-            const double rc = 2.0 * kPi * row[0] * 1e3 * 1e-6;
+            const double rc = 2.0 * std::numbers::pi * row[0] * 1e3 * 1e-6;
             EXPECT_NEAR(row[ac.column("vm(in)")], c.magnitude, 1e-7);
             EXPECT_NEAR(row[ac.column("vm(out)")], c.magnitude / std::sqrt(1.0 + rc * rc), 1e-7);
         }

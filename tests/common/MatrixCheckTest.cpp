@@ -53,7 +53,7 @@ TEST(MatrixCheck, NamesTheFirstEntryThatIsNotDeclaredInsideOrFinite)
             checked_matrix(c.positions, c.values);
             ADD_FAILURE() << c.name << " accepted";
         } catch (const HostError& error) {
-            EXPECT_EQ(error.kind(), HostErrorKind::kRunFailed) << c.name;
+            EXPECT_EQ(error.status(), kExitRunFailed) << c.name;
             EXPECT_EQ(error.what(), c.message) << c.name;
         }
     }

@@ -10,6 +10,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ const char kInvalidCall[] = "Fourier: Invalid UDC call. Required: MDX-file-path[
 
 double wave_at(double t)
 {
-    return 1.5 + 10.0 * std::sin(2.0 * 3.141592653589793 * 50.0 * t + 0.5);
+    return 1.5 + 10.0 * std::sin(2.0 * std::numbers::pi * 50.0 * t + 0.5);
 }
 
 double little_endian_double(const std::vector<std::uint8_t>& bytes, std::size_t offset)
@@ -45,7 +46,7 @@ std::string run_failure_of(const std::function<void()>& call)
     try {
         call();
     } catch (const HostError& error) {
-        EXPECT_EQ(error.kind(), HostErrorKind::kRunFailed) << error.what();
+        EXPECT_EQ(error.status(), kExitRunFailed) << error.what();
         return error.what();
     }
     ADD_FAILURE() << "no HostError";

@@ -32,7 +32,7 @@ TEST(ModelLibrary, AFileThatIsNoLibraryIsAUsageError)
             const ModelLibrary library(path);
             ADD_FAILURE() << path << " was loaded";
         } catch (const HostError& error) {
-            EXPECT_EQ(error.kind(), HostErrorKind::kUsage) << path;
+            EXPECT_EQ(error.status(), kExitUsage) << path;
             EXPECT_EQ(error.status(), kExitUsage);
             const std::string text = error.what();
             EXPECT_EQ(text.rfind("the library can not be loaded: ", 0), 0u) << text;

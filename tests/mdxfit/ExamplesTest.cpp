@@ -10,6 +10,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <algorithm>
 #include <cmath>
@@ -68,8 +69,9 @@ TEST(MadeExamples, EachIsMadeAgainFromItsSource)
             EXPECT_NEAR(actual[i].amplitude, expected[i].amplitude, 1e-10 * largest)
                 << example.file << " row " << i;
             if (std::fabs(expected[i].amplitude) > 1e-6 * largest) {
-                EXPECT_NEAR(std::remainder(actual[i].phase - expected[i].phase, 2 * M_PI), 0.0,
-                            1e-9)
+                EXPECT_NEAR(
+                    std::remainder(actual[i].phase - expected[i].phase, 2 * std::numbers::pi), 0.0,
+                    1e-9)
                     << example.file << " row " << i;
             }
         }

@@ -1,7 +1,7 @@
 // The fit against waveforms sampled from known series: the accuracy each way of taking the
 // harmonics reaches, the estimate of an unknown fundamental, and noise.
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/HarmonicFit.h"
-#include "hosts/mdxtool/ToolError.h"
 #include "tests/mdxfit/KnownSeries.h"
 
 #include <gtest/gtest.h>
@@ -163,7 +163,7 @@ TEST(FitNonUniform, SplineOntoWholePeriods)
 struct RefusalCase {
     const char* name;
     FitRequest request;
-    ToolStatus status;
+    ExitStatus status;
     const char* message;
 };
 
@@ -177,7 +177,7 @@ TEST_P(FitRefusal, SaysWhy)
     try {
         fit_waveform(wave, c.request);
         FAIL() << "no error";
-    } catch (const ToolError& error) {
+    } catch (const HostError& error) {
         EXPECT_EQ(error.status(), c.status);
         EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
@@ -196,15 +196,15 @@ FitRequest request_of(std::optional<double> f0, std::optional<std::size_t> harmo
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, FitRefusal,
-    testing::Values(RefusalCase{"HarmonicsAboveNyquist", request_of(50.0, 10, {}), kToolUsage,
+    testing::Values(RefusalCase{"HarmonicsAboveNyquist", request_of(50.0, 10, {}), kExitUsage,
                                 "only 9 harmonics"},
-                    RefusalCase{"MorePeriodsThanRecorded", request_of(50.0, 3, 6), kToolUsage,
+                    RefusalCase{"MorePeriodsThanRecorded", request_of(50.0, 3, 6), kExitUsage,
                                 "5 whole periods"},
-                    RefusalCase{"F0AboveNyquist", request_of(600.0, {}, {}), kToolUsage, "Nyquist"},
-                    RefusalCase{"LessThanAPeriod", request_of(5.0, {}, {}), kToolProblems,
+                    RefusalCase{"F0AboveNyquist", request_of(600.0, {}, {}), kExitUsage, "Nyquist"},
+                    RefusalCase{"LessThanAPeriod", request_of(5.0, {}, {}), kExitRunFailed,
                                 "one at least"},
-                    RefusalCase{"NothingAfterFrom", request_of(50.0, {}, {}, 0.0985), kToolProblems,
-                                "fewer than 4 samples"}),
+                    RefusalCase{"NothingAfterFrom", request_of(50.0, {}, {}, 0.0985),
+                                kExitRunFailed, "fewer than 4 samples"}),
     [](const testing::TestParamInfo<RefusalCase>& case_info) {
         return std::string(case_info.param.name);
     });
@@ -216,7 +216,7 @@ TEST(FitEstimate, NoSignalIsRefused)
         wave.time.push_back(static_cast<double>(n));
         wave.value.push_back(3.0);
     }
-    EXPECT_THROW(fit_waveform(wave, FitRequest{}), ToolError);
+    EXPECT_THROW(fit_waveform(wave, FitRequest{}), HostError);
 }
 
 }  // namespace

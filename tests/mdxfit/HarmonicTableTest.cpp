@@ -1,14 +1,14 @@
 // from-table's conversions on tables of known values: orders and frequencies, peak, RMS and
 // percent magnitudes, degrees and radians against sine or cosine; and the tables it refuses.
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/HarmonicTable.h"
-#include "hosts/mdxtool/ToolError.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 const double kRootTwo = std::sqrt(2.0);
 
 TableRequest request(std::optional<double> f0, std::optional<double> fundamental = {},
@@ -45,8 +45,8 @@ TEST_P(TableConversion, GivesTheKnownRows)
                     1e-12 * std::fabs(c.rows[i].amplitude))
             << "row " << i;
         EXPECT_NEAR(result.rows[i].phase, c.rows[i].phase, 1e-14) << "row " << i;
-        EXPECT_GT(result.rows[i].phase, -kPi);
-        EXPECT_LE(result.rows[i].phase, kPi);
+        EXPECT_GT(result.rows[i].phase, -std::numbers::pi);
+        EXPECT_LE(result.rows[i].phase, std::numbers::pi);
     }
 }
 
@@ -55,31 +55,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ConversionCase{"OrdersPeakDegrees",
                                    "h,mag,phase\n1,325,0\n5,5,-45\n3,10,30\n",
                                    request(50.0),
-                                   {{50, 325, 0}, {150, 10, kPi / 6}, {250, 5, -kPi / 4}}},
+                                   {{50, 325, 0},
+                                    {150, 10, std::numbers::pi / 6},
+                                    {250, 5, -std::numbers::pi / 4}}},
                     ConversionCase{"RmsCosineRadiansWithDc",
                                    "1 230 0\n0 5 0.3\n2 10 -3\n",
                                    request(50.0, {}, true, false, true, true),
                                    {{0, 5, 0},
-                                    {50, 230 * kRootTwo, kPi / 2},
-                                    {100, 10 * kRootTwo, -3 + kPi / 2}}},
+                                    {50, 230 * kRootTwo, std::numbers::pi / 2},
+                                    {100, 10 * kRootTwo, -3 + std::numbers::pi / 2}}},
                     ConversionCase{"PercentOfAGivenRmsFundamental",
                                    "h;%;deg\n1;100;0\n3;4;180\n7;2.5;-190\n",
                                    request(60.0, 100.0, true, true),
                                    {{60, 100 * kRootTwo, 0},
-                                    {180, 4 * kRootTwo, kPi},
-                                    {420, 2.5 * kRootTwo, kPi * 170 / 180}}},
+                                    {180, 4 * kRootTwo, std::numbers::pi},
+                                    {420, 2.5 * kRootTwo, std::numbers::pi * 170 / 180}}},
                     ConversionCase{"PercentAgainstTheFundamentalsOwnRow",
                                    "freq,mag,phase\n250,3,0\n50,230,10\n",
                                    request({}, {}, false, true),
-                                   {{50, 230, kPi * 10 / 180}, {250, 6.9, 0}}},
+                                   {{50, 230, std::numbers::pi * 10 / 180}, {250, 6.9, 0}}},
                     ConversionCase{"FrequenciesWithoutHeader",
                                    "50 1 0\n150 0.5 370\n",
                                    request({}),
-                                   {{50, 1, 0}, {150, 0.5, kPi * 10 / 180}}},
+                                   {{50, 1, 0}, {150, 0.5, std::numbers::pi * 10 / 180}}},
                     ConversionCase{"ScaledToTheFundamental",
                                    "1,1,0\n3,0.1,90\n",
                                    request(50.0, 325.0),
-                                   {{50, 325, 0}, {150, 32.5, kPi / 2}}},
+                                   {{50, 325, 0}, {150, 32.5, std::numbers::pi / 2}}},
                     ConversionCase{"CosineDegrees",
                                    "order,magnitude,phase\n1,2,-90\n",
                                    request(10.0, {}, false, false, false, true),
@@ -103,8 +105,8 @@ TEST_P(TableRefusal, OneMessageWithFileAndLine)
     try {
         read_harmonic_table(c.table, "t.csv", c.request);
         FAIL() << "no error";
-    } catch (const ToolError& error) {
-        EXPECT_EQ(error.status(), kToolUsage);
+    } catch (const HostError& error) {
+        EXPECT_EQ(error.status(), kExitUsage);
         EXPECT_EQ(std::string(error.what()), c.message);
     }
 }

@@ -14,6 +14,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +128,7 @@ TEST(NgspiceBridge, FitRepeatsTheWaveformAndItsHarmonics)
         EXPECT_NEAR(rows[h].amplitude, line.magnitude, 5e-6 * line.magnitude + 1e-5 * peak)
             << "harmonic " << h;
         if (h > 0) {
-            const double degrees = rows[h].phase * 180.0 / M_PI;
+            const double degrees = rows[h].phase * 180.0 / std::numbers::pi;
             EXPECT_NEAR(std::remainder(degrees - line.phase_degrees, 360.0), 0.0, 0.01)
                 << "harmonic " << h;
         }

@@ -8,6 +8,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 #include <filesystem>
@@ -40,8 +41,8 @@ TEST(MdxFitProgram, FitsAWavFileIntoEveryFormat)
     std::vector<std::int16_t> samples;
     for (int n = 0; n < 3200; ++n) {
         const double t = n / 8000.0;
-        const double v =
-            0.5 * std::sin(2 * M_PI * 50 * t + 0.25) + 0.1 * std::sin(2 * M_PI * 150 * t);
+        const double v = 0.5 * std::sin(2 * std::numbers::pi * 50 * t + 0.25) +
+                         0.1 * std::sin(2 * std::numbers::pi * 150 * t);
         samples.push_back(static_cast<std::int16_t>(std::lround(v * 32767.0)));
     }
     const TempDir dir;
@@ -198,13 +199,14 @@ TEST(MdxFitProgram, UsageErrors)
         {{"from-table", table, "-o", out, "--frobnicate"},
          "harmonode-mdx: from-table: unknown option --frobnicate"},
         {{"from-table", table, "-o", out, "--f0", "fifty"},
-         "harmonode-mdx: from-table: --f0 fifty: not a number"},
+         "harmonode-mdx: from-table: --f0 needs a number above 0, not \"fifty\""},
         {{"from-table", table, "-o", out, "--format", "binary16"},
-         "harmonode-mdx: from-table: --format binary16"},
+         "harmonode-mdx: from-table: --format needs one of text|binary8|binary4|pair, not "
+         "\"binary16\""},
         {{"fit", table, "-o", out, "--harmonics", "0"},
-         "harmonode-mdx: fit: --harmonics 0: must be a whole number"},
+         "harmonode-mdx: fit: --harmonics needs a whole number from 1 to 100000000, not \"0\""},
         {{"fit", table, "-o", out, "--energy", "1.5"},
-         "harmonode-mdx: fit: --energy 1.5: must be above 0 and at most 1"},
+         "harmonode-mdx: fit: --energy needs a number above 0 and at most 1, not \"1.5\""},
         {{"fit", table, "-o", out, "--harmonics", "3", "--energy", "0.9"}, "exclude each other"},
         {{"fit", table, "-o", out, "--f0"}, "harmonode-mdx: fit: --f0 needs a value"},
     };

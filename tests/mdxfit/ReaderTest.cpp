@@ -1,8 +1,8 @@
 // The waveform and table readers on the files people have: oscilloscope exports with their
 // header lines, simulator CSVs, ngspice wrdata, WAV files; and on what they must refuse,
 // with the file and line in one message.
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/NumberTable.h"
-#include "hosts/mdxtool/ToolError.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "hosts/mdxtool/Waveform.h"
 #include "tests/mdxfit/WavBytes.h"
@@ -67,8 +67,8 @@ TEST_P(BadWaveformText, OneMessageWithFileAndLine)
     try {
         read_text_waveform(c.text, "w.csv", c.column);
         FAIL() << "no error";
-    } catch (const ToolError& error) {
-        EXPECT_EQ(error.status(), kToolUsage);
+    } catch (const HostError& error) {
+        EXPECT_EQ(error.status(), kExitUsage);
         EXPECT_EQ(std::string(error.what()), c.message);
     }
 }
@@ -151,7 +151,7 @@ TEST(WavWaveform, CutShortOrNotAWav)
         try {
             read_wav_waveform(c.bytes, "a.wav", c.channel);
             ADD_FAILURE() << "no error for " << c.message;
-        } catch (const ToolError& error) {
+        } catch (const HostError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
     }
@@ -203,7 +203,7 @@ TEST(NumberTable, LargeFilesReadInPieces)
     try {
         read_number_table(text.substr(0, at + 1) + "250000,x\n" + text.substr(at + 1), "big.csv");
         FAIL() << "no error";
-    } catch (const ToolError& error) {
+    } catch (const HostError& error) {
         EXPECT_EQ(std::string(error.what()), "big.csv:250003: field 2 is not a number: 'x'");
     }
 }

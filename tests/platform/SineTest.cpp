@@ -6,6 +6,7 @@
 #include "tests/support/Bits.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 #include <cstdint>
@@ -34,9 +35,9 @@ const std::vector<SineCase>& sine_cases()
 {
     static const std::vector<SineCase> cases = {
         // fsin gives 1.2246063538223773e-16 here: its pi has 66 bits.
-        {"Pi", 3.141592653589793, 1.2246467991473532e-16, true},
-        {"TwoPi", 6.283185307179586, -2.4492935982947064e-16, false},
-        {"HalfPi", 1.5707963267948966, 1.0, true},
+        {"Pi", std::numbers::pi, 1.2246467991473532e-16, true},
+        {"TwoPi", 2.0 * std::numbers::pi, -2.4492935982947064e-16, false},
+        {"HalfPi", std::numbers::pi / 2.0, 1.0, true},
         {"OneRadian", 1.0, 0.8414709848078965, false},
         {"Tiny", 1e-300, 1e-300, true},
         {"NegativeZero", -0.0, -0.0, true},

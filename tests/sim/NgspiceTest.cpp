@@ -24,6 +24,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <algorithm>
 #include <cmath>
@@ -64,13 +65,12 @@ std::string mdx(const std::vector<Row>& rows)
 
 std::string source_value(const Row& row, bool first)
 {
-    constexpr double kPi = 3.14159265358979323846;
     if (row.frequency == 0.0) {
         return "DC " + number(row.amplitude * std::sin(row.phase) + (first ? row.amplitude : 0.0));
     }
     const double sign = row.frequency < 0.0 ? -1.0 : 1.0;
     return "SIN(0 " + number(sign * row.amplitude) + " " + number(sign * row.frequency) + " 0 0 " +
-           number(sign * row.phase * 180.0 / kPi) + ")";
+           number(sign * row.phase * 180.0 / std::numbers::pi) + ")";
 }
 
 std::string netlist(const Case& c, double dt, const std::string& data_file)
@@ -164,8 +164,7 @@ TEST_P(Ngspice, AgreesWithHarmonodeSim)
 
     double fmax = 0.0;
     for (const Row& row : c.rows) fmax = std::max(fmax, std::fabs(row.frequency));
-    const double relative =
-        (c.capacitance > 0.0 ? 4.0 * 3.141592653589793 * fmax * dt : 0.0) + 1e-6;
+    const double relative = (c.capacitance > 0.0 ? 4.0 * std::numbers::pi * fmax * dt : 0.0) + 1e-6;
     const auto rows = parse_csv(sim.out).rows;
     ASSERT_EQ(rows.size(), 20001u);
 

@@ -67,9 +67,8 @@ TEST(Options, ReadsEveryOption)
         {{"--c", "1e-6"}, [](const SimOptions& o) { return o.capacitance == 1e-6; }},
         {{"--tstart", "1", "--tstop", "2", "--dt", "0.25"},
          [](const SimOptions& o) { return o.grid.tstart == 1.0 && o.grid.last_index == 4; }},
-        {{"--r", "1", "--r", "2"}, [](const SimOptions& o) { return o.resistance == 2.0; }},
-        {{"--help", "--dt", "0"}, [](const SimOptions& o) { return o.help; }},
-        {{"--version", "--dt", "0"}, [](const SimOptions& o) { return o.version; }},
+        {{"--r=inf", "--c=1e-6"},
+         [](const SimOptions& o) { return std::isinf(o.resistance) && o.capacitance == 1e-6; }},
     };
     for (const ValueCase& c : cases) {
         SimOptions o;
@@ -82,6 +81,9 @@ TEST(Options, RefusesWhatItCannotUse)
 {
     const std::pair<Arguments, std::string> cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--r", "1", "--r", "2"}, "--r is given twice; give it once"},
+        {{"--dump", "--dump"}, "--dump is given twice; give it once"},
+        {{"--", "--ch"}, "unexpected argument \"--ch\""},
         {{"extra"}, "unexpected argument \"extra\""},
         {{"--ch"}, "--ch needs a value"},
         {{"--dump=1"}, "--dump takes no value"},
@@ -110,20 +112,28 @@ TEST(Options, RefusesWhatItCannotUse)
             ADD_FAILURE() << "accepted " << testing::PrintToString(arguments);
         } catch (const HostError& error) {
             EXPECT_EQ(error.status(), kExitUsage);
-            EXPECT_EQ(error.what(), message);
+            EXPECT_EQ(error.what(), message + " (see harmonode-sim --help)");
         }
     }
+}
+
+// Help and the version are answered before anything is checked.
+TEST(Options, HelpAndVersionComeBeforeTheChecks)
+{
+    EXPECT_TRUE(sim_command_line({"--help", "--dt", "0"}).help_wanted());
+    EXPECT_TRUE(sim_command_line({"-h", "--dump", "-o", "x"}).help_wanted());
+    EXPECT_TRUE(sim_command_line({"--version", "--dt", "0"}).version_wanted());
 }
 
 TEST(Options, HelpNamesEveryOption)
 {
     const std::string help = help_text();
-    for (const char* option : {"--ch",           "--type",     "--lib",      "--host-dir",
-                               "--no-host-dir",  "--def-name", "--analysis", "--refuse-memory",
-                               "-o FILE",        "--dump",     "--save",     "--restore",
-                               "--trace",        "--r",        "--c",        "--tstart",
-                               "--tstop",        "--dt",       "--help",     "--version",
-                               "backward Euler", "Exit status"}) {
+    for (const char* option : {"--ch",           "--type",      "--lib",       "--host-dir",
+                               "--no-host-dir",  "--def-name",  "--analysis",  "--refuse-memory",
+                               "-o FILE",        "--dump",      "--save",      "--restore",
+                               "--trace",        "--r",         "--c",         "--tstart",
+                               "--tstop",        "--dt",        "-h, --help",  "--version",
+                               "backward Euler", "Exit status", "--name=VALUE"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -60,6 +60,22 @@ TEST_F(SimProgram, WritesTheCsvToStdoutAndNothingElse)
     EXPECT_EQ(rows[0][1], 1.5 + 10 * std::sin(0.5));
 }
 
+// The summary's range is named after what the source imposes: EMF for a voltage source,
+// IS for a current source (TYPE is read without regard to case, as the library reads it).
+TEST_F(SimProgram, SummaryNamesWhatTheSourceImposes)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {kKindVoltage, "EMF"}, {kKindCurrent, "IS"}, {"i_src", "IS"}};
+    for (const auto& [type, name] : cases) {
+        const ProgramResult r =
+            sim({"--ch", "wave.mdx", "--type", type, "--host-dir", dir(), "-o", path("out.csv")});
+        ASSERT_EQ(r.status, 0) << type << ": " << r.err;
+        EXPECT_EQ(r.out, "2001 rows written to " + path("out.csv") + "\ntime 0 to 0.02\n" + name +
+                             " -8.49999881528421 to 11.49999881528421\n")
+            << type;
+    }
+}
+
 TEST_F(SimProgram, WithOutputFileWritesTheSameCsvAndASummary)
 {
     const std::vector<std::string> source = {"--ch",       "wave.mdx",   "--type",

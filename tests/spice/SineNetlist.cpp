@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 std::string sine_source_lines(char kind, const std::string& name, const std::string& positive,
                               const std::string& negative, const std::vector<FourierRow>& rows)
 {
-    const double pi = 3.14159265358979323846;
     std::string lines;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const FourierRow& row = rows[i];
@@ -23,7 +23,7 @@ std::string sine_source_lines(char kind, const std::string& name, const std::str
         } else {
             std::snprintf(line, sizeof line, "%c%s_%zu %s %s SIN(0 %.17g %.17g 0 0 %.17g)\n", kind,
                           name.c_str(), i, from.c_str(), to.c_str(), row.amplitude, row.frequency,
-                          row.phase * 180.0 / pi);
+                          row.phase * 180.0 / std::numbers::pi);
         }
         lines += line;
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -87,7 +88,7 @@ const ErrorCase kCases[] = {
      {"--quiet"},
      Library::kHarmonode,
      2,
-     "harmonode-spice: --quiet and --verbose exclude each other (see --help)\n",
+     "harmonode-spice: --quiet and --verbose exclude each other (see harmonode-spice --help)\n",
      Match::kExact},
     {"MissingNetlist",
      "",
@@ -103,7 +104,7 @@ const ErrorCase kCases[] = {
      {},
      Library::kHarmonode,
      2,
-     "harmonode-spice: give exactly one netlist (see --help)\n",
+     "harmonode-spice: no netlist (see harmonode-spice --help)\n",
      Match::kExact},
     {"UnknownOption",
      rc_netlist("w.mdx"),
@@ -111,7 +112,7 @@ const ErrorCase kCases[] = {
      {"--fast"},
      Library::kHarmonode,
      2,
-     "harmonode-spice: unknown option --fast (see --help)\n",
+     "harmonode-spice: unknown option --fast (see harmonode-spice --help)\n",
      Match::kExact},
     {"MissingMdxFile",
      rc_netlist("missing.mdx"),
@@ -222,10 +223,20 @@ void run_case(const ErrorCase& c, const char* ngspice_output)
     if (!c.netlist.empty()) folder.write("circuit.cir", c.netlist);
     for (const auto& [name, text] : c.files) folder.write(name, text);
 
-    std::vector<std::string> arguments = {
-        "--lib", c.library == Library::kHarmonode ? harmonode_library() : misbehaving_library(),
-        "-o", "out.csv"};
-    arguments.push_back(ngspice_output);
+    // Each option once: a case's own --lib or -o stands in for the usual one.
+    const auto case_gives = [&c](const char* option) {
+        return std::find(c.arguments.begin(), c.arguments.end(), option) != c.arguments.end();
+    };
+    std::vector<std::string> arguments = {ngspice_output};
+    if (!case_gives("--lib")) {
+        arguments.push_back("--lib");
+        arguments.push_back(c.library == Library::kHarmonode ? harmonode_library()
+                                                             : misbehaving_library());
+    }
+    if (!case_gives("-o")) {
+        arguments.push_back("-o");
+        arguments.push_back("out.csv");
+    }
     for (const std::string& argument : c.arguments) arguments.push_back(with_folder(argument, dir));
     if (!c.netlist.empty()) arguments.push_back("circuit.cir");
 

@@ -5,6 +5,7 @@
 #include "tests/spice/SpiceProgram.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 #include <filesystem>
@@ -55,7 +56,7 @@ TEST(SpiceOutputTest, OutputFileAndSummary)
     EXPECT_EQ(result.out, summary);
     const int in = table.column("in");
     for (const auto& row : table.rows) {
-        EXPECT_NEAR(row[in], 1.0 + 2.0 * std::sin(2.0 * 3.141592653589793 * 50.0 * row[0]), 1e-12);
+        EXPECT_NEAR(row[in], 1.0 + 2.0 * std::sin(2.0 * std::numbers::pi * 50.0 * row[0]), 1e-12);
     }
 }
 
@@ -111,7 +112,7 @@ TEST(SpiceOutputTest, AcWritesMagnitudeAndPhase)
     ASSERT_GE(bias, 0);
     EXPECT_EQ(table.column("out"), -1);
     for (const auto& row : table.rows) {
-        const double w_rc = 2.0 * 3.141592653589793 * row[0] * 1e3 * 1e-6;
+        const double w_rc = 2.0 * std::numbers::pi * row[0] * 1e3 * 1e-6;
         EXPECT_NEAR(row[magnitude], 1.0 / std::sqrt(1.0 + w_rc * w_rc), 1e-9) << row[0];
         EXPECT_NEAR(row[phase], -std::atan(w_rc), 1e-9) << row[0];
         EXPECT_EQ(row[bias], 0.0) << row[0];
@@ -140,7 +141,7 @@ TEST(SpiceOutputTest, SourcesInIncludedAndLibraryFiles)
     ASSERT_GE(in, 0);
     ASSERT_GT(table.rows.size(), 10u);
     for (const auto& row : table.rows) {
-        EXPECT_NEAR(row[in], 1.0 + 2.0 * std::sin(2.0 * 3.141592653589793 * 50.0 * row[0]), 1e-12);
+        EXPECT_NEAR(row[in], 1.0 + 2.0 * std::sin(2.0 * std::numbers::pi * 50.0 * row[0]), 1e-12);
     }
     EXPECT_EQ(table.column("x"), -1);  // the other section is not read
 }

@@ -1,0 +1,13 @@
+#include "hosts/mdxtool/FormatOption.h"
+
+std::optional<MdxFormat> format_option(const CommandLine& line)
+{
+    const std::optional<std::string> given = line.text("--format");
+    if (!given) return std::nullopt;
+    const std::optional<MdxFormat> format = parse_mdx_format(*given);
+    if (!format) {
+        throw line.usage("--format needs one of " + std::string(mdx_format_names()) + ", not \"" +
+                         *given + "\"");
+    }
+    return format;
+}

@@ -1,0 +1,14 @@
+// --format of the commands that write MDX files (convert, fit, from-table).
+#ifndef HARMONODE_HOSTS_MDXTOOL_FORMATOPTION_H
+#define HARMONODE_HOSTS_MDXTOOL_FORMATOPTION_H
+
+#include "hosts/common/CommandLine.h"
+#include "hosts/mdxtool/MdxWriter.h"
+
+#include <optional>
+
+// The layout --format names, or nothing when it is not given; a usage error naming the
+// layouts there are for any other name.
+std::optional<MdxFormat> format_option(const CommandLine& line);
+
+#endif
