@@ -9,12 +9,13 @@ function(harmonode_add_skip_notice name reason)
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
 
-# harmonode_left_out(PART PACKAGES [WHY]): the configure line of a part left out, e.g.
-#   -- harmonode: fit left out (install libfftw3-dev libsndfile1-dev pkg-config)
+# harmonode_left_out(PART PACKAGES [DETAIL]): the configure line of a part left out, e.g.
+#   -- harmonode: harmonode-mdx fit left out (install libfftw3-dev libsndfile1-dev pkg-config)
+# DETAIL, after a colon: why, when the packages alone do not say it, or what else it takes.
 function(harmonode_left_out part packages)
-  set(why "")
+  set(detail "")
   if(ARGC GREATER 2)
-    set(why ": ${ARGV2}")
+    set(detail ": ${ARGV2}")
   endif()
-  message(STATUS "harmonode: ${part} left out (install ${packages})${why}")
+  message(STATUS "harmonode: ${part} left out (install ${packages})${detail}")
 endfunction()

@@ -29,5 +29,5 @@ if(HARMONODE_LOCALE)
 endif()
 if(NOT harmonode_locales MATCHES "(^|\n)de_DE\\.(UTF-8|utf8)(\n|$)")
   harmonode_left_out("the tests under the de_DE.UTF-8 locale" locales
-    "then generate de_DE.UTF-8 (sh .ci/install-deps does both)")
+    "and generate the locale with locale-gen, as sh .ci/install-deps does")
 endif()

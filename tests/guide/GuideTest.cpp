@@ -80,7 +80,6 @@ const SessionNeed kSessionNeeds[] = {
     {"harmonode-mdx plot", "command -v gnuplot", "gnuplot (install gnuplot-nox)"},
     {"harmonode-mdx fit", "harmonode-mdx fit --help",
      "harmonode-mdx fit (install libfftw3-dev libsndfile1-dev pkg-config)"},
-    {"ngspice", "command -v ngspice", "ngspice (install ngspice)"},
     {"ngspice", "test -f /usr/lib/ngspice/harmonode.cm",
      "harmonode.cm, which this build leaves out (its configure line says why)"},
 };
@@ -178,7 +177,9 @@ TEST(Guide, EverySessionPrintsWhatTheGuideSays)
         for (const GuideCommand& command : commands) {
             if (command.session != session) continue;
             const std::string program = program_of(command.command);
-            if (!succeeds("command -v " + shell_quoted(program))) note(program + " not found");
+            if (!succeeds("command -v " + shell_quoted(program))) {
+                note(program + " not found on PATH");
+            }
             for (const SessionNeed& need : kSessionNeeds) {
                 if (command.command.find(need.used_by) != std::string::npos &&
                     !succeeds(need.probe)) {
