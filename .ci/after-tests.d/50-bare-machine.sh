@@ -97,6 +97,12 @@ for line in "2001 rows written to $clone/build/default/mains.csv" "time 0 to 0.0
     status=1
   fi
 done
+# The configure line the README shows for a part left out.
+fit_line="-- harmonode: harmonode-mdx fit left out (install libfftw3-dev libsndfile1-dev pkg-config)"
+if ! grep -qxF -- "$fit_line" "$work/example.log"; then
+  echo "bare machine: configure did not print \"$fit_line\"" >&2
+  status=1
+fi
 
 if ! in_root "cmake --workflow --preset test" >"$work/test.log" 2>&1; then
   cat "$work/test.log"

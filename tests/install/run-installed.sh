@@ -109,6 +109,9 @@ fi
 echo "ran from PATH in a folder of their own:$programs"
 if [ -n "$skipped" ]; then
   echo "SKIPPED: $skipped"
-  [ "${HARMONODE_REQUIRE_ALL:-0}" = 1 ] && exit 1
+  if [ "${HARMONODE_REQUIRE_ALL:-0}" = 1 ]; then
+    echo "HARMONODE_REQUIRE_ALL=1: a required tool is missing" >&2
+    exit 1
+  fi
   exit 77
 fi
