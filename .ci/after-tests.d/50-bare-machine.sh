@@ -39,10 +39,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-# The machine's own Debian sources, binary packages only: the root fetches no sources.
+# The machine's own Debian sources, binary packages only (the root needs no deb-src); with
+# none, mmdebstrap's default mirror.
 mirrors=""
 if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-  awk 'BEGIN { RS = ""; ORS = "\n\n" }
+  awk 'BEGIN { RS = "" }
        {
          kept = ""; binary = 0
          n = split($0, lines, "\n")
@@ -54,13 +55,13 @@ if [ -f /etc/apt/sources.list.d/debian.sources ]; then
            }
            kept = kept line "\n"
          }
-         if (binary == 1) printf "%s", kept ORS
+         if (binary == 1) printf "%s\n", kept
        }' /etc/apt/sources.list.d/debian.sources >"$work/debian.sources"
-  [ -s "$work/debian.sources" ] && mirrors="$work/debian.sources"
+  if [ -s "$work/debian.sources" ]; then mirrors="$work/debian.sources"; fi
 fi
 if [ -f /etc/apt/sources.list ]; then
   grep '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list >"$work/sources.list" || true
-  [ -s "$work/sources.list" ] && mirrors="$mirrors $work/sources.list"
+  if [ -s "$work/sources.list" ]; then mirrors="$mirrors $work/sources.list"; fi
 fi
 
 started=$(date +%s)
