@@ -80,6 +80,7 @@ const SessionNeed kSessionNeeds[] = {
     {"harmonode-mdx plot", "command -v gnuplot", "gnuplot (install gnuplot-nox)"},
     {"harmonode-mdx fit", "harmonode-mdx fit --help",
      "harmonode-mdx fit (install libfftw3-dev libsndfile1-dev pkg-config)"},
+    // The guide's ngspice sessions load the code model (its .spiceinit, its netlists).
     {"ngspice", "test -f /usr/lib/ngspice/harmonode.cm",
      "harmonode.cm, which this build leaves out (its configure line says why)"},
 };
@@ -219,6 +220,7 @@ TEST(Guide, EverySessionPrintsWhatTheGuideSays)
             << joined(command.expected) << "printed:\n"
             << joined(output);
     }
-    if (!left_out.empty())
+    if (!left_out.empty()) {
         HX_SKIP_OR_FAIL("sessions of the guide need what is missing here:" + left_out);
+    }
 }
