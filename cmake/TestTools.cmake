@@ -8,7 +8,7 @@ endif()
 
 find_program(HARMONODE_NGSPICE ngspice)
 if(NOT HARMONODE_NGSPICE)
-  harmonode_left_out("the comparisons with ngspice and the guide's ngspice session" ngspice)
+  harmonode_left_out("the comparisons with ngspice and the guide's ngspice sessions" ngspice)
 endif()
 
 find_program(HARMONODE_VALGRIND valgrind)
