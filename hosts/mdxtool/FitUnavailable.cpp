@@ -1,5 +1,5 @@
-// The fit in builds without FFTW3 and libsndfile (the Windows cross build): a usage error
-// that says so.
+// The fit in builds without FFTW3 and libsndfile (the Windows cross build, a machine that
+// lacks them): a usage error that says so.
 #include "hosts/common/HostError.h"
 #include "hosts/mdxtool/Commands.h"
 

@@ -34,10 +34,12 @@ std::vector<GuideCommand> parse_guide(const std::string& markdown)
     const std::vector<std::string> lines = split_lines(markdown);
     std::vector<GuideCommand> commands;
     bool in_session = false;
+    int session = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (!in_session) {
             in_session = line.rfind("```console", 0) == 0;
+            session = static_cast<int>(i + 1);
             continue;
         }
         if (line.rfind("```", 0) == 0) {
@@ -46,6 +48,7 @@ std::vector<GuideCommand> parse_guide(const std::string& markdown)
         }
         if (line.rfind("$ ", 0) == 0) {
             GuideCommand command;
+            command.session = session;
             command.line = static_cast<int>(i + 1);
             command.command = line.substr(2);
             std::string last = line;

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct GuideCommand {
+    int session = 0;                    // the guide's line of the session's ```console
     int line = 0;                       // the guide's line of the "$ "
     std::string command;                // as the shell gets it, continuation lines included
     std::vector<std::string> expected;  // expected output lines, "..." as a wildcard

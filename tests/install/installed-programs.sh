@@ -48,10 +48,14 @@ for binary in "$prefix"/bin/* "$prefix"/lib/harmonode/* "$prefix"/lib/ngspice/*;
   fi
 done
 
-sh "$here/run-installed.sh" "$prefix" "$version" || failures=$((failures + 1))
+# 77: everything ran but a check that needs a missing tool (its SKIPPED line is printed).
+run_status=0
+sh "$here/run-installed.sh" "$prefix" "$version" || run_status=$?
+if [ "$run_status" != 0 ] && [ "$run_status" != 77 ]; then failures=$((failures + 1)); fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failures in the install into $prefix (removed)" >&2
   exit 1
 fi
 echo "installed into a private prefix and run from another folder"
+exit "$run_status"

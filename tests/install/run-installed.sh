@@ -4,7 +4,9 @@
 # variable (each finds the library from its own folder). Then the installed man pages
 # render without a warning (as lintian renders them) and, when the ngspice code model is
 # installed, plain `ngspice -b` runs an example through it.
-# Usage: run-installed.sh PREFIX VERSION      (exit 1 after listing what failed)
+# Usage: run-installed.sh PREFIX VERSION
+# Exit 1 after listing what failed; 77 (skipped) when all ran but the man pages could not
+# be rendered for want of man, which HARMONODE_REQUIRE_ALL=1 makes a failure.
 set -eu
 prefix=$(cd "$1" && pwd)
 version=$2
@@ -85,9 +87,14 @@ EOF
   fi
 fi
 
+skipped=""
 for program in $programs; do
   page=$prefix/share/man/man1/$program.1.gz
   [ -f "$page" ] || continue
+  if ! command -v man >/dev/null 2>&1; then
+    skipped="man not found (install man-db): the installed man pages are not rendered"
+    break
+  fi
   LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" \
     >/dev/null 2>man.err || fail "man can not render $page"
   if [ -s man.err ]; then fail "man warns about $page: $(cat man.err)"; fi
@@ -100,3 +107,11 @@ if [ "$failures" -gt 0 ]; then
   exit 1
 fi
 echo "ran from PATH in a folder of their own:$programs"
+if [ -n "$skipped" ]; then
+  echo "SKIPPED: $skipped"
+  if [ "${HARMONODE_REQUIRE_ALL:-0}" = 1 ]; then
+    echo "HARMONODE_REQUIRE_ALL=1: a required tool is missing" >&2
+    exit 1
+  fi
+  exit 77
+fi

@@ -7,6 +7,7 @@
 #include "tests/mdxfit/MdxProgram.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
+#include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,12 @@ TEST(MadeExamples, EachIsMadeAgainFromItsSource)
         made_examples(file_text(examples + "/made-by-harmonode-mdx.txt"));
     ASSERT_GE(made.size(), 2u) << "no list in " << examples;
     const TempDir dir;
+    bool fit_left_out = false;
     for (const MadeExample& example : made) {
+        if (example.arguments[0] == "fit" && !fit_built()) {
+            fit_left_out = true;
+            continue;
+        }
         const std::string out = (dir.path() / example.file).string();
         std::vector<std::string> arguments = {mdx_program()};
         arguments.insert(arguments.end(), example.arguments.begin(), example.arguments.end());
@@ -76,6 +82,7 @@ TEST(MadeExamples, EachIsMadeAgainFromItsSource)
             }
         }
     }
+    if (fit_left_out) HX_SKIP_OR_FAIL(kFitLeftOut);
 }
 
 }  // namespace

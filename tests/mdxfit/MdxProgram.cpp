@@ -8,6 +8,14 @@ std::string mdx_program()
     return HARMONODE_MDX_PROGRAM;
 }
 
+bool fit_built()
+{
+    return HARMONODE_FIT_BUILT != 0;
+}
+
+const char kFitLeftOut[] =
+    "harmonode-mdx fit is not built (install libfftw3-dev libsndfile1-dev pkg-config)";
+
 std::vector<SeriesRow> text_mdx_rows(const std::string& text)
 {
     std::vector<SeriesRow> rows;

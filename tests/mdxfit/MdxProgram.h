@@ -9,6 +9,11 @@
 
 std::string mdx_program();
 
+// False when this build's harmonode-mdx has no fit (FFTW3 or libsndfile missing); the tests
+// of fit then skip with kFitLeftOut.
+bool fit_built();
+extern const char kFitLeftOut[];
+
 // The rows of a text MDX file as harmonode-mdx writes it (after END:=, "f;A;phi;" lines).
 std::vector<SeriesRow> text_mdx_rows(const std::string& text);
 

@@ -94,6 +94,7 @@ double interpolated(const std::vector<std::pair<double, double>>& points, double
 
 TEST(NgspiceBridge, FitRepeatsTheWaveformAndItsHarmonics)
 {
+    if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
     if (run_program_of_test({"ngspice", "--version"}).status != 0) {
         HX_SKIP_OR_FAIL("ngspice not found: the diode bridge is not simulated");
     }

@@ -5,6 +5,7 @@
 #include "tests/mdxfit/WavBytes.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
+#include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +28,19 @@ std::size_t line_count(const std::string& text)
 TEST(MdxFitProgram, EachCommandHasHelp)
 {
     for (const char* command : {"fit", "from-table"}) {
+        if (std::string(command) == "fit" && !fit_built()) continue;
         const ProgramResult help = run_program_of_test({mdx_program(), command, "--help"});
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_EQ(help.out.rfind(std::string("Usage: harmonode-mdx ") + command, 0), 0u)
             << help.out;
         EXPECT_NE(help.out.find("Exit status"), std::string::npos) << command;
     }
+    if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
 }
 
 TEST(MdxFitProgram, FitsAWavFileIntoEveryFormat)
 {
+    if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
     // 16-bit PCM at 8 kHz: 0.5 sin(2 pi 50 t + 0.25) + 0.1 sin(2 pi 150 t), 20 periods.
     std::vector<std::int16_t> samples;
     for (int n = 0; n < 3200; ++n) {
@@ -90,6 +94,7 @@ class MdxFitBadInput : public testing::TestWithParam<BadRun> {};
 TEST_P(MdxFitBadInput, OneLineNamingTheFileAndNothingWritten)
 {
     const BadRun& c = GetParam();
+    if (std::string(c.command) == "fit" && !fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
     const TempDir dir;
     const std::string input = (dir.path() / c.file).string();
     if (std::string(c.name) == "TwoGigabytes") {
@@ -211,6 +216,7 @@ TEST(MdxFitProgram, UsageErrors)
         {{"fit", table, "-o", out, "--f0"}, "harmonode-mdx: fit: --f0 needs a value"},
     };
     for (const Case& c : cases) {
+        if (c.arguments[0] == "fit" && !fit_built()) continue;
         std::vector<std::string> arguments = {mdx_program()};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const ProgramResult run = run_program_of_test(arguments);
@@ -219,6 +225,7 @@ TEST(MdxFitProgram, UsageErrors)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(out)) << c.message;
     }
+    if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
 }
 
 TEST(MdxFitProgram, AnOutputThatCanNotBeWrittenFails)
