@@ -26,6 +26,16 @@ std::string spice_program()
 #endif
 }
 
+// harmonode-mdx when its fit is built, else nothing (the fit's cases skip).
+std::string fit_program()
+{
+#ifdef HX_FIT_BUILT
+    return HARMONODE_MDX_PROGRAM;
+#else
+    return "";
+#endif
+}
+
 struct ProgramCase {
     const char* name;
     std::string program;  // empty: not built here
@@ -75,7 +85,7 @@ const std::vector<ProgramCase>& programs()
          "--format"},
         {"Plot", HARMONODE_MDX_PROGRAM, {"plot"}, {}, "--size"},
         {"Fit",
-         HARMONODE_MDX_PROGRAM,
+         fit_program(),
          {"fit"},
          {"@/wave.csv", "--harmonics", "3", "-o", "@/fit.mdx"},
          "--f0"},
