@@ -10,7 +10,7 @@
 #include "hosts/mdxtool/MdxCheck.h"
 #include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXData.h"
-#include "mdx/MDXLoader.h"
+#include "plugin/MDXLoading.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 
 #include "host/HarmonodeModel.h"
 #include "hosts/mdxtool/MdxCheck.h"
-#include "platform/MDXFileName.h"
+#include "mdx/MDXFileName.h"
 
 #include <cctype>
 #include <cstring>

@@ -2,7 +2,7 @@
 // header keys and their tests, both layouts, every failure with exactly one message and
 // none on success, the table attached as soon as it exists, every file released.
 #include "hosts/recording/RecordingHost.h"
-#include "mdx/MDXLoader.h"
+#include "plugin/MDXLoading.h"
 #include "platform/Allocation.h"
 #include "tests/mdx/MDXTestFiles.h"
 #include "tests/support/CaseName.h"
