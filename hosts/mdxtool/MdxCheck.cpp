@@ -251,7 +251,6 @@ public:
         if (MDXLineText(line).size() != line.size()) {
             findings_.warning(file, line_number, "a zero byte ends this line's text");
         }
-        rows_present_ = row + 1;
     }
 
     void OnTextField(std::uint32_t row, std::uint32_t field_index, std::string_view field,
@@ -331,7 +330,7 @@ public:
     // The finding on a reading the library refuses.
     void refused(const CMDXResult& refusal, const std::string& message)
     {
-        const std::string says = ": the library says \"" + message + "\"";
+        const std::string says = ": the library refuses the file (\"" + message + "\")";
         const std::string& file = result_.file;
         switch (refusal.m_eMessage) {
             case MDX_MESSAGE_CANNOT_OPEN:
@@ -528,7 +527,6 @@ private:
     bool header_gives_rows_ = false;
     bool cr_said_in_header_ = false;
     bool cr_said_in_data_ = false;
-    std::uint32_t rows_present_ = 0;
     std::uint64_t lines_after_ = 0;
     std::uint64_t more_lines_ = 0;
     std::uint64_t first_more_line_ = 0;
@@ -538,7 +536,7 @@ private:
 
 // Findings about the rows' values: what the library takes without a word but what is
 // surely not meant (errors) or odd (warnings).
-void check_values(const MdxCheckResult& result, std::size_t rows, const CheckObserver& observer,
+void check_values(const MdxCheckResult& result, const CheckObserver& observer,
                   const CheckOptions& options, Findings& findings)
 {
     const std::string& file = result.data_file;
@@ -547,7 +545,7 @@ void check_values(const MdxCheckResult& result, std::size_t rows, const CheckObs
         return line_of(i) == 0 ? "row " + std::to_string(i) + ": " : std::string();
     };
     std::map<double, std::size_t> first_row_of;
-    for (std::size_t i = 0; i < rows; ++i) {
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
         const SeriesRow& row = result.rows[i];
         const double values[3] = {row.frequency, row.amplitude, row.phase};
         bool finite = true;
@@ -682,20 +680,21 @@ MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& optio
             findings.error(result.file.substr(0, kMaxPath - 1), 0,
                            "the name is too long once resolved: the library takes names of up "
                            "to 259 characters once resolved, with directory, name and "
-                           "extension each up to 255: the library says \"" +
-                               *result.library_message + "\"");
+                           "extension each up to 255: the library refuses the file (\"" +
+                               *result.library_message + "\")");
             return result;
         }
         observer.refused(reading, *result.library_message);
         return result;
     }
-    const std::uint32_t count = table->m_nCount;
-    result.rows.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
+    // The rows the file holds: a binary block that ends early leaves the others at 0 in
+    // the library's table, which the checker neither copies nor judges.
+    const std::size_t own_rows = observer.data_over(table->m_nCount);
+    result.rows.reserve(own_rows);
+    for (std::size_t i = 0; i < own_rows; ++i) {
         result.rows.push_back(
             {table->m_pdFrequency[i], table->m_pdAmplitude[i], table->m_pdPhase[i]});
     }
-    const std::size_t own_rows = observer.data_over(count);
-    check_values(result, own_rows, observer, options, findings);
+    check_values(result, observer, options, findings);
     return result;
 }

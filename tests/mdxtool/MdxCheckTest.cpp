@@ -63,22 +63,51 @@ const CheckCase kCases[] = {
      {{1, W, "unknown key LNE:=:"}, {0, E, "no LEN:="}}},
     {"len_more_than_rows",
      "LEN:=3\nEND:=\n50;1;0;\n100;1;0;\n",
-     {{1, E, "only 2 data lines follow"}},
+     {{1, E, "only 2 data lines follow: the library refuses the file (\"Fourier: The file @ is "
+             "invalid in the data line 2.\")"}},
      true},
     {"len_fewer_than_rows",
      "LEN:=1\nEND:=\n50;1;0;\n100;1;0;\n\n150;1;0;\n",
      {{4, W, "2 more lines after the 1 rows"}}},
-    {"dim_two", "DIM:=2\nLEN:=1\nEND:=\n50;1;0;\n", {{1, E, "fewer than 3 channels"}}, true},
+    {"dim_two",
+     "DIM:=2\nLEN:=1\nEND:=\n50;1;0;\n",
+     {{1, E, "fewer than 3 channels: the library refuses the file (\"Fourier: The file @ contains "
+             "too less channels.\")"}},
+     true},
     {"dim_five_binary",
      "TYP:=8\nDIM:=5\nLEN:=1\nEND:=\n" + eight_byte_values({50, 1, 0, 7, 8}),
      {{2, W, "values 4 to 5 of each row skipped"}}},
     {"decimal_comma",
      "LEN:=1\nEND:=\n50;325,27;0;\n",
      {{3, E, "decimal comma: the library reads 325 "}}},
-    {"not_a_number", "LEN:=1\nEND:=\n50;abc;0;\n", {{3, E, "'abc' is not a number: reads as 0"}}},
+    {"not_a_number",
+     "LEN:=1\nEND:=\n50;abc;0;\n",
+     {{3, E, "amplitude \"abc\" is not a number: the library reads 0"}}},
     {"unit_after_number",
      "LEN:=1\nEND:=\n50;325.27 V;0;\n",
-     {{3, W, "not entirely a number: the library reads 325.27"}}},
+     {{3, E, "amplitude \"325.27 V\" is not a number: the library reads 325.27"}}},
+    {"letter_o_for_a_zero",
+     "LEN:=1\nEND:=\n25O;1;0;\n",
+     {{3, E, "frequency \"25O\" is not a number: the library reads 25"}}},
+    {"hexadecimal_number_is_a_number", "LEN:=1\nEND:=\n0x32;1;0;\n", {}},
+    {"byte_order_mark_before_the_header",
+     "\xEF\xBB\xBFLEN:=1\nEND:=\n50;1;0;\n",
+     {{1, W, "begins with a UTF-8 byte-order mark (EF BB BF)"}}},
+    {"utf16_byte_order_mark",
+     std::string("\xFF\xFEL\0E\0N\0:\0=\0" "1\0\n\0", 16),
+     {{1, E, "UTF-16 byte-order mark"}, {0, E, "no header keys"}}},
+    {"carriage_returns_alone",
+     "LEN:=2\rEND:=\r50;1;0;\r100;1;0;\r",
+     {{1, E, "line ends of a carriage return alone"},
+      {1, W, "END:= on the same line as LEN:= is not read"},
+      {1, W, "LEN:= is followed by"},
+      {0, W, "no END:= line"},
+      {1, E, "frequency \"LEN:=2?END:=?50\" is not a number"},
+      {1, E, "only 1 data lines follow"}},
+     true},
+    {"carriage_returns_alone_in_the_data",
+     "LEN:=1\nEND:=\n50;1;0;\r100;1;0;\n",
+     {{3, E, "line ends of a carriage return alone"}}},
     {"empty_phase", "LEN:=1\nEND:=\n50;1;;\n", {{3, W, "phase is empty"}}},
     {"missing_third_separator",
      "LEN:=1\nEND:=\n50;1;0\n",
@@ -139,7 +168,11 @@ TEST_P(MdxCheckTest, ReportsExactlyTheFindings)
         const CheckFinding& finding = result.findings[i];
         EXPECT_EQ(finding.line, c.findings[i].line) << all;
         EXPECT_EQ(finding.severity, c.findings[i].severity) << all;
-        EXPECT_NE(finding.text.find(c.findings[i].says), std::string::npos) << all;
+        std::string says = c.findings[i].says;
+        if (const auto at = says.find('@'); at != std::string::npos) {
+            says.replace(at, 1, as_resolved(path));
+        }
+        EXPECT_NE(finding.text.find(says), std::string::npos) << all;
         EXPECT_EQ(finding.file, as_resolved(path));
     }
 }
