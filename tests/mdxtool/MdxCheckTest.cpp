@@ -6,12 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Expected {
     std::uint64_t line;
@@ -209,14 +220,43 @@ TEST(MdxCheck, PairReadFromTheDataFileInTheHostDirectory)
     EXPECT_EQ(result.rows[0].phase, 0.25);
 }
 
-TEST(MdxCheck, UnreadableFiles)
+// Files that cannot be opened: the finding says why, then the library's own line.
+TEST(MdxCheck, UnreadableFilesSayWhy)
 {
     TempDir directory;
-    const MdxCheckResult missing =
-        check_mdx_file((directory.path() / "missing.mdx").string(), CheckOptions{});
-    EXPECT_FALSE(missing.readable);
-    ASSERT_EQ(missing.findings.size(), 1u);
-    EXPECT_NE(missing.findings[0].text.find("can not be opened"), std::string::npos);
+    const fs::path dir = directory.path();
+    fs::create_directory(dir / "folder.mdx");
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {(dir / "missing.mdx").string(), "can not be opened: no such file"},
+        {(dir / "folder.mdx").string(), "can not be opened: it is a directory"},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((dir / "pipe.mdx").c_str(), 0600), 0);
+    cases.push_back({(dir / "pipe.mdx").string(), "can not be opened: it is not a regular file"});
+    const std::string locked = directory.write("locked.mdx", "LEN:=1\nEND:=\n50;1;0;\n");
+    const int writer = open(locked.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    cases.push_back({locked, "can not be opened: another program holds it for writing"});
+    // Root reads every file whatever its mode.
+    if (geteuid() != 0) {
+        const std::string closed = directory.write("closed.mdx", "LEN:=1\nEND:=\n50;1;0;\n");
+        fs::permissions(closed, fs::perms::none);
+        cases.push_back({closed, "can not be opened: permission denied"});
+    }
+#endif
+    for (const auto& [path, says] : cases) {
+        const MdxCheckResult result = check_mdx_file(path, CheckOptions{});
+        EXPECT_FALSE(result.readable) << path;
+        ASSERT_EQ(result.findings.size(), 1u) << path;
+        EXPECT_EQ(result.findings[0].text.rfind(says, 0), 0u) << result.findings[0].text;
+        const std::string message = "Fourier: The file " + as_resolved(path) + " can not be opend.";
+        EXPECT_EQ(result.library_message, message);
+        EXPECT_NE(result.findings[0].text.find("(\"" + message + "\")"), std::string::npos);
+    }
+#ifndef _WIN32
+    close(writer);
+#endif
 
     const MdxCheckResult too_long = check_mdx_file(std::string(300, 'a'), CheckOptions{});
     EXPECT_FALSE(too_long.readable);
