@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_EXPECT(checked.library_refuses == (loaded == 0));
     FUZZ_EXPECT(checked.library_message.has_value() == (loaded == 0));
     if (loaded == 0) {
-        FUZZ_EXPECT(instance.messages.size() == 1 && instance.messages[0] == *checked.library_message);
+        FUZZ_EXPECT(instance.messages.size() == 1 &&
+                    instance.messages[0] == *checked.library_message);
     } else if (!checked.has_errors()) {
         FUZZ_EXPECT(table != nullptr && checked.rows.size() == table->m_nCount);
         for (std::uint32_t i = 0; i < table->m_nCount; ++i) {

@@ -72,10 +72,9 @@ void StoreValues(const unsigned char* pBlock, std::size_t nValues, CRowCursor& c
 
 }  // namespace
 
-CMDXResult ReadMDXBinaryBlock(const char* szFileName, CMDXData* pMDXData,
-                              std::uint32_t nDataOffset, std::uint32_t nCount,
-                              std::uint32_t nChannels, std::int32_t nValueKind,
-                              CMDXObserver* pObserver)
+CMDXResult ReadMDXBinaryBlock(const char* szFileName, CMDXData* pMDXData, std::uint32_t nDataOffset,
+                              std::uint32_t nCount, std::uint32_t nChannels,
+                              std::int32_t nValueKind, CMDXObserver* pObserver)
 {
     const std::size_t nWidth = nValueKind == MDX_VALUE_KIND_FLOAT ? 4 : 8;
     double* const apdColumns[kTableColumns] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,

@@ -37,8 +37,7 @@ bool IsMDXType(char cType) noexcept
     return cType == '4' || cType == '8' || cType == 'A' || cType == 'N' || cType == 'O';
 }
 
-eMDXHeaderLine ReadMDXHeaderLine(std::string& strLine, CMDXHeader* pHeader,
-                                 CMDXHeaderLine* pLine)
+eMDXHeaderLine ReadMDXHeaderLine(std::string& strLine, CMDXHeader* pHeader, CMDXHeaderLine* pLine)
 {
     UpperCase(strLine);
     const std::string_view text = MDXLineText(strLine);

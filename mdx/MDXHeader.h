@@ -50,12 +50,12 @@ enum eMDXHeaderLine : std::int32_t {
 
 // One header line as the header reads it.
 struct CMDXHeaderLine {
-    std::uint64_t m_nLine = 0;        // its line of the file, from 1
-    std::string_view m_strAsRead;     // as in the file, zero bytes included, no line end
-    std::string_view m_strText;       // upper-cased, up to its first zero byte: what is searched
+    std::uint64_t m_nLine = 0;     // its line of the file, from 1
+    std::string_view m_strAsRead;  // as in the file, zero bytes included, no line end
+    std::string_view m_strText;    // upper-cased, up to its first zero byte: what is searched
     eMDXHeaderKey m_eKey = MDX_KEY_NONE;
-    std::size_t m_nKeyAt = 0;         // where the key begins in m_strText
-    std::size_t m_nValueAt = 0;       // where its value begins (right after the key)
+    std::size_t m_nKeyAt = 0;    // where the key begins in m_strText
+    std::size_t m_nValueAt = 0;  // where its value begins (right after the key)
     // "DIM:=" and "LEN:=": whether the count could be read, and where its digits end.
     bool m_bCountRead = false;
     std::size_t m_nCountEnd = 0;

@@ -24,9 +24,8 @@ enum eMDXValueKind : std::int32_t {
 
 // nCount rows of nChannels raw values from byte nDataOffset on; nValueKind
 // MDX_VALUE_KIND_FLOAT reads 4-byte floats, any other code 8-byte doubles (little-endian).
-CMDXResult ReadMDXBinaryBlock(const char* szFileName, CMDXData* pMDXData,
-                              std::uint32_t nDataOffset, std::uint32_t nCount,
-                              std::uint32_t nChannels, std::int32_t nValueKind,
-                              CMDXObserver* pObserver);
+CMDXResult ReadMDXBinaryBlock(const char* szFileName, CMDXData* pMDXData, std::uint32_t nDataOffset,
+                              std::uint32_t nCount, std::uint32_t nChannels,
+                              std::int32_t nValueKind, CMDXObserver* pObserver);
 
 #endif

@@ -25,10 +25,10 @@ struct CMDXResult {
     // The name did not fit its buffers while it was resolved: only its first 259
     // characters are shown (the buffer need not hold a terminating zero).
     bool m_bNameCut = false;
-    char m_cType = '\0';          // MDX_MESSAGE_INVALID_TYPE: the refused type character
-    std::uint32_t m_nRow = 0;     // MDX_MESSAGE_INVALID_DATA_LINE: the row, counted from 0
-    std::uint64_t m_nBytes = 0;   // MDX_MESSAGE_INSUFFICIENT_MEMORY: the bytes needed
-    std::uint64_t m_nLine = 0;    // a header refusal: its line of the file, from 1
+    char m_cType = '\0';         // MDX_MESSAGE_INVALID_TYPE: the refused type character
+    std::uint32_t m_nRow = 0;    // MDX_MESSAGE_INVALID_DATA_LINE: the row, counted from 0
+    std::uint64_t m_nBytes = 0;  // MDX_MESSAGE_INSUFFICIENT_MEMORY: the bytes needed
+    std::uint64_t m_nLine = 0;   // a header refusal: its line of the file, from 1
     // MDX_MESSAGE_INVALID_DATA_LINE: no line was left for the row; otherwise how many of
     // its three separators the line holds.
     bool m_bEndOfFile = false;

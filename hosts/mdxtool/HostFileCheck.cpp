@@ -60,7 +60,8 @@ std::optional<std::string> hint_after_message(const char* program, const std::st
     if (!file.type) {
         causes.push_back("TYPE is missing: give V_Src or I_Src");
     } else if (!names_kind(*file.type)) {
-        causes.push_back("TYPE " + quoted(*file.type) + " is neither V_Src nor I_Src (in any case)");
+        causes.push_back("TYPE " + quoted(*file.type) +
+                         " is neither V_Src nor I_Src (in any case)");
     }
     if (!causes.empty()) {
         std::string text = causes[0];

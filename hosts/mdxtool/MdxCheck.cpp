@@ -23,6 +23,12 @@ namespace {
 
 constexpr std::size_t kFindingLimit = 200;
 const char* const kFieldNames[3] = {"frequency", "amplitude", "phase"};
+// The keys as the findings name them, from the header's own table.
+const std::string kTyp = MDXHeaderKeyName(MDX_KEY_TYP);
+const std::string kDim = MDXHeaderKeyName(MDX_KEY_DIM);
+const std::string kLen = MDXHeaderKeyName(MDX_KEY_LEN);
+const std::string kSep = MDXHeaderKeyName(MDX_KEY_SEP);
+const std::string kEnd = MDXHeaderKeyName(MDX_KEY_END);
 
 // The shortest text that reads back as value.
 std::string number_text(double value)
@@ -172,8 +178,7 @@ ByteOrderMark byte_order_mark(std::string_view first_line)
 // data's extent).
 class CheckObserver : public CMDXObserver {
 public:
-    CheckObserver(MdxCheckResult& result, Findings& findings)
-        : result_(result), findings_(findings)
+    CheckObserver(MdxCheckResult& result, Findings& findings) : result_(result), findings_(findings)
     {
     }
 
@@ -233,8 +238,9 @@ public:
             case MDX_KEY_SEP:
                 if (header.m_cSeparator == '\0') {
                     findings_.error(file, line.m_nLine,
-                                    "SEP:= at the end of its line: no data line can hold the "
-                                    "separator it makes");
+                                    kSep +
+                                        " at the end of its line: no data line can hold the "
+                                        "separator it makes");
                 }
                 break;
             default:
@@ -308,20 +314,20 @@ public:
             return false;
         }
         if (key_line_[MDX_KEY_LEN] == 0) {
-            findings_.error(file, 0, "no LEN:=: the library loads no rows");
+            findings_.error(file, 0, "no " + kLen + ": the library loads no rows");
             return false;
         }
         const std::uint32_t channels = header_.m_nChannels;
         if (is_binary() && channels > 3) {
             findings_.warning(file, key_line_[MDX_KEY_DIM],
-                              "DIM:=" + std::to_string(channels) +
+                              kDim + std::to_string(channels) +
                                   (channels == 4 ? std::string(": value 4")
                                                  : ": values 4 to " + std::to_string(channels)) +
                                   " of each row skipped");
         }
         if (!pair_ && key_line_[MDX_KEY_END] == 0) {
             findings_.warning(file, 0,
-                              "no END:= line: the data start at the first line of the file");
+                              "no " + kEnd + " line: the data start at the first line of the file");
         }
         header_gives_rows_ = true;
         return true;
@@ -335,15 +341,15 @@ public:
         switch (refusal.m_eMessage) {
             case MDX_MESSAGE_CANNOT_OPEN:
                 result_.readable = false;
-                findings_.error(refusal.m_szFileName, 0,
-                                "can not be opened: " + open_failure_text(open_failure_, open_error_) +
-                                    says);
+                findings_.error(
+                    refusal.m_szFileName, 0,
+                    "can not be opened: " + open_failure_text(open_failure_, open_error_) + says);
                 return;
             case MDX_MESSAGE_INVALID_TYPE: {
                 const char type = refusal.m_cType;
                 findings_.error(file, refusal.m_nLine,
-                                (type == '\0' ? std::string("TYP:= without a type letter")
-                                              : "TYP:=" + shown(std::string(1, type)) +
+                                (type == '\0' ? std::string(kTyp + " without a type letter")
+                                              : kTyp + shown(std::string(1, type)) +
                                                     " is no type (A, 4, O, 8 or N right after "
                                                     "the key)") +
                                     says);
@@ -351,13 +357,13 @@ public:
             }
             case MDX_MESSAGE_TOO_FEW_CHANNELS:
                 findings_.error(file, refusal.m_nLine,
-                                "DIM:= gives " +
+                                kDim + " gives " +
                                     (last_count_read_ ? std::to_string(header_.m_nChannels)
                                                       : std::string("no count")) +
                                     ": fewer than 3 channels" + says);
                 return;
             case MDX_MESSAGE_NO_DATA:
-                findings_.error(file, refusal.m_nLine, "LEN:= gives no row count" + says);
+                findings_.error(file, refusal.m_nLine, kLen + " gives no row count" + says);
                 return;
             case MDX_MESSAGE_ACCESS_ERROR:
                 result_.readable = false;
@@ -368,18 +374,18 @@ public:
                 return;
             case MDX_MESSAGE_INSUFFICIENT_MEMORY:
                 header_over();
-                findings_.error(file, key_line_[MDX_KEY_LEN],
-                                (header_.m_nCount != 0
-                                     ? "LEN:=" + std::to_string(header_.m_nCount) + " needs "
-                                     : std::string("the table needs ")) +
-                                    std::to_string(refusal.m_nBytes) +
-                                    " bytes of memory, more than the library is given" + says);
+                findings_.error(
+                    file, key_line_[MDX_KEY_LEN],
+                    (header_.m_nCount != 0 ? kLen + std::to_string(header_.m_nCount) + " needs "
+                                           : std::string("the table needs ")) +
+                        std::to_string(refusal.m_nBytes) +
+                        " bytes of memory, more than the library is given" + says);
                 return;
             case MDX_MESSAGE_INVALID_DATA_LINE: {
                 const std::uint32_t row = refusal.m_nRow;
                 if (refusal.m_bEndOfFile) {
                     findings_.error(file, key_line_[MDX_KEY_LEN],
-                                    "LEN:=" + std::to_string(header_.m_nCount) + " but only " +
+                                    kLen + std::to_string(header_.m_nCount) + " but only " +
                                         std::to_string(row) + " data lines follow" + says);
                 } else {
                     findings_.error(result_.data_file, first_data_line() + row,
@@ -406,16 +412,18 @@ public:
                 findings_.warning(result_.data_file, first_more_line_,
                                   std::to_string(more_lines_) +
                                       (more_lines_ == 1 ? " more line" : " more lines") +
-                                      " after the " + std::to_string(count) +
-                                      " rows of LEN:=" + std::to_string(count) + " are not read");
+                                      " after the " + std::to_string(count) + " rows of " + kLen +
+                                      std::to_string(count) + " are not read");
             }
             return table_rows;
         }
         const std::string& file = result_.data_file;
         if (header_.m_nChannels == 0) {
             findings_.error(file, key_line_[MDX_KEY_TYP],
-                            "binary data without DIM:=: the library reads no value and every "
-                            "row is 0 (give DIM:=3)");
+                            "binary data without " + kDim +
+                                ": the library reads no value and every "
+                                "row is 0 (give " +
+                                kDim + "3)");
             return 0;
         }
         const std::uint64_t width = value_width();
@@ -423,23 +431,21 @@ public:
         const double wanted = static_cast<double>(count) * static_cast<double>(row_bytes);
         if (static_cast<double>(binary_bytes_read_) < wanted) {
             const std::uint64_t full_rows = binary_bytes_read_ / row_bytes;
-            findings_.error(file, 0,
-                            "the binary data hold " +
-                                short_number(static_cast<double>(binary_bytes_read_)) +
-                                " bytes, LEN:=" + std::to_string(count) + " x DIM:=" +
-                                std::to_string(header_.m_nChannels) + " x " +
-                                std::to_string(width) + " = " + short_number(wanted) +
-                                (binary_bytes_read_ % width != 0 ? ": they end inside a value"
-                                                                 : "") +
-                                ": from row " + std::to_string(full_rows) +
-                                " on the library reads 0");
+            findings_.error(
+                file, 0,
+                "the binary data hold " + short_number(static_cast<double>(binary_bytes_read_)) +
+                    " bytes, " + kLen + std::to_string(count) + " x " + kDim +
+                    std::to_string(header_.m_nChannels) + " x " + std::to_string(width) + " = " +
+                    short_number(wanted) +
+                    (binary_bytes_read_ % width != 0 ? ": they end inside a value" : "") +
+                    ": from row " + std::to_string(full_rows) + " on the library reads 0");
             return static_cast<std::size_t>(full_rows);
         }
         if (binary_bytes_after_ > 0) {
             findings_.warning(file, 0,
                               short_number(static_cast<double>(binary_bytes_after_)) +
-                                  " bytes after the " + std::to_string(count) +
-                                  " rows of LEN:=" + std::to_string(count) + " are not read");
+                                  " bytes after the " + std::to_string(count) + " rows of " + kLen +
+                                  std::to_string(count) + " are not read");
         }
         return table_rows;
     }
@@ -456,10 +462,7 @@ private:
     {
         return header_.m_cType == '4' || header_.m_cType == 'O' ? 4 : 8;
     }
-    std::uint64_t first_data_line() const
-    {
-        return pair_ ? 1 : key_line_[MDX_KEY_END] + 1;
-    }
+    std::uint64_t first_data_line() const { return pair_ ? 1 : key_line_[MDX_KEY_END] + 1; }
 
     // "LEN:= 1 rows": text after the count is ignored by the library; say so once. Shown
     // as written, not upper-cased.
@@ -667,8 +670,8 @@ MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& optio
     CheckObserver observer(result, findings);
     CMDXData* loaded = nullptr;
     const CMDXResult reading = LoadMDXTable(
-        buffer, &answer_host_directory, const_cast<std::optional<std::string>*>(&options.host_directory),
-        &loaded, &observer);
+        buffer, &answer_host_directory,
+        const_cast<std::optional<std::string>*>(&options.host_directory), &loaded, &observer);
     const std::unique_ptr<CMDXData> table(loaded);
 
     if (!reading.IsLoaded()) {

@@ -2,8 +2,8 @@
 // header keys and their tests, both layouts, every failure with exactly one message and
 // none on success, the table attached as soon as it exists, every file released.
 #include "hosts/recording/RecordingHost.h"
-#include "plugin/MDXLoading.h"
 #include "platform/Allocation.h"
+#include "plugin/MDXLoading.h"
 #include "tests/mdx/MDXTestFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/CommaLocale.h"

@@ -27,8 +27,9 @@ struct LibraryTable {
 
 LibraryTable load_with_library(const std::string& name, const std::string& directory)
 {
-    const ProgramResult run = run_program_of_test({sim_program(), "--ch", name, "--type", "V_Src",
-                                                   "--host-dir", directory, "--dump", "--no-check"});
+    const ProgramResult run =
+        run_program_of_test({sim_program(), "--ch", name, "--type", "V_Src", "--host-dir",
+                             directory, "--dump", "--no-check"});
     LibraryTable table;
     table.messages = run.err;
     table.loaded = run.status == 0;
@@ -49,24 +50,24 @@ LibraryTable load_with_library(const std::string& name, const std::string& direc
 
 // Pieces the generated files are made of: what people write, and what they get wrong.
 const char* const kHeaderLines[] = {
-    "TYP:=A",       "TYP:=a",
-    "TYP:=8",       "TYP:=4",
-    "TYP:=N",       "TYP:=O",
-    "TYP:=x",       "TYP:= A",
-    "TYP:=",        "DIM:=3",
-    "DIM:=4",       "DIM:=2",
-    "DIM:=-3",      "dim:=3",
-    "LEN:=1",       "LEN:=2",
-    "LEN:=3",       "LEN:= 2 rows",
-    "LEN:=0",       "LEN:=two",
+    "TYP:=A",          "TYP:=a",
+    "TYP:=8",          "TYP:=4",
+    "TYP:=N",          "TYP:=O",
+    "TYP:=x",          "TYP:= A",
+    "TYP:=",           "DIM:=3",
+    "DIM:=4",          "DIM:=2",
+    "DIM:=-3",         "dim:=3",
+    "LEN:=1",          "LEN:=2",
+    "LEN:=3",          "LEN:= 2 rows",
+    "LEN:=0",          "LEN:=two",
     "LEN:=4294967295", "\xEF\xBB\xBFTYP:=A",
-    "LNE:=2",       "LEN:=2 DIM:=3",
-    "SEP:=;",       "SEP:=,",
-    "SEP:=x",       "SEP:= ",
-    "SEP:=",        "END:=",
-    "END:=",        "END:=",
-    "a comment",    "Fourier series: f;A;phi",
-    "rows: LEN:=2", "",
+    "LNE:=2",          "LEN:=2 DIM:=3",
+    "SEP:=;",          "SEP:=,",
+    "SEP:=x",          "SEP:= ",
+    "SEP:=",           "END:=",
+    "END:=",           "END:=",
+    "a comment",       "Fourier series: f;A;phi",
+    "rows: LEN:=2",    "",
 };
 const char* const kFields[] = {
     "50",     "0",   "-0", "1.5", " 2.5e3 ",  "0x1.8p1", "inf",   "nan",
@@ -287,9 +288,9 @@ TEST(CheckerAgainstLibrary, TablesLargerThanTheFile)
     TempDir directory;
     const std::string dir = directory.path().string();
     Compared compared;
-    for (const char* content : {"LEN:=4294967295\nEND:=\n50;1;0;\n",
-                                "TYP:=8\nDIM:=3\nLEN:=4294967295\nEND:=\n12345678",
-                                "TYP:=4\nDIM:=3\nLEN:=100000\nEND:=\n1234567812345678"}) {
+    for (const char* content :
+         {"LEN:=4294967295\nEND:=\n50;1;0;\n", "TYP:=8\nDIM:=3\nLEN:=4294967295\nEND:=\n12345678",
+          "TYP:=4\nDIM:=3\nLEN:=100000\nEND:=\n1234567812345678"}) {
         directory.write("wave.mdx", content);
         compare("wave.mdx", dir, content, compared);
     }

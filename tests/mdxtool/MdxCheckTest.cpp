@@ -74,16 +74,18 @@ const CheckCase kCases[] = {
      {{1, W, "unknown key LNE:=:"}, {0, E, "no LEN:="}}},
     {"len_more_than_rows",
      "LEN:=3\nEND:=\n50;1;0;\n100;1;0;\n",
-     {{1, E, "only 2 data lines follow: the library refuses the file (\"Fourier: The file @ is "
-             "invalid in the data line 2.\")"}},
+     {{1, E,
+       "only 2 data lines follow: the library refuses the file (\"Fourier: The file @ is "
+       "invalid in the data line 2.\")"}},
      true},
     {"len_fewer_than_rows",
      "LEN:=1\nEND:=\n50;1;0;\n100;1;0;\n\n150;1;0;\n",
      {{4, W, "2 more lines after the 1 rows"}}},
     {"dim_two",
      "DIM:=2\nLEN:=1\nEND:=\n50;1;0;\n",
-     {{1, E, "fewer than 3 channels: the library refuses the file (\"Fourier: The file @ contains "
-             "too less channels.\")"}},
+     {{1, E,
+       "fewer than 3 channels: the library refuses the file (\"Fourier: The file @ contains "
+       "too less channels.\")"}},
      true},
     {"dim_five_binary",
      "TYP:=8\nDIM:=5\nLEN:=1\nEND:=\n" + eight_byte_values({50, 1, 0, 7, 8}),
@@ -105,7 +107,9 @@ const CheckCase kCases[] = {
      "\xEF\xBB\xBFLEN:=1\nEND:=\n50;1;0;\n",
      {{1, W, "begins with a UTF-8 byte-order mark (EF BB BF)"}}},
     {"utf16_byte_order_mark",
-     std::string("\xFF\xFEL\0E\0N\0:\0=\0" "1\0\n\0", 16),
+     std::string("\xFF\xFEL\0E\0N\0:\0=\0"
+                 "1\0\n\0",
+                 16),
      {{1, E, "UTF-16 byte-order mark"}, {0, E, "no header keys"}}},
     {"carriage_returns_alone",
      "LEN:=2\rEND:=\r50;1;0;\r100;1;0;\r",

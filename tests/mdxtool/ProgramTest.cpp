@@ -211,7 +211,8 @@ TEST(MdxConvert, HugeClaimedBinaryBlockIsRefusedQuickly)
     EXPECT_EQ(run.status, 1) << run.err;
     // What the library does here: without room for 96 GB of rows it refuses the file; where
     // the system promises them, it reads the one value the file holds.
-    EXPECT_TRUE(run.err.find("Insufficient memory (96000000000 bytes needed)") != std::string::npos ||
+    EXPECT_TRUE(run.err.find("Insufficient memory (96000000000 bytes needed)") !=
+                    std::string::npos ||
                 run.err.find("from row 0 on the library reads 0") != std::string::npos)
         << run.err;
 }
