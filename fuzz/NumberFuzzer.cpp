@@ -55,7 +55,8 @@ void check_count(const std::string& text, const char* begin, const char* end)
         FUZZ_EXPECT(count == expected);
         // No digits: strtoull leaves its end at the start, the count after white space
         // and sign; with digits both end after the last one.
-        if (expected_stop != text.c_str()) FUZZ_EXPECT(stop - begin == expected_stop - text.c_str());
+        if (expected_stop != text.c_str())
+            FUZZ_EXPECT(stop - begin == expected_stop - text.c_str());
     }
 }
 

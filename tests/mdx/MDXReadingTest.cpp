@@ -82,6 +82,20 @@ const ReadingCase kReadingCases[] = {
      "open-failed:" + std::to_string(OPEN_FAILURE_MISSING)},
 };
 
+// One reading of a file by name, in its buffer of 260 characters, and the table it left.
+struct Reading {
+    Reading(const std::string& file_name, CMDXObserver* observer)
+    {
+        file_name.copy(name, kMaxPath - 1);
+        CMDXData* loaded = nullptr;
+        result = LoadMDXTable(name, nullptr, nullptr, &loaded, observer);
+        table.reset(loaded);
+    }
+    char name[kMaxPath] = {};
+    CMDXResult result;
+    std::unique_ptr<CMDXData> table;
+};
+
 class MDXReadingTest : public ::testing::TestWithParam<ReadingCase> {};
 
 TEST_P(MDXReadingTest, ResultAndWhatTheObserverHears)
@@ -91,13 +105,9 @@ TEST_P(MDXReadingTest, ResultAndWhatTheObserverHears)
     if (!c.content.empty()) directory.write("wave.mdx", c.content);
     const std::string name = directory_prefix(directory) + "wave.mdx";
 
-    char heard_name[kMaxPath] = {};
-    name.copy(heard_name, kMaxPath - 1);
     HeardObserver observer;
-    CMDXData* heard_table = nullptr;
-    const CMDXResult result = LoadMDXTable(heard_name, nullptr, nullptr, &heard_table, &observer);
-    const std::unique_ptr<CMDXData> heard_owner(heard_table);
-
+    const Reading heard(name, &observer);
+    const CMDXResult& result = heard.result;
     EXPECT_EQ(result.m_eMessage, c.message);
     EXPECT_EQ(result.m_nLine, c.line);
     EXPECT_EQ(result.m_nRow, c.row);
@@ -106,20 +116,16 @@ TEST_P(MDXReadingTest, ResultAndWhatTheObserverHears)
     EXPECT_EQ(observer.heard, c.heard);
 
     // Without an observer: the same result and, row for row, the same table.
-    char plain_name[kMaxPath] = {};
-    name.copy(plain_name, kMaxPath - 1);
-    CMDXData* plain_table = nullptr;
-    const CMDXResult plain = LoadMDXTable(plain_name, nullptr, nullptr, &plain_table, nullptr);
-    const std::unique_ptr<CMDXData> plain_owner(plain_table);
-    EXPECT_EQ(plain.m_eMessage, result.m_eMessage);
-    ASSERT_EQ(plain_table == nullptr, heard_table == nullptr);
-    if (plain_table != nullptr && result.IsLoaded()) {
+    const Reading plain(name, nullptr);
+    EXPECT_EQ(plain.result.m_eMessage, result.m_eMessage);
+    ASSERT_EQ(plain.table == nullptr, heard.table == nullptr);
+    if (plain.table && result.IsLoaded()) {
         std::vector<Row> rows;
-        for (std::uint32_t i = 0; i < plain_table->m_nCount; ++i) {
-            rows.push_back({plain_table->m_pdFrequency[i], plain_table->m_pdAmplitude[i],
-                            plain_table->m_pdPhase[i]});
+        for (std::uint32_t i = 0; i < plain.table->m_nCount; ++i) {
+            rows.push_back({plain.table->m_pdFrequency[i], plain.table->m_pdAmplitude[i],
+                            plain.table->m_pdPhase[i]});
         }
-        expect_rows(*heard_table, rows);
+        expect_rows(*heard.table, rows);
     }
 }
 
@@ -136,19 +142,15 @@ TEST(MDXReading, RowsWithoutMemory)
 {
     TempDir directory;
     const std::string name = directory.write("wave.mdx", "LEN:=200\nEND:=\n");
-    char buffer[kMaxPath] = {};
-    name.copy(buffer, kMaxPath - 1);
-    CMDXData* table = nullptr;
     const AllocationHook previous = SetAllocationHook(&refuses_large_blocks);
-    const CMDXResult result = LoadMDXTable(buffer, nullptr, nullptr, &table, nullptr);
+    const Reading reading(name, nullptr);
     SetAllocationHook(previous);
-    const std::unique_ptr<CMDXData> owner(table);
-    EXPECT_EQ(result.m_eMessage, MDX_MESSAGE_INSUFFICIENT_MEMORY);
-    EXPECT_EQ(result.m_nBytes, 4800u);
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->m_nCount, 0u);
+    EXPECT_EQ(reading.result.m_eMessage, MDX_MESSAGE_INSUFFICIENT_MEMORY);
+    EXPECT_EQ(reading.result.m_nBytes, 4800u);
+    ASSERT_NE(reading.table, nullptr);
+    EXPECT_EQ(reading.table->m_nCount, 0u);
     char text[kMDXMessageSize];
-    FormatMDXMessage(result, text, sizeof text);
+    FormatMDXMessage(reading.result, text, sizeof text);
     EXPECT_STREQ(text, "Fourier: Insufficient memory (4800 bytes needed).");
 }
 
