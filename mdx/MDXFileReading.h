@@ -9,10 +9,12 @@
 #include "platform/Exceptions.h"
 
 // CFile is CTextFile or CBinaryFile. read(file, result) reads what it needs and returns
-// true, or sets the refusal in result and returns false. File-access errors raised while
-// the file is open (reading, closing, memory inside them) become MDX_MESSAGE_ACCESS_ERROR.
+// true, or sets the refusal in result and returns false; pReporter hears of it before the
+// file is released. File-access errors raised while the file is open (reading, closing,
+// memory inside them) become MDX_MESSAGE_ACCESS_ERROR, reported once the file is released.
 template <class CFile, class Read>
-CMDXResult ReadMDXFile(const char* szFileName, CMDXObserver* pObserver, Read read)
+CMDXResult ReadMDXFile(const char* szFileName, CMDXObserver* pObserver, CMDXReporter* pReporter,
+                       Read read)
 {
     CMDXResult result;
     result.m_szFileName = szFileName;
@@ -23,10 +25,12 @@ CMDXResult ReadMDXFile(const char* szFileName, CMDXObserver* pObserver, Read rea
     }
     if (!bOpened) {
         result.m_eMessage = MDX_MESSAGE_CANNOT_OPEN;
+        if (pReporter != nullptr) pReporter->OnRefused(result);
         return result;
     }
     try {
         if (!read(file, result)) {
+            if (pReporter != nullptr) pReporter->OnRefused(result);
             file.Abort();
             return result;
         }
@@ -37,6 +41,7 @@ CMDXResult ReadMDXFile(const char* szFileName, CMDXObserver* pObserver, Read rea
         result.m_szFileName = szFileName;
         result.m_eMessage = MDX_MESSAGE_ACCESS_ERROR;
         result.m_bOutOfMemory = dynamic_cast<const CMemoryException*>(&exception) != nullptr;
+        if (pReporter != nullptr) pReporter->OnRefused(result);
     }
     return result;
 }

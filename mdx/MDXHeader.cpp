@@ -93,49 +93,51 @@ eMDXHeaderLine ReadMDXHeaderLine(std::string& strLine, CMDXHeader* pHeader, CMDX
     return eRead;
 }
 
-CMDXResult ReadMDXHeader(const char* szFileName, CMDXHeader* pHeader, CMDXObserver* pObserver)
+CMDXResult ReadMDXHeader(const char* szFileName, CMDXHeader* pHeader, CMDXObserver* pObserver,
+                         CMDXReporter* pReporter)
 {
     *pHeader = CMDXHeader();
-    return ReadMDXFile<CTextFile>(szFileName, pObserver, [&](CTextFile& file, CMDXResult& result) {
-        std::string strLine;
-        std::string strAsRead;
-        CMDXHeaderLine line;
-        std::uint64_t nLine = 0;
-        while (file.ReadString(strLine)) {
-            ++nLine;
-            if (pObserver != nullptr) strAsRead = strLine;
-            const eMDXHeaderLine eRead =
-                ReadMDXHeaderLine(strLine, pHeader, pObserver != nullptr ? &line : nullptr);
-            if (pObserver != nullptr) {
-                line.m_nLine = nLine;
-                line.m_strAsRead = strAsRead;
-                pObserver->OnHeaderLine(line, *pHeader);
-            }
-            switch (eRead) {
-                case MDX_HEADER_LINE_READ:
-                    break;
-                case MDX_HEADER_LINE_END: {
-                    const std::uint64_t nOffset = file.GetPosition();
-                    // A data block beyond 4 GiB cannot be addressed by the 32-bit offset.
-                    if (nOffset > 0xFFFFFFFFu) throw CFileException(CFileException::generic);
-                    pHeader->m_nDataOffset = static_cast<std::uint32_t>(nOffset);
-                    return true;
+    return ReadMDXFile<CTextFile>(
+        szFileName, pObserver, pReporter, [&](CTextFile& file, CMDXResult& result) {
+            std::string strLine;
+            std::string strAsRead;
+            CMDXHeaderLine line;
+            std::uint64_t nLine = 0;
+            while (file.ReadString(strLine)) {
+                ++nLine;
+                if (pObserver != nullptr) strAsRead = strLine;
+                const eMDXHeaderLine eRead =
+                    ReadMDXHeaderLine(strLine, pHeader, pObserver != nullptr ? &line : nullptr);
+                if (pObserver != nullptr) {
+                    line.m_nLine = nLine;
+                    line.m_strAsRead = strAsRead;
+                    pObserver->OnHeaderLine(line, *pHeader);
                 }
-                case MDX_HEADER_LINE_INVALID_TYPE:
-                    result.m_eMessage = MDX_MESSAGE_INVALID_TYPE;
-                    result.m_cType = pHeader->m_cType;
-                    result.m_nLine = nLine;
-                    return false;
-                case MDX_HEADER_LINE_TOO_FEW_CHANNELS:
-                    result.m_eMessage = MDX_MESSAGE_TOO_FEW_CHANNELS;
-                    result.m_nLine = nLine;
-                    return false;
-                case MDX_HEADER_LINE_NO_DATA:
-                    result.m_eMessage = MDX_MESSAGE_NO_DATA;
-                    result.m_nLine = nLine;
-                    return false;
+                switch (eRead) {
+                    case MDX_HEADER_LINE_READ:
+                        break;
+                    case MDX_HEADER_LINE_END: {
+                        const std::uint64_t nOffset = file.GetPosition();
+                        // A data block beyond 4 GiB cannot be addressed by the 32-bit offset.
+                        if (nOffset > 0xFFFFFFFFu) throw CFileException(CFileException::generic);
+                        pHeader->m_nDataOffset = static_cast<std::uint32_t>(nOffset);
+                        return true;
+                    }
+                    case MDX_HEADER_LINE_INVALID_TYPE:
+                        result.m_eMessage = MDX_MESSAGE_INVALID_TYPE;
+                        result.m_cType = pHeader->m_cType;
+                        result.m_nLine = nLine;
+                        return false;
+                    case MDX_HEADER_LINE_TOO_FEW_CHANNELS:
+                        result.m_eMessage = MDX_MESSAGE_TOO_FEW_CHANNELS;
+                        result.m_nLine = nLine;
+                        return false;
+                    case MDX_HEADER_LINE_NO_DATA:
+                        result.m_eMessage = MDX_MESSAGE_NO_DATA;
+                        result.m_nLine = nLine;
+                        return false;
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        });
 }

@@ -70,7 +70,9 @@ eMDXHeaderLine ReadMDXHeaderLine(std::string& strLine, CMDXHeader* pHeader,
                                  CMDXHeaderLine* pLine = nullptr);
 
 // Opens szFileName, reads its header into *pHeader (the data offset as a byte offset from
-// the start of the file) and closes it. Every line goes to pObserver when one is given.
-CMDXResult ReadMDXHeader(const char* szFileName, CMDXHeader* pHeader, CMDXObserver* pObserver);
+// the start of the file) and closes it. Every line goes to pObserver when one is given; a
+// refusal to pReporter when one is given.
+CMDXResult ReadMDXHeader(const char* szFileName, CMDXHeader* pHeader, CMDXObserver* pObserver,
+                         CMDXReporter* pReporter);
 
 #endif

@@ -15,8 +15,9 @@ class CMDXObserver;
 // creates the table and stores it in *ppMDXData as soon as it exists (before its rows
 // are allocated), then has the data block reader fill it. Header and data are read
 // through two openings, the header file closed before the data file is opened.
-// pObserver, when given, hears what the header and data readers accept silently.
+// pObserver, when given, hears what the header and data readers accept silently;
+// pReporter, when given, hears of a refusal the moment it is found.
 CMDXResult LoadMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, void* pContext,
-                        CMDXData** ppMDXData, CMDXObserver* pObserver);
+                        CMDXData** ppMDXData, CMDXObserver* pObserver, CMDXReporter* pReporter);
 
 #endif

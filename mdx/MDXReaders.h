@@ -12,9 +12,10 @@
 class CMDXObserver;
 
 // nCount text lines from byte nDataOffset on, each "f<sep>A<sep>phi<sep>...", into the
-// table's first nCount rows.
+// table's first nCount rows. A refusal goes to pReporter when one is given.
 CMDXResult ReadMDXTextBlock(const char* szFileName, CMDXData* pMDXData, std::uint32_t nDataOffset,
-                            std::uint32_t nCount, char cSeparator, CMDXObserver* pObserver);
+                            std::uint32_t nCount, char cSeparator, CMDXObserver* pObserver,
+                            CMDXReporter* pReporter);
 
 // The value kinds of a binary data block, by the character codes that name them.
 enum eMDXValueKind : std::int32_t {
@@ -26,6 +27,7 @@ enum eMDXValueKind : std::int32_t {
 // MDX_VALUE_KIND_FLOAT reads 4-byte floats, any other code 8-byte doubles (little-endian).
 CMDXResult ReadMDXBinaryBlock(const char* szFileName, CMDXData* pMDXData, std::uint32_t nDataOffset,
                               std::uint32_t nCount, std::uint32_t nChannels,
-                              std::int32_t nValueKind, CMDXObserver* pObserver);
+                              std::int32_t nValueKind, CMDXObserver* pObserver,
+                              CMDXReporter* pReporter);
 
 #endif

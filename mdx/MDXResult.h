@@ -39,4 +39,18 @@ struct CMDXResult {
     bool IsLoaded() const noexcept { return m_eMessage == MDX_MESSAGE_NONE; }
 };
 
+// Told of a refusal the moment the reading finds it, while the file it concerns is still
+// open, as the host is to hear of it; the reading then releases the file and returns the
+// same result. A reading without a reporter only returns it.
+class CMDXReporter {
+public:
+    virtual void OnRefused(const CMDXResult& result) = 0;
+
+protected:
+    CMDXReporter() = default;
+    CMDXReporter(const CMDXReporter&) = default;
+    CMDXReporter& operator=(const CMDXReporter&) = default;
+    ~CMDXReporter() = default;
+};
+
 #endif

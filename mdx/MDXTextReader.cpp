@@ -75,34 +75,37 @@ bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColum
 }  // namespace
 
 CMDXResult ReadMDXTextBlock(const char* szFileName, CMDXData* pMDXData, std::uint32_t nDataOffset,
-                            std::uint32_t nCount, char cSeparator, CMDXObserver* pObserver)
+                            std::uint32_t nCount, char cSeparator, CMDXObserver* pObserver,
+                            CMDXReporter* pReporter)
 {
     double* const apdColumns[kTableColumns] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
                                                pMDXData->m_pdPhase};
-    return ReadMDXFile<CTextFile>(szFileName, pObserver, [&](CTextFile& file, CMDXResult& result) {
-        file.Seek(nDataOffset);
-        std::string strStorage;
-        std::string_view line;
-        // An observer hears every field, so its rows take the rule's way.
-        const bool bPlainSeparator = pObserver == nullptr && IsPlainSeparator(cSeparator);
-        for (std::uint32_t i = 0; i < nCount; ++i) {
-            // A line that is not there, or that lacks a separator, makes row i invalid.
-            std::uint32_t nSeparators = 0;
-            const bool bLine = file.ReadLine(&line, strStorage);
-            if (bLine && pObserver != nullptr) pObserver->OnTextLine(i, line);
-            if (!bLine || !((bPlainSeparator && ReadPlainRow(line, cSeparator, apdColumns, i)) ||
-                            ReadTextRow(MDXLineText(line), cSeparator, apdColumns, i, pObserver,
-                                        &nSeparators))) {
-                result.m_eMessage = MDX_MESSAGE_INVALID_DATA_LINE;
-                result.m_nRow = i;
-                result.m_bEndOfFile = !bLine;
-                result.m_nSeparators = nSeparators;
-                return false;
+    return ReadMDXFile<CTextFile>(
+        szFileName, pObserver, pReporter, [&](CTextFile& file, CMDXResult& result) {
+            file.Seek(nDataOffset);
+            std::string strStorage;
+            std::string_view line;
+            // An observer hears every field, so its rows take the rule's way.
+            const bool bPlainSeparator = pObserver == nullptr && IsPlainSeparator(cSeparator);
+            for (std::uint32_t i = 0; i < nCount; ++i) {
+                // A line that is not there, or that lacks a separator, makes row i invalid.
+                std::uint32_t nSeparators = 0;
+                const bool bLine = file.ReadLine(&line, strStorage);
+                if (bLine && pObserver != nullptr) pObserver->OnTextLine(i, line);
+                if (!bLine ||
+                    !((bPlainSeparator && ReadPlainRow(line, cSeparator, apdColumns, i)) ||
+                      ReadTextRow(MDXLineText(line), cSeparator, apdColumns, i, pObserver,
+                                  &nSeparators))) {
+                    result.m_eMessage = MDX_MESSAGE_INVALID_DATA_LINE;
+                    result.m_nRow = i;
+                    result.m_bEndOfFile = !bLine;
+                    result.m_nSeparators = nSeparators;
+                    return false;
+                }
             }
-        }
-        if (pObserver != nullptr) {
-            while (file.ReadLine(&line, strStorage)) pObserver->OnLineAfterRows(line);
-        }
-        return true;
-    });
+            if (pObserver != nullptr) {
+                while (file.ReadLine(&line, strStorage)) pObserver->OnLineAfterRows(line);
+            }
+            return true;
+        });
 }

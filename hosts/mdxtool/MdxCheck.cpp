@@ -669,9 +669,10 @@ MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& optio
     // The library's own reading, with its table, listened to.
     CheckObserver observer(result, findings);
     CMDXData* loaded = nullptr;
-    const CMDXResult reading = LoadMDXTable(
-        buffer, &answer_host_directory,
-        const_cast<std::optional<std::string>*>(&options.host_directory), &loaded, &observer);
+    const CMDXResult reading =
+        LoadMDXTable(buffer, &answer_host_directory,
+                     const_cast<std::optional<std::string>*>(&options.host_directory), &loaded,
+                     &observer, nullptr);
     const std::unique_ptr<CMDXData> table(loaded);
 
     if (!reading.IsLoaded()) {

@@ -416,6 +416,25 @@ TEST(Loader, FileThatAWriterHoldsCannotBeOpened)
     EXPECT_EQ(load.table, nullptr);
 }
 
+// A refusal found in a file reaches the host while the file is still held (writing by
+// others denied), as the reading reports it before it lets the file go.
+TEST(Loader, RefusalIsReportedWhileTheFileIsHeld)
+{
+    for (const char* content : {"TYP:=x\n", "LEN:=2\nEND:=\n50;1;0;\n50;1\n"}) {
+        TempDir dir;
+        const std::string path = dir.write("wave.mdx", content);
+        Load load(directory_prefix(dir) + "wave.mdx");
+        std::vector<bool> writer_could_take;
+        load.instance.message_callback = [&](const std::string&) {
+            writer_could_take.push_back(writer_can_take(path));
+        };
+        load.run();
+        EXPECT_EQ(load.result, 0) << content;
+        EXPECT_EQ(writer_could_take, std::vector<bool>{false}) << content;
+        EXPECT_TRUE(writer_can_take(path)) << content;
+    }
+}
+
 // Refuses every allocation above a limit (the arrays of a huge table), or of one size.
 std::size_t g_refused_above = 0;
 std::size_t g_refused_size = 0;

@@ -88,7 +88,7 @@ struct Reading {
     {
         file_name.copy(name, kMaxPath - 1);
         CMDXData* loaded = nullptr;
-        result = LoadMDXTable(name, nullptr, nullptr, &loaded, observer);
+        result = LoadMDXTable(name, nullptr, nullptr, &loaded, observer, nullptr);
         table.reset(loaded);
     }
     char name[kMaxPath] = {};
