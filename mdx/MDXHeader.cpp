@@ -9,6 +9,8 @@
 #include "platform/NumberConversion.h"
 #include "platform/TextFile.h"
 
+#include <new>
+
 namespace {
 
 constexpr std::string_view kKeys[kMDXHeaderKeys] = {"TYP:=", "DIM:=", "LEN:=", "SEP:=", "END:="};
@@ -17,6 +19,18 @@ void UpperCase(std::string& strLine)
 {
     for (char& c : strLine) {
         c = ToUpperC(c);
+    }
+}
+
+// The line as read, for an observer, before it is upper-cased. A line too long to be held
+// twice is shown upper-cased instead: listening must not make the reading fail.
+bool CopyForObserver(const std::string& strLine, std::string& strAsRead) noexcept
+{
+    try {
+        strAsRead = strLine;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 
@@ -105,12 +119,13 @@ CMDXResult ReadMDXHeader(const char* szFileName, CMDXHeader* pHeader, CMDXObserv
             std::uint64_t nLine = 0;
             while (file.ReadString(strLine)) {
                 ++nLine;
-                if (pObserver != nullptr) strAsRead = strLine;
+                bool bAsRead = false;
+                if (pObserver != nullptr) bAsRead = CopyForObserver(strLine, strAsRead);
                 const eMDXHeaderLine eRead =
                     ReadMDXHeaderLine(strLine, pHeader, pObserver != nullptr ? &line : nullptr);
                 if (pObserver != nullptr) {
                     line.m_nLine = nLine;
-                    line.m_strAsRead = strAsRead;
+                    line.m_strAsRead = bAsRead ? std::string_view(strAsRead) : line.m_strText;
                     pObserver->OnHeaderLine(line, *pHeader);
                 }
                 switch (eRead) {
