@@ -8,7 +8,7 @@
 #include "bench/NaiveLoader.h"
 #include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXData.h"
-#include "mdx/MDXLoader.h"
+#include "plugin/MDXLoading.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 // that needed no host directory is otherwise unchanged, and the pair's data file name is
 // the header's with its last letter made "a".
 #include "fuzz/FuzzSupport.h"
-#include "platform/MDXFileName.h"
+#include "mdx/MDXFileName.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,14 +3,15 @@
 // through the recording host and check_mdx_file reads it.
 //
 // Oracle, on every input: the checker says the library refuses the file exactly when the
-// load returns 0 (a load refused only for want of memory under the fuzzer's allocation
-// ceiling aside); and wherever the checker reports no error, its rows equal the table's
-// bit for bit, row for row.
+// load returns 0, and then predicts the one message the load sent, word for word (both
+// read under the same allocation ceiling, so a refusal for want of memory is predicted
+// too); and wherever the checker reports no error, its rows equal the table's bit for
+// bit, row for row.
 #include "fuzz/FuzzSupport.h"
 #include "hosts/mdxtool/MdxCheck.h"
 #include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXData.h"
-#include "mdx/MDXLoader.h"
+#include "plugin/MDXLoading.h"
 
 #include <unistd.h>
 
@@ -70,17 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.host_directory = g_directory;
     const MdxCheckResult checked = check_mdx_file("wave.mdx", options);
 
-    const bool out_of_memory = loaded == 0 && !instance.messages.empty() &&
-                               instance.messages[0].rfind("Fourier: Insufficient memory", 0) == 0;
-    if (!out_of_memory) {
-        FUZZ_EXPECT(checked.library_refuses == (loaded == 0));
-        if (loaded == 1 && !checked.has_errors()) {
-            FUZZ_EXPECT(table != nullptr && checked.rows.size() == table->m_nCount);
-            for (std::uint32_t i = 0; i < table->m_nCount; ++i) {
-                FUZZ_EXPECT(same_bits(checked.rows[i].frequency, table->m_pdFrequency[i]));
-                FUZZ_EXPECT(same_bits(checked.rows[i].amplitude, table->m_pdAmplitude[i]));
-                FUZZ_EXPECT(same_bits(checked.rows[i].phase, table->m_pdPhase[i]));
-            }
+    FUZZ_EXPECT(checked.library_refuses == (loaded == 0));
+    FUZZ_EXPECT(checked.library_message.has_value() == (loaded == 0));
+    if (loaded == 0) {
+        FUZZ_EXPECT(instance.messages.size() == 1 &&
+                    instance.messages[0] == *checked.library_message);
+    } else if (!checked.has_errors()) {
+        FUZZ_EXPECT(table != nullptr && checked.rows.size() == table->m_nCount);
+        for (std::uint32_t i = 0; i < table->m_nCount; ++i) {
+            FUZZ_EXPECT(same_bits(checked.rows[i].frequency, table->m_pdFrequency[i]));
+            FUZZ_EXPECT(same_bits(checked.rows[i].amplitude, table->m_pdAmplitude[i]));
+            FUZZ_EXPECT(same_bits(checked.rows[i].phase, table->m_pdPhase[i]));
         }
     }
     delete table;

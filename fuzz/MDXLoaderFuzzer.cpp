@@ -18,7 +18,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXData.h"
-#include "mdx/MDXLoader.h"
+#include "plugin/MDXLoading.h"
 
 #include <dirent.h>
 #include <fcntl.h>

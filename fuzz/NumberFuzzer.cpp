@@ -37,7 +37,8 @@ bool is_c_space(char c)
 void check_count(const std::string& text, const char* begin, const char* end)
 {
     std::uint32_t count = 0;
-    const bool accepted = AtoiCount(begin, end, &count);
+    const char* stop = nullptr;
+    const bool accepted = AtoiCount(begin, end, &count, &stop);
 
     const char* digits = text.c_str();
     while (is_c_space(*digits)) ++digits;
@@ -46,10 +47,17 @@ void check_count(const std::string& text, const char* begin, const char* end)
         return;
     }
     errno = 0;
-    const unsigned long long expected = strtoull_l(text.c_str(), nullptr, 10, g_c_locale);
+    char* expected_stop = nullptr;
+    const unsigned long long expected = strtoull_l(text.c_str(), &expected_stop, 10, g_c_locale);
     const bool fits = errno != ERANGE && expected <= 0xFFFFFFFFull;
     FUZZ_EXPECT(accepted == fits);
-    if (fits) FUZZ_EXPECT(count == expected);
+    if (fits) {
+        FUZZ_EXPECT(count == expected);
+        // No digits: strtoull leaves its end at the start, the count after white space
+        // and sign; with digits both end after the last one.
+        if (expected_stop != text.c_str())
+            FUZZ_EXPECT(stop - begin == expected_stop - text.c_str());
+    }
 }
 
 void check_non_decimal(const std::string& text)
@@ -87,8 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(begin, size);
 
     const double by_strtod = AtofStrtodC(begin, end);
-    FUZZ_EXPECT(bits_of(AtofC(begin, end)) == bits_of(by_strtod));
-    FUZZ_EXPECT(bits_of(strtod_l(text.c_str(), nullptr, g_c_locale)) == bits_of(by_strtod));
+    const char* stop = nullptr;
+    FUZZ_EXPECT(bits_of(AtofC(begin, end, &stop)) == bits_of(by_strtod));
+    char* expected_stop = nullptr;
+    FUZZ_EXPECT(bits_of(strtod_l(text.c_str(), &expected_stop, g_c_locale)) == bits_of(by_strtod));
+    // Where the number ends, which tells a field that is entirely a number.
+    FUZZ_EXPECT(stop - begin == expected_stop - text.c_str());
     double by_from_chars = 0.0;
     if (AtofFromChars(begin, end, &by_from_chars)) {
         FUZZ_EXPECT(bits_of(by_from_chars) == bits_of(by_strtod));

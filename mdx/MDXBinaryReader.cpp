@@ -1,6 +1,7 @@
 // ReadMDXBinaryData: the binary data block, rows of raw little-endian 4-byte or 8-byte
 // values, one row after the other.
 #include "mdx/MDXFileReading.h"
+#include "mdx/MDXObserver.h"
 #include "mdx/MDXReaders.h"
 #include "platform/BinaryFile.h"
 
@@ -71,45 +72,64 @@ void StoreValues(const unsigned char* pBlock, std::size_t nValues, CRowCursor& c
 
 }  // namespace
 
-std::int32_t ReadMDXBinaryData(CModUser* pInstance, const char* szFileName, CMDXData* pMDXData,
-                               std::uint32_t nDataOffset, std::uint32_t nCount,
-                               std::uint32_t nChannels, std::int32_t nValueKind)
+CMDXResult ReadMDXBinaryBlock(const char* szFileName, CMDXData* pMDXData, std::uint32_t nDataOffset,
+                              std::uint32_t nCount, std::uint32_t nChannels,
+                              std::int32_t nValueKind, CMDXObserver* pObserver,
+                              CMDXReporter* pReporter)
 {
     const std::size_t nWidth = nValueKind == MDX_VALUE_KIND_FLOAT ? 4 : 8;
     double* const apdColumns[kTableColumns] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
                                                pMDXData->m_pdPhase};
-    return ReadMDXFile<CBinaryFile>(pInstance, szFileName, [&](CBinaryFile& file) {
-        file.Seek(nDataOffset);
-        const std::uint64_t nValues = std::uint64_t{nCount} * nChannels;
-        if (nValues == 0) return true;
-        // Whole rows a block when a row fits, so that most blocks take the fast path.
-        const std::size_t nBlockValues =
-            nChannels <= kBlockValues ? kBlockValues / nChannels * nChannels : kBlockValues;
-        const std::unique_ptr<unsigned char[]> pBlock(
-            new (std::nothrow) unsigned char[nBlockValues * nWidth]);
-        if (!pBlock) throw CMemoryException();
-        CRowCursor cursor{apdColumns, nChannels};
-        // Past the end of the file every value reads as 0, which is what the rows that
-        // Allocate gave already hold: reading stops after the value at the end, so a short
-        // file that claims many rows costs no time and touches no further memory.
-        for (std::uint64_t nLeft = nValues; nLeft != 0;) {
-            const std::size_t nWant =
-                nLeft < nBlockValues ? static_cast<std::size_t>(nLeft) : nBlockValues;
-            const std::size_t nGot = file.ReadValues(pBlock.get(), nWidth, nWant);
-            // The value at the end of the file keeps the bytes it has, zero for the rest,
-            // and is stored like any other.
-            const std::size_t nCut = nGot % nWidth;
-            const bool bEnd = nGot == 0 || nCut != 0;
-            if (bEnd) std::memset(pBlock.get() + nGot, 0, nWidth - nCut);
-            const std::size_t nTaken = nGot / nWidth + (bEnd ? 1 : 0);
-            if (nWidth == 4) {
-                StoreValues<4>(pBlock.get(), nTaken, cursor);
-            } else {
-                StoreValues<8>(pBlock.get(), nTaken, cursor);
+    return ReadMDXFile<CBinaryFile>(
+        szFileName, pObserver, pReporter, [&](CBinaryFile& file, CMDXResult&) {
+            file.Seek(nDataOffset);
+            const std::uint64_t nValues = std::uint64_t{nCount} * nChannels;
+            std::uint64_t nBytesRead = 0;
+            bool bComplete = true;
+            if (nValues != 0) {
+                // Whole rows a block when a row fits, so that most blocks take the fast path.
+                const std::size_t nBlockValues =
+                    nChannels <= kBlockValues ? kBlockValues / nChannels * nChannels : kBlockValues;
+                const std::unique_ptr<unsigned char[]> pBlock(
+                    new (std::nothrow) unsigned char[nBlockValues * nWidth]);
+                if (!pBlock) throw CMemoryException();
+                CRowCursor cursor{apdColumns, nChannels};
+                // Past the end of the file every value reads as 0, which is what the rows that
+                // Allocate gave already hold: reading stops after the value at the end, so a
+                // short file that claims many rows costs no time and touches no further memory.
+                for (std::uint64_t nLeft = nValues; nLeft != 0;) {
+                    const std::size_t nWant =
+                        nLeft < nBlockValues ? static_cast<std::size_t>(nLeft) : nBlockValues;
+                    const std::size_t nGot = file.ReadValues(pBlock.get(), nWidth, nWant);
+                    nBytesRead += nGot;
+                    // The value at the end of the file keeps the bytes it has, zero for the
+                    // rest, and is stored like any other.
+                    const std::size_t nCut = nGot % nWidth;
+                    const bool bEnd = nGot == 0 || nCut != 0;
+                    if (bEnd) std::memset(pBlock.get() + nGot, 0, nWidth - nCut);
+                    const std::size_t nTaken = nGot / nWidth + (bEnd ? 1 : 0);
+                    if (nWidth == 4) {
+                        StoreValues<4>(pBlock.get(), nTaken, cursor);
+                    } else {
+                        StoreValues<8>(pBlock.get(), nTaken, cursor);
+                    }
+                    if (bEnd) {
+                        bComplete = false;
+                        break;
+                    }
+                    nLeft -= nTaken;
+                }
             }
-            if (bEnd) break;
-            nLeft -= nTaken;
-        }
-        return true;
-    });
+            if (pObserver != nullptr) {
+                std::uint64_t nBytesAfter = 0;
+                unsigned char abyAfter[4096];
+                if (bComplete) {
+                    for (std::size_t nGot; (nGot = file.Read(abyAfter, sizeof abyAfter)) != 0;) {
+                        nBytesAfter += nGot;
+                    }
+                }
+                pObserver->OnBinaryEnd(nBytesRead, nBytesAfter);
+            }
+            return true;
+        });
 }

@@ -3,17 +3,17 @@
 #include "mdx/MDXData.h"
 #include "mdx/MDXFileReading.h"
 #include "mdx/MDXLineText.h"
-#include "mdx/MDXMessages.h"
+#include "mdx/MDXObserver.h"
 #include "platform/CCharacters.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberConversion.h"
 #include "platform/TextFile.h"
 
-#include <string_view>
+#include <new>
 
 namespace {
 
-constexpr std::size_t kKeyLength = 5;
+constexpr std::string_view kKeys[kMDXHeaderKeys] = {"TYP:=", "DIM:=", "LEN:=", "SEP:=", "END:="};
 
 void UpperCase(std::string& strLine)
 {
@@ -22,81 +22,137 @@ void UpperCase(std::string& strLine)
     }
 }
 
-bool IsValidType(char cType)
+// The line as read, for an observer, before it is upper-cased. A line too long to be held
+// twice is shown upper-cased instead: listening must not make the reading fail.
+bool CopyForObserver(const std::string& strLine, std::string& strAsRead) noexcept
 {
-    return cType == '4' || cType == '8' || cType == 'A' || cType == 'N' || cType == 'O';
+    try {
+        strAsRead = strLine;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 }  // namespace
 
-eMDXHeaderLine ReadMDXHeaderLine(std::string& strLine, CMDXHeader* pHeader)
+const char* MDXHeaderKeyName(eMDXHeaderKey eKey) noexcept
+{
+    return eKey < MDX_KEY_NONE ? kKeys[eKey].data() : "";
+}
+
+std::size_t FindMDXHeaderKey(std::string_view text, eMDXHeaderKey eKey) noexcept
+{
+    return eKey < MDX_KEY_NONE ? text.find(kKeys[eKey]) : std::string_view::npos;
+}
+
+bool IsMDXType(char cType) noexcept
+{
+    return cType == '4' || cType == '8' || cType == 'A' || cType == 'N' || cType == 'O';
+}
+
+eMDXHeaderLine ReadMDXHeaderLine(std::string& strLine, CMDXHeader* pHeader, CMDXHeaderLine* pLine)
 {
     UpperCase(strLine);
     const std::string_view text = MDXLineText(strLine);
-    static constexpr std::string_view kKeys[] = {"TYP:=", "DIM:=", "LEN:=", "SEP:=", "END:="};
-    std::size_t nKey = 0;
+    CMDXHeaderLine line;
+    line.m_strText = text;
     std::size_t nAt = std::string_view::npos;
-    for (; nKey < sizeof kKeys / sizeof kKeys[0]; ++nKey) {
+    std::int32_t nKey = MDX_KEY_TYP;
+    for (; nKey < MDX_KEY_NONE; ++nKey) {
         nAt = text.find(kKeys[nKey]);
         if (nAt != std::string_view::npos) break;
     }
-    if (nAt == std::string_view::npos) return MDX_HEADER_LINE_READ;
+    line.m_eKey = static_cast<eMDXHeaderKey>(nKey);
+    if (nAt == std::string_view::npos) {
+        if (pLine != nullptr) *pLine = line;
+        return MDX_HEADER_LINE_READ;
+    }
 
-    const std::size_t nValue = nAt + kKeyLength;
+    const std::size_t nValue = nAt + kKeys[nKey].size();
+    line.m_nKeyAt = nAt;
+    line.m_nValueAt = nValue;
     // The character right after the key; the terminating zero when the key ends the text.
     const char cValue = nValue < text.size() ? text[nValue] : '\0';
     const char* pValue = text.data() + nValue;
     const char* pEnd = text.data() + text.size();
+    const char* pCountEnd = pValue;
+    eMDXHeaderLine eRead = MDX_HEADER_LINE_READ;
     switch (nKey) {
-        case 0:
+        case MDX_KEY_TYP:
             pHeader->m_cType = cValue;
-            return IsValidType(cValue) ? MDX_HEADER_LINE_READ : MDX_HEADER_LINE_INVALID_TYPE;
-        case 1:
-            if (!AtoiCount(pValue, pEnd, &pHeader->m_nChannels) ||
-                pHeader->m_nChannels < kTableColumns) {
-                return MDX_HEADER_LINE_TOO_FEW_CHANNELS;
+            if (!IsMDXType(cValue)) eRead = MDX_HEADER_LINE_INVALID_TYPE;
+            break;
+        case MDX_KEY_DIM:
+            line.m_bCountRead = AtoiCount(pValue, pEnd, &pHeader->m_nChannels, &pCountEnd);
+            if (!line.m_bCountRead || pHeader->m_nChannels < kTableColumns) {
+                eRead = MDX_HEADER_LINE_TOO_FEW_CHANNELS;
             }
-            return MDX_HEADER_LINE_READ;
-        case 2:
-            if (!AtoiCount(pValue, pEnd, &pHeader->m_nCount) || pHeader->m_nCount == 0) {
-                return MDX_HEADER_LINE_NO_DATA;
-            }
-            return MDX_HEADER_LINE_READ;
-        case 3:
+            break;
+        case MDX_KEY_LEN:
+            line.m_bCountRead = AtoiCount(pValue, pEnd, &pHeader->m_nCount, &pCountEnd);
+            if (!line.m_bCountRead || pHeader->m_nCount == 0) eRead = MDX_HEADER_LINE_NO_DATA;
+            break;
+        case MDX_KEY_SEP:
             pHeader->m_cSeparator = cValue;
-            return MDX_HEADER_LINE_READ;
+            break;
         default:
-            return MDX_HEADER_LINE_END;
+            eRead = MDX_HEADER_LINE_END;
+            break;
     }
+    if (pLine != nullptr) {
+        line.m_nCountEnd = static_cast<std::size_t>(pCountEnd - text.data());
+        *pLine = line;
+    }
+    return eRead;
 }
 
-std::int32_t ReadMDXHeader(CModUser* pInstance, const char* szFileName, CMDXHeader* pHeader)
+CMDXResult ReadMDXHeader(const char* szFileName, CMDXHeader* pHeader, CMDXObserver* pObserver,
+                         CMDXReporter* pReporter)
 {
     *pHeader = CMDXHeader();
-    return ReadMDXFile<CTextFile>(pInstance, szFileName, [&](CTextFile& file) {
-        std::string strLine;
-        while (file.ReadString(strLine)) {
-            switch (ReadMDXHeaderLine(strLine, pHeader)) {
-                case MDX_HEADER_LINE_READ:
-                    break;
-                case MDX_HEADER_LINE_END: {
-                    const std::uint64_t nOffset = file.GetPosition();
-                    // A data block beyond 4 GiB cannot be addressed by the 32-bit offset.
-                    if (nOffset > 0xFFFFFFFFu) throw CFileException(CFileException::generic);
-                    pHeader->m_nDataOffset = static_cast<std::uint32_t>(nOffset);
-                    return true;
+    return ReadMDXFile<CTextFile>(
+        szFileName, pObserver, pReporter, [&](CTextFile& file, CMDXResult& result) {
+            std::string strLine;
+            std::string strAsRead;
+            CMDXHeaderLine line;
+            std::uint64_t nLine = 0;
+            while (file.ReadString(strLine)) {
+                ++nLine;
+                bool bAsRead = false;
+                if (pObserver != nullptr) bAsRead = CopyForObserver(strLine, strAsRead);
+                const eMDXHeaderLine eRead =
+                    ReadMDXHeaderLine(strLine, pHeader, pObserver != nullptr ? &line : nullptr);
+                if (pObserver != nullptr) {
+                    line.m_nLine = nLine;
+                    line.m_strAsRead = bAsRead ? std::string_view(strAsRead) : line.m_strText;
+                    pObserver->OnHeaderLine(line, *pHeader);
                 }
-                case MDX_HEADER_LINE_INVALID_TYPE:
-                    ReportInvalidType(pInstance, szFileName, pHeader->m_cType);
-                    return false;
-                case MDX_HEADER_LINE_TOO_FEW_CHANNELS:
-                    ReportTooFewChannels(pInstance, szFileName);
-                    return false;
-                case MDX_HEADER_LINE_NO_DATA:
-                    ReportNoData(pInstance, szFileName);
-                    return false;
+                switch (eRead) {
+                    case MDX_HEADER_LINE_READ:
+                        break;
+                    case MDX_HEADER_LINE_END: {
+                        const std::uint64_t nOffset = file.GetPosition();
+                        // A data block beyond 4 GiB cannot be addressed by the 32-bit offset.
+                        if (nOffset > 0xFFFFFFFFu) throw CFileException(CFileException::generic);
+                        pHeader->m_nDataOffset = static_cast<std::uint32_t>(nOffset);
+                        return true;
+                    }
+                    case MDX_HEADER_LINE_INVALID_TYPE:
+                        result.m_eMessage = MDX_MESSAGE_INVALID_TYPE;
+                        result.m_cType = pHeader->m_cType;
+                        result.m_nLine = nLine;
+                        return false;
+                    case MDX_HEADER_LINE_TOO_FEW_CHANNELS:
+                        result.m_eMessage = MDX_MESSAGE_TOO_FEW_CHANNELS;
+                        result.m_nLine = nLine;
+                        return false;
+                    case MDX_HEADER_LINE_NO_DATA:
+                        result.m_eMessage = MDX_MESSAGE_NO_DATA;
+                        result.m_nLine = nLine;
+                        return false;
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        });
 }

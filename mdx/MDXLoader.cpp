@@ -1,73 +1,71 @@
-// LoadMDXFile: name resolution, header, table, and the data block reader.
+// LoadMDXTable: name resolution, header, table, and the data block reader.
 #include "mdx/MDXLoader.h"
 
 #include "mdx/MDXHeader.h"
-#include "mdx/MDXMessages.h"
 #include "mdx/MDXReaders.h"
-#include "platform/MDXFileName.h"
 
-#include <cstring>
 #include <new>
 
 namespace {
 
-// Path kind 1: the directory of the host's data for this instance.
-std::int32_t AskHostDirectory(void* pContext, char* szBuffer, std::int32_t nSize)
+CMDXResult Refused(const CMDXResult& result, CMDXReporter* pReporter)
 {
-    return getPATH(static_cast<CModUser*>(pContext), 1, szBuffer, nSize);
+    if (pReporter != nullptr) pReporter->OnRefused(result);
+    return result;
 }
 
-// A name that did not fit: shown as far as it was resolved, cut to the buffer.
-void ReportUnresolvedName(CModUser* pInstance, const char* szFileName)
+CMDXResult InsufficientMemory(std::uint64_t nBytes, CMDXReporter* pReporter)
 {
-    char szShown[kMaxPath];
-    std::size_t nLength = 0;
-    while (nLength < kMaxPath - 1 && szFileName[nLength] != '\0') ++nLength;
-    std::memcpy(szShown, szFileName, nLength);
-    szShown[nLength] = '\0';
-    ReportCannotOpen(pInstance, szShown);
+    CMDXResult result;
+    result.m_eMessage = MDX_MESSAGE_INSUFFICIENT_MEMORY;
+    result.m_nBytes = nBytes;
+    return Refused(result, pReporter);
 }
 
 }  // namespace
 
-std::int32_t LoadMDXFile(CModUser* pInstance, char* szFileName, CMDXData** ppMDXData)
+CMDXResult LoadMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, void* pContext,
+                        CMDXData** ppMDXData, CMDXObserver* pObserver, CMDXReporter* pReporter)
 {
     bool bPair = false;
-    if (!ResolveMDXFileName(szFileName, kNativePathRules, &AskHostDirectory, pInstance, &bPair)) {
-        ReportUnresolvedName(pInstance, szFileName);
-        return 0;
+    if (!ResolveMDXFileName(szFileName, kNativePathRules, pfnHostDirectory, pContext, &bPair)) {
+        // A name that did not fit: shown as far as it was resolved, cut to the buffer.
+        CMDXResult result;
+        result.m_eMessage = MDX_MESSAGE_CANNOT_OPEN;
+        result.m_szFileName = szFileName;
+        result.m_bNameCut = true;
+        return Refused(result, pReporter);
     }
 
     CMDXHeader header;
-    if (ReadMDXHeader(pInstance, szFileName, &header) == 0) return 0;
+    const CMDXResult headerResult = ReadMDXHeader(szFileName, &header, pObserver, pReporter);
+    if (!headerResult.IsLoaded()) return headerResult;
     if (bPair) {
         ToMDXDataFileName(szFileName);
         header.m_nDataOffset = 0;
     }
 
     CMDXData* pMDXData = new (std::nothrow) CMDXData;
-    if (pMDXData == nullptr) {
-        ReportInsufficientMemory(pInstance, sizeof(CMDXData));
-        return 0;
-    }
+    if (pMDXData == nullptr) return InsufficientMemory(sizeof(CMDXData), pReporter);
     // The instance owns the table from here on, whatever follows.
     *ppMDXData = pMDXData;
     if (!pMDXData->Allocate(header.m_nCount)) {
-        ReportInsufficientMemory(pInstance,
-                                 std::uint64_t{header.m_nCount} * kTableColumns * sizeof(double));
-        return 0;
+        return InsufficientMemory(std::uint64_t{header.m_nCount} * kTableColumns * sizeof(double),
+                                  pReporter);
     }
 
     switch (header.m_cType) {
         case 'A':
-            return ReadMDXTextData(pInstance, szFileName, pMDXData, header.m_nDataOffset,
-                                   header.m_nCount, header.m_cSeparator);
+            return ReadMDXTextBlock(szFileName, pMDXData, header.m_nDataOffset, header.m_nCount,
+                                    header.m_cSeparator, pObserver, pReporter);
         case '4':
         case 'O':
-            return ReadMDXBinaryData(pInstance, szFileName, pMDXData, header.m_nDataOffset,
-                                     header.m_nCount, header.m_nChannels, MDX_VALUE_KIND_FLOAT);
+            return ReadMDXBinaryBlock(szFileName, pMDXData, header.m_nDataOffset, header.m_nCount,
+                                      header.m_nChannels, MDX_VALUE_KIND_FLOAT, pObserver,
+                                      pReporter);
         default:
-            return ReadMDXBinaryData(pInstance, szFileName, pMDXData, header.m_nDataOffset,
-                                     header.m_nCount, header.m_nChannels, MDX_VALUE_KIND_DOUBLE);
+            return ReadMDXBinaryBlock(szFileName, pMDXData, header.m_nDataOffset, header.m_nCount,
+                                      header.m_nChannels, MDX_VALUE_KIND_DOUBLE, pObserver,
+                                      pReporter);
     }
 }

@@ -1,7 +1,7 @@
 // ReadMDXTextData: the text data block, one row per line, "f;A;phi;" and anything after.
 #include "mdx/MDXFileReading.h"
 #include "mdx/MDXLineText.h"
-#include "mdx/MDXMessages.h"
+#include "mdx/MDXObserver.h"
 #include "mdx/MDXReaders.h"
 #include "platform/NumberConversion.h"
 #include "platform/TextFile.h"
@@ -12,20 +12,29 @@
 namespace {
 
 // The rule for a row: fills row nRow from the first three fields of the line's text, each
-// followed by the separator; a field is stored as soon as it is read. False when a
-// separator is missing.
+// followed by the separator; a field is stored as soon as it is read, and told to the
+// observer when there is one. False when a separator is missing; *pnSeparators: how many
+// of the three the line holds.
 bool ReadTextRow(std::string_view text, char cSeparator, double* const apdColumns[kTableColumns],
-                 std::uint32_t nRow)
+                 std::uint32_t nRow, CMDXObserver* pObserver, std::uint32_t* pnSeparators)
 {
     const char* p = text.data();
     const char* const pEnd = p + text.size();
     for (std::uint32_t k = 0; k < kTableColumns; ++k) {
         const auto* pSeparator = static_cast<const char*>(
             std::memchr(p, cSeparator, static_cast<std::size_t>(pEnd - p)));
-        if (pSeparator == nullptr) return false;
+        if (pSeparator == nullptr) {
+            *pnSeparators = k;
+            return false;
+        }
         const std::string_view field =
             TrimMDXField(std::string_view(p, static_cast<std::size_t>(pSeparator - p)));
-        apdColumns[k][nRow] = AtofC(field.data(), field.data() + field.size());
+        const char* pStop = field.data();
+        apdColumns[k][nRow] = AtofC(field.data(), field.data() + field.size(), &pStop);
+        if (pObserver != nullptr) {
+            pObserver->OnTextField(nRow, k, field, apdColumns[k][nRow],
+                                   static_cast<std::size_t>(pStop - field.data()));
+        }
         p = pSeparator + 1;
     }
     return true;
@@ -65,25 +74,38 @@ bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColum
 
 }  // namespace
 
-std::int32_t ReadMDXTextData(CModUser* pInstance, const char* szFileName, CMDXData* pMDXData,
-                             std::uint32_t nDataOffset, std::uint32_t nCount, char cSeparator)
+CMDXResult ReadMDXTextBlock(const char* szFileName, CMDXData* pMDXData, std::uint32_t nDataOffset,
+                            std::uint32_t nCount, char cSeparator, CMDXObserver* pObserver,
+                            CMDXReporter* pReporter)
 {
     double* const apdColumns[kTableColumns] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
                                                pMDXData->m_pdPhase};
-    return ReadMDXFile<CTextFile>(pInstance, szFileName, [&](CTextFile& file) {
-        file.Seek(nDataOffset);
-        std::string strStorage;
-        std::string_view line;
-        const bool bPlainSeparator = IsPlainSeparator(cSeparator);
-        for (std::uint32_t i = 0; i < nCount; ++i) {
-            // A line that is not there, or that lacks a separator, makes row i invalid.
-            if (!file.ReadLine(&line, strStorage) ||
-                !((bPlainSeparator && ReadPlainRow(line, cSeparator, apdColumns, i)) ||
-                  ReadTextRow(MDXLineText(line), cSeparator, apdColumns, i))) {
-                ReportInvalidDataLine(pInstance, szFileName, i);
-                return false;
+    return ReadMDXFile<CTextFile>(
+        szFileName, pObserver, pReporter, [&](CTextFile& file, CMDXResult& result) {
+            file.Seek(nDataOffset);
+            std::string strStorage;
+            std::string_view line;
+            // An observer hears every field, so its rows take the rule's way.
+            const bool bPlainSeparator = pObserver == nullptr && IsPlainSeparator(cSeparator);
+            for (std::uint32_t i = 0; i < nCount; ++i) {
+                // A line that is not there, or that lacks a separator, makes row i invalid.
+                std::uint32_t nSeparators = 0;
+                const bool bLine = file.ReadLine(&line, strStorage);
+                if (bLine && pObserver != nullptr) pObserver->OnTextLine(i, line);
+                if (!bLine ||
+                    !((bPlainSeparator && ReadPlainRow(line, cSeparator, apdColumns, i)) ||
+                      ReadTextRow(MDXLineText(line), cSeparator, apdColumns, i, pObserver,
+                                  &nSeparators))) {
+                    result.m_eMessage = MDX_MESSAGE_INVALID_DATA_LINE;
+                    result.m_nRow = i;
+                    result.m_bEndOfFile = !bLine;
+                    result.m_nSeparators = nSeparators;
+                    return false;
+                }
             }
-        }
-        return true;
-    });
+            if (pObserver != nullptr) {
+                while (file.ReadLine(&line, strStorage)) pObserver->OnLineAfterRows(line);
+            }
+            return true;
+        });
 }

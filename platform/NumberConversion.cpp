@@ -30,7 +30,8 @@ _locale_t CLocale()
 }
 
 // The runtime's _strtod_l knows decimal numbers only; the other C99 forms are ours.
-double StrtodInCLocale(const char* szText)
+// *ppEnd: past the number (szText when there is none).
+double StrtodInCLocale(const char* szText, char** ppEnd)
 {
     const char* p = szText;
     while (IsCSpace(*p)) ++p;
@@ -38,9 +39,12 @@ double StrtodInCLocale(const char* szText)
     if (*p == '-' || *p == '+') ++p;
     double dValue = 0.0;
     const char* pAfter = nullptr;
-    if (StrtodNonDecimal(p, bNegative, &dValue, &pAfter)) return dValue;
+    if (StrtodNonDecimal(p, bNegative, &dValue, &pAfter)) {
+        *ppEnd = const_cast<char*>(pAfter);
+        return dValue;
+    }
     const _locale_t hLocale = CLocale();
-    return hLocale != nullptr ? _strtod_l(szText, nullptr, hLocale) : std::strtod(szText, nullptr);
+    return hLocale != nullptr ? _strtod_l(szText, ppEnd, hLocale) : std::strtod(szText, ppEnd);
 }
 #else
 locale_t CLocale()
@@ -49,11 +53,12 @@ locale_t CLocale()
     return hLocale;
 }
 
-double StrtodInCLocale(const char* szText)
+// *ppEnd: past the number (szText when there is none).
+double StrtodInCLocale(const char* szText, char** ppEnd)
 {
     const locale_t hLocale = CLocale();
-    return hLocale != static_cast<locale_t>(nullptr) ? strtod_l(szText, nullptr, hLocale)
-                                                     : std::strtod(szText, nullptr);
+    return hLocale != static_cast<locale_t>(nullptr) ? strtod_l(szText, ppEnd, hLocale)
+                                                     : std::strtod(szText, ppEnd);
 }
 #endif
 
@@ -80,31 +85,48 @@ bool AtofFromChars(const char* pBegin, const char* pEnd, double* pdValue,
     return true;
 }
 
-double AtofStrtodC(const char* pBegin, const char* pEnd)
+namespace {
+
+// strtod on a zero-terminated copy; *ppStop (when given) past the number in the text.
+double StrtodOfCopy(const char* pBegin, const char* pEnd, const char** ppStop)
 {
     const std::size_t nLength = static_cast<std::size_t>(pEnd - pBegin);
+    char* pAfter = nullptr;
+    double dValue = 0.0;
     char szShort[128];
     if (nLength < sizeof szShort) {
         std::memcpy(szShort, pBegin, nLength);
         szShort[nLength] = '\0';
-        return StrtodInCLocale(szShort);
+        dValue = StrtodInCLocale(szShort, &pAfter);
+        if (ppStop != nullptr) *ppStop = pBegin + (pAfter - szShort);
+        return dValue;
     }
     try {
         const std::string strLong(pBegin, nLength);
-        return StrtodInCLocale(strLong.c_str());
+        dValue = StrtodInCLocale(strLong.c_str(), &pAfter);
+        if (ppStop != nullptr) *ppStop = pBegin + (pAfter - strLong.c_str());
+        return dValue;
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }
 }
 
-double AtofC(const char* pBegin, const char* pEnd)
+}  // namespace
+
+double AtofStrtodC(const char* pBegin, const char* pEnd)
 {
-    double dValue = 0.0;
-    if (AtofFromChars(pBegin, pEnd, &dValue)) return dValue;
-    return AtofStrtodC(pBegin, pEnd);
+    return StrtodOfCopy(pBegin, pEnd, nullptr);
 }
 
-bool AtoiCount(const char* pBegin, const char* pEnd, std::uint32_t* pnValue) noexcept
+double AtofC(const char* pBegin, const char* pEnd, const char** ppStop)
+{
+    double dValue = 0.0;
+    if (AtofFromChars(pBegin, pEnd, &dValue, ppStop)) return dValue;
+    return StrtodOfCopy(pBegin, pEnd, ppStop);
+}
+
+bool AtoiCount(const char* pBegin, const char* pEnd, std::uint32_t* pnValue,
+               const char** ppStop) noexcept
 {
     const char* p = SkipSpace(pBegin, pEnd);
     if (p != pEnd && *p == '-') return false;
@@ -115,5 +137,6 @@ bool AtoiCount(const char* pBegin, const char* pEnd, std::uint32_t* pnValue) noe
         if (nValue > 0xFFFFFFFFu) return false;
     }
     *pnValue = static_cast<std::uint32_t>(nValue);
+    if (ppStop != nullptr) *ppStop = p;
     return true;
 }

@@ -13,8 +13,9 @@
 
 #include <cstdint>
 
-// atof of the text [pBegin, pEnd), which need not be zero-terminated.
-double AtofC(const char* pBegin, const char* pEnd);
+// atof of the text [pBegin, pEnd), which need not be zero-terminated. *ppStop (when given)
+// is set past the last character that belongs to the number (pBegin when there is none).
+double AtofC(const char* pBegin, const char* pEnd, const char** ppStop = nullptr);
 
 // The decimal way: true with *pdValue set when the text is a decimal number that
 // std::from_chars converts exactly as strtod would (no hexadecimal, infinity or NaN form,
@@ -29,8 +30,10 @@ double AtofStrtodC(const char* pBegin, const char* pEnd);
 
 // atoi of the text [pBegin, pEnd) into an unsigned 32-bit count: white space at the front,
 // an optional plus sign, the digits up to the first other character (0 when there are
-// none). False for a minus sign, or a value above 4294967295.
-bool AtoiCount(const char* pBegin, const char* pEnd, std::uint32_t* pnValue) noexcept;
+// none). False for a minus sign, or a value above 4294967295. *ppStop (when given) is set
+// past the last digit read when the count is read.
+bool AtoiCount(const char* pBegin, const char* pEnd, std::uint32_t* pnValue,
+               const char** ppStop = nullptr) noexcept;
 
 // The forms a C99 strtod knows beyond decimal numbers, for runtimes whose strtod lacks
 // them: at szText (white space and sign already taken), a hexadecimal number ("0x1.8p3",

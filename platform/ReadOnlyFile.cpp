@@ -61,44 +61,88 @@ bool CReadOnlyFile::IsOpen() const noexcept
 #endif
 }
 
+bool CReadOnlyFile::FailOpen(eOpenFailure eFailure, int nError) noexcept
+{
+    m_eOpenFailure = eFailure;
+    m_nOpenError = nError;
+    return false;
+}
+
 bool CReadOnlyFile::Open(const char* szFileName) noexcept
 {
-    if (IsOpen() || szFileName == nullptr) return false;
-    if (IsFileFaultInjected(FILE_OPERATION_OPEN, szFileName, 0)) return false;
+    if (IsOpen() || szFileName == nullptr) return FailOpen(OPEN_FAILURE_SYSTEM, 0);
+    if (IsFileFaultInjected(FILE_OPERATION_OPEN, szFileName, 0)) {
+        return FailOpen(OPEN_FAILURE_REFUSED, 0);
+    }
     try {
         m_strFileName = szFileName;
     } catch (const std::bad_alloc&) {
-        return false;
+        return FailOpen(OPEN_FAILURE_SYSTEM, 0);
     }
 #ifdef _WIN32
     HANDLE hFile = CreateFileA(szFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) return false;
+    if (hFile == INVALID_HANDLE_VALUE) {
+        const DWORD nError = GetLastError();
+        const DWORD nAttributes = GetFileAttributesA(szFileName);
+        const int nCode = static_cast<int>(nError);
+        if (nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return FailOpen(OPEN_FAILURE_DIRECTORY, nCode);
+        }
+        switch (nError) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+                return FailOpen(OPEN_FAILURE_MISSING, nCode);
+            case ERROR_ACCESS_DENIED:
+                return FailOpen(OPEN_FAILURE_DENIED, nCode);
+            case ERROR_SHARING_VIOLATION:
+            case ERROR_LOCK_VIOLATION:
+                return FailOpen(OPEN_FAILURE_LOCKED, nCode);
+            default:
+                return FailOpen(OPEN_FAILURE_SYSTEM, nCode);
+        }
+    }
     if (GetFileType(hFile) != FILE_TYPE_DISK) {
         CloseHandle(hFile);
-        return false;
+        return FailOpen(OPEN_FAILURE_NOT_REGULAR, 0);
     }
     m_hFile = hFile;
 #else
     // Not blocking: opening a pipe must not wait for its writer.
     const int nDescriptor = open(szFileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (nDescriptor < 0) return false;
+    if (nDescriptor < 0) {
+        const int nError = errno;
+        switch (nError) {
+            case ENOENT:
+                return FailOpen(OPEN_FAILURE_MISSING, nError);
+            case EACCES:
+            case EPERM:
+                return FailOpen(OPEN_FAILURE_DENIED, nError);
+            case EISDIR:
+                return FailOpen(OPEN_FAILURE_DIRECTORY, nError);
+            default:
+                return FailOpen(OPEN_FAILURE_SYSTEM, nError);
+        }
+    }
     struct stat status {};
     if (fstat(nDescriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool bDirectory = S_ISDIR(status.st_mode);
         close(nDescriptor);
-        return false;
+        return FailOpen(bDirectory ? OPEN_FAILURE_DIRECTORY : OPEN_FAILURE_NOT_REGULAR, 0);
     }
     // Another program's exclusive lock means it is writing the file: refuse, never wait.
     // A file system without flock support leaves the file readable without a lock.
     if (flock(nDescriptor, LOCK_SH | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
         close(nDescriptor);
-        return false;
+        return FailOpen(OPEN_FAILURE_LOCKED, 0);
     }
     m_nDescriptor = nDescriptor;
 #endif
     m_nBufferOffset = 0;
     m_pNext = m_pEnd = m_pBuffer.get();
     m_bReadFaultDeferred = false;
+    m_eOpenFailure = OPEN_FAILURE_NONE;
+    m_nOpenError = 0;
     return true;
 }
 

@@ -24,6 +24,19 @@
 #include <memory>
 #include <string>
 
+// Why a file could not be opened. The library only needs to know that it could not; a
+// program that checks files for it says why.
+enum eOpenFailure : std::int32_t {
+    OPEN_FAILURE_NONE = 0,     // the file is open
+    OPEN_FAILURE_MISSING,      // no such file
+    OPEN_FAILURE_DENIED,       // permission denied
+    OPEN_FAILURE_DIRECTORY,    // the name is a directory
+    OPEN_FAILURE_NOT_REGULAR,  // a pipe, a device or a socket
+    OPEN_FAILURE_LOCKED,       // another program holds it for writing
+    OPEN_FAILURE_REFUSED,      // the fault seam refused the opening
+    OPEN_FAILURE_SYSTEM,       // any other error of the system (GetOpenError)
+};
+
 class CReadOnlyFile {
 public:
     CReadOnlyFile() noexcept = default;
@@ -35,6 +48,10 @@ public:
     // file, refused). Never waits for another program.
     bool Open(const char* szFileName) noexcept;
     bool IsOpen() const noexcept;
+    // Why the latest Open failed (OPEN_FAILURE_NONE after a successful one), and the
+    // system's error number behind it (errno, or GetLastError on Windows; 0 when none).
+    eOpenFailure GetOpenFailure() const noexcept { return m_eOpenFailure; }
+    int GetOpenError() const noexcept { return m_nOpenError; }
 
     // The byte offset from the start of the file of the next byte a read would deliver.
     std::uint64_t GetPosition() const noexcept;
@@ -69,6 +86,7 @@ protected:
 
 private:
     bool ReleaseHandle() noexcept;
+    bool FailOpen(eOpenFailure eFailure, int nError) noexcept;
 
 #ifdef _WIN32
     void* m_hFile = nullptr;
@@ -79,6 +97,8 @@ private:
     std::unique_ptr<char[]> m_pBuffer;
     std::uint64_t m_nBufferOffset = 0;  // file offset of m_pBuffer[0]
     bool m_bReadFaultDeferred = false;
+    eOpenFailure m_eOpenFailure = OPEN_FAILURE_NONE;
+    int m_nOpenError = 0;
 };
 
 #endif

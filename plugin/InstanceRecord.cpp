@@ -1,6 +1,6 @@
 #include "plugin/InstanceRecord.h"
 
-#include "mdx/MDXLoader.h"
+#include "plugin/MDXLoading.h"
 
 #include <chrono>
 

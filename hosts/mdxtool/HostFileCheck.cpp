@@ -2,7 +2,7 @@
 
 #include "host/HarmonodeModel.h"
 #include "hosts/mdxtool/MdxCheck.h"
-#include "platform/MDXFileName.h"
+#include "mdx/MDXFileName.h"
 
 #include <cctype>
 #include <cstring>
@@ -26,13 +26,6 @@ std::string quoted(const std::string& text)
     return "'" + (text.size() > 60 ? text.substr(0, 60) + "..." : text) + "'";
 }
 
-// True when CH fits the library's buffer but not once it is resolved.
-bool too_long_once_resolved(const HostInstanceFile& file)
-{
-    if (!file.ch || file.ch->empty() || file.ch->size() >= kMaxPath) return false;
-    return !resolved_mdx_name(*file.ch, file.host_directory);
-}
-
 }  // namespace
 
 std::vector<std::string> warnings_before_load(const char* program, const HostInstanceFile& file)
@@ -54,33 +47,36 @@ std::optional<std::string> hint_after_message(const char* program, const std::st
                                               const HostInstanceFile& file)
 {
     const std::string prefix = std::string(program) + ": hint: ";
-    if (message.rfind("Fourier: Invalid UDC call", 0) == 0) {
-        std::vector<std::string> causes;
-        if (!file.ch) {
-            causes.push_back("CH is missing: give the MDX file's name");
-        } else if (file.ch->empty()) {
-            causes.push_back("CH is empty: give the MDX file's name");
-        } else if (file.ch->size() >= kMaxPath) {
-            causes.push_back("the name in CH is too long (" + std::to_string(file.ch->size()) +
-                             " characters; the library takes at most 259)");
-        }
-        if (!file.type) {
-            causes.push_back("TYPE is missing: give V_Src or I_Src");
-        } else if (!names_kind(*file.type)) {
-            causes.push_back("TYPE " + quoted(*file.type) +
-                             " is neither V_Src nor I_Src (in any case)");
-        }
-        if (causes.empty()) return std::nullopt;
+    // CH or TYPE unusable: the library's only message is then its refusal of the call.
+    std::vector<std::string> causes;
+    if (!file.ch) {
+        causes.push_back("CH is missing: give the MDX file's name");
+    } else if (file.ch->empty()) {
+        causes.push_back("CH is empty: give the MDX file's name");
+    } else if (file.ch->size() >= kMaxPath) {
+        causes.push_back("the name in CH is too long (" + std::to_string(file.ch->size()) +
+                         " characters; the library takes at most 259)");
+    }
+    if (!file.type) {
+        causes.push_back("TYPE is missing: give V_Src or I_Src");
+    } else if (!names_kind(*file.type)) {
+        causes.push_back("TYPE " + quoted(*file.type) +
+                         " is neither V_Src nor I_Src (in any case)");
+    }
+    if (!causes.empty()) {
         std::string text = causes[0];
         for (std::size_t i = 1; i < causes.size(); ++i) text += "; " + causes[i];
         return prefix + text;
     }
-    if (message.rfind("Fourier: The file ", 0) == 0 &&
-        message.find(" can not be opend.") != std::string::npos && too_long_once_resolved(file)) {
-        return prefix +
-               "the file name is too long once the host directory is put in front of it (the "
-               "library takes at most 259 characters, with directory, name and extension each "
-               "up to 255)";
-    }
-    return std::nullopt;
+    // A name that fits CH but not once the host directory is put in front: the checker's
+    // reading knows the line the library sends for it.
+    if (resolved_mdx_name(*file.ch, file.host_directory)) return std::nullopt;
+    CheckOptions options;
+    options.host_directory = file.host_directory;
+    const MdxCheckResult result = check_mdx_file(*file.ch, options);
+    if (result.name_fits || result.library_message != message) return std::nullopt;
+    return prefix +
+           "the file name is too long once the host directory is put in front of it (the "
+           "library takes at most 259 characters, with directory, name and extension each up "
+           "to 255)";
 }

@@ -23,10 +23,10 @@ struct HostInstanceFile {
 // says so itself).
 std::vector<std::string> warnings_before_load(const char* program, const HostInstanceFile& file);
 
-// After the library's message: "program: hint: ..." in plain words, or none.
-// "Fourier: Invalid UDC call..." says which of CH and TYPE is missing or wrong; a file that
-// "can not be opend" because its name is 260 characters or more (as given, or once the
-// host directory is put in front) says that the name is too long.
+// After the library's message: "program: hint: ..." in plain words, or none. Where CH or
+// TYPE is unusable (the library then refuses the call) it says which is missing or wrong;
+// where the name fits CH but is too long once the host directory is put in front (the
+// checker's reading of the file predicts the very message received) it says so.
 std::optional<std::string> hint_after_message(const char* program, const std::string& message,
                                               const HostInstanceFile& file);
 

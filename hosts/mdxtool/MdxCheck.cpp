@@ -1,29 +1,34 @@
 #include "hosts/mdxtool/MdxCheck.h"
 
 #include "hosts/mdxtool/MdxFieldText.h"
-#include "platform/BinaryFile.h"
+#include "mdx/MDXData.h"
+#include "mdx/MDXFileName.h"
+#include "mdx/MDXHeader.h"
+#include "mdx/MDXLineText.h"
+#include "mdx/MDXLoader.h"
+#include "mdx/MDXMessageText.h"
+#include "mdx/MDXObserver.h"
 #include "platform/CCharacters.h"
-#include "platform/Exceptions.h"
-#include "platform/MDXFileName.h"
-#include "platform/NumberConversion.h"
-#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string_view>
 
 namespace {
 
 constexpr std::size_t kFindingLimit = 200;
-constexpr std::string_view kKeys[] = {"TYP:=", "DIM:=", "LEN:=", "SEP:=", "END:="};
-constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
-enum KeyIndex : std::size_t { kTyp, kDim, kLen, kSep, kEnd };
 const char* const kFieldNames[3] = {"frequency", "amplitude", "phase"};
+// The keys as the findings name them, from the header's own table.
+const std::string kTyp = MDXHeaderKeyName(MDX_KEY_TYP);
+const std::string kDim = MDXHeaderKeyName(MDX_KEY_DIM);
+const std::string kLen = MDXHeaderKeyName(MDX_KEY_LEN);
+const std::string kSep = MDXHeaderKeyName(MDX_KEY_SEP);
+const std::string kEnd = MDXHeaderKeyName(MDX_KEY_END);
 
 // The shortest text that reads back as value.
 std::string number_text(double value)
@@ -51,24 +56,43 @@ std::string shown(std::string_view text)
     return out;
 }
 
-// The text of a line up to its first zero byte, as the library sees it.
-std::string_view line_text(std::string_view line)
+std::string key_name(eMDXHeaderKey key)
 {
-    const void* zero = std::memchr(line.data(), '\0', line.size());
-    if (zero == nullptr) return line;
-    return line.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - line.data()));
+    return MDXHeaderKeyName(key);
 }
 
-std::string_view trimmed(std::string_view field)
+// The line the library sends for a refused reading.
+std::string library_message_of(const CMDXResult& result)
 {
-    while (!field.empty() && IsCSpace(field.front())) field.remove_prefix(1);
-    while (!field.empty() && IsCSpace(field.back())) field.remove_suffix(1);
-    return field;
+    char text[kMDXMessageSize];
+    FormatMDXMessage(result, text, sizeof text);
+    return text;
 }
 
-bool is_valid_type(char type)
+// Why a file could not be opened, in plain words.
+std::string open_failure_text(eOpenFailure failure, int error)
 {
-    return type == '4' || type == '8' || type == 'A' || type == 'N' || type == 'O';
+    switch (failure) {
+        case OPEN_FAILURE_MISSING:
+            return "no such file";
+        case OPEN_FAILURE_DENIED:
+            return "permission denied";
+        case OPEN_FAILURE_DIRECTORY:
+            return "it is a directory";
+        case OPEN_FAILURE_NOT_REGULAR:
+            return "it is not a regular file (a pipe, a device or a socket)";
+        case OPEN_FAILURE_LOCKED:
+            return "another program holds it for writing";
+        case OPEN_FAILURE_REFUSED:
+            return "the opening was refused";
+        default:
+            break;
+    }
+#ifdef _WIN32
+    return "system error " + std::to_string(error);
+#else
+    return error != 0 ? std::string(std::strerror(error)) : std::string("the system refused it");
+#endif
 }
 
 // Collects the findings of one file, up to kFindingLimit; the rest are counted.
@@ -108,18 +132,6 @@ private:
     std::uint64_t dropped_ = 0;
 };
 
-struct HeaderSeen {
-    char type = 'A';
-    std::uint32_t channels = 0;
-    std::uint32_t count = 0;
-    char separator = ';';
-    std::uint64_t data_offset = 0;
-    std::uint64_t end_line = 0;  // the line of END:=, 0 without one
-    std::uint64_t key_line[kKeyCount] = {};
-    bool any_key = false;
-    bool refused = false;
-};
-
 // A key that is no key of the header: letters right before ":=".
 std::string unknown_key(std::string_view upper)
 {
@@ -136,331 +148,404 @@ std::string unknown_key(std::string_view upper)
 // another order, or one letter different.
 std::string likely_key(const std::string& key)
 {
-    for (const std::string_view known : kKeys) {
+    for (std::size_t k = 0; k < kMDXHeaderKeys; ++k) {
+        const std::string known = key_name(static_cast<eMDXHeaderKey>(k));
         if (key.size() != known.size()) continue;
-        std::string a = key, b(known);
+        std::string a = key, b = known;
         std::size_t differing = 0;
         for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
         std::sort(a.begin(), a.end());
         std::sort(b.begin(), b.end());
-        if (a == b || differing == 1) return std::string(known);
+        if (a == b || differing == 1) return known;
     }
     return {};
 }
 
-// One header line, read as the library reads it (upper-cased, the first key in the
-// order TYP, DIM, LEN, SEP, END that occurs anywhere in its text), with findings.
-// False when the header ends here (END:= or a key the library refuses).
-bool read_header_line(std::string& line, std::uint64_t line_number, HeaderSeen& seen,
-                      const std::string& file, Findings& findings)
+// The byte-order mark a file begins with, if any.
+enum class ByteOrderMark { none, utf8, utf16 };
+
+ByteOrderMark byte_order_mark(std::string_view first_line)
 {
-    const std::string original = line;
-    for (char& c : line) c = ToUpperC(c);
-    const std::string_view text = line_text(line);
-    std::size_t key = 0;
-    std::size_t at = std::string_view::npos;
-    for (; key < kKeyCount; ++key) {
-        at = text.find(kKeys[key]);
-        if (at != std::string_view::npos) break;
+    if (first_line.substr(0, 3) == "\xEF\xBB\xBF") return ByteOrderMark::utf8;
+    if (first_line.substr(0, 2) == "\xFF\xFE" || first_line.substr(0, 2) == "\xFE\xFF") {
+        return ByteOrderMark::utf16;
     }
-    if (at == std::string_view::npos) {
-        const std::string unknown = unknown_key(text);
-        if (!unknown.empty()) {
-            const std::string likely = likely_key(unknown);
-            findings.warning(file, line_number,
-                             "unknown key " + unknown + ": the library skips this line" +
-                                 (likely.empty() ? "" : " (" + likely + " meant?)"));
+    return ByteOrderMark::none;
+}
+
+// Listens to the library's reading of one file and turns what it accepts silently into
+// findings; keeps what the findings after the reading need (keys and their lines, the
+// data's extent).
+class CheckObserver : public CMDXObserver {
+public:
+    CheckObserver(MdxCheckResult& result, Findings& findings) : result_(result), findings_(findings)
+    {
+    }
+
+    void OnOpen(const char* file_name, eOpenFailure failure, int error) override
+    {
+        ++openings_;
+        if (openings_ == 1) {
+            result_.file = file_name;
+            result_.data_file = file_name;
+        } else {
+            result_.data_file = file_name;
+            pair_ = result_.data_file != result_.file;
+            header_over();
         }
+        open_failure_ = failure;
+        open_error_ = error;
+    }
+
+    void OnHeaderLine(const CMDXHeaderLine& line, const CMDXHeader& header) override
+    {
+        header_ = header;
+        const std::string& file = result_.file;
+        if (line.m_nLine == 1) byte_order_mark_of(file, line.m_strAsRead, false);
+        line_ends_of(file, line.m_nLine, line.m_strAsRead);
+        if (line.m_eKey == MDX_KEY_NONE) {
+            const std::string unknown = unknown_key(line.m_strText);
+            if (!unknown.empty()) {
+                const std::string likely = likely_key(unknown);
+                findings_.warning(file, line.m_nLine,
+                                  "unknown key " + unknown + ": the library skips this line" +
+                                      (likely.empty() ? "" : " (" + likely + " meant?)"));
+            }
+            return;
+        }
+        any_key_ = true;
+        const eMDXHeaderKey key = line.m_eKey;
+        for (std::size_t other = key + 1; other < kMDXHeaderKeys; ++other) {
+            const auto other_key = static_cast<eMDXHeaderKey>(other);
+            if (FindMDXHeaderKey(line.m_strText, other_key) != std::string_view::npos) {
+                findings_.warning(file, line.m_nLine,
+                                  key_name(other_key) + " on the same line as " + key_name(key) +
+                                      " is not read (one key per line)");
+            }
+        }
+        if (key_line_[key] != 0 && key != MDX_KEY_END) {
+            findings_.warning(file, line.m_nLine,
+                              key_name(key) + " given again (first on line " +
+                                  std::to_string(key_line_[key]) + "): this one counts");
+        }
+        key_line_[key] = line.m_nLine;
+        last_count_read_ = line.m_bCountRead;
+        switch (key) {
+            case MDX_KEY_DIM:
+            case MDX_KEY_LEN:
+                if (line.m_bCountRead) count_followed_by(line, key);
+                break;
+            case MDX_KEY_SEP:
+                if (header.m_cSeparator == '\0') {
+                    findings_.error(file, line.m_nLine,
+                                    kSep +
+                                        " at the end of its line: no data line can hold the "
+                                        "separator it makes");
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    void OnTextLine(std::uint32_t row, std::string_view line) override
+    {
+        const std::uint64_t line_number = first_data_line() + row;
+        const std::string& file = result_.data_file;
+        if (row == 0 && pair_) byte_order_mark_of(file, line, true);
+        line_ends_of(file, line_number, line);
+        if (MDXLineText(line).size() != line.size()) {
+            findings_.warning(file, line_number, "a zero byte ends this line's text");
+        }
+    }
+
+    void OnTextField(std::uint32_t row, std::uint32_t field_index, std::string_view field,
+                     double value, std::size_t number_length) override
+    {
+        const std::string& file = result_.data_file;
+        const std::uint64_t line_number = first_data_line() + row;
+        const std::string name = kFieldNames[field_index];
+        const std::string what = name + " \"" + shown(field) + "\"";
+        switch (classify_field(field, number_length)) {
+            case FieldKind::number:
+                break;
+            case FieldKind::empty:
+                findings_.warning(file, line_number, name + " is empty: reads as 0");
+                break;
+            case FieldKind::decimal_comma:
+                findings_.error(file, line_number,
+                                what + " has a decimal comma: the library reads " +
+                                    number_text(value) + " (the decimal mark is a point)");
+                break;
+            case FieldKind::not_a_number:
+                findings_.error(file, line_number,
+                                what + " is not a number: the library reads " + number_text(value));
+                break;
+        }
+    }
+
+    void OnLineAfterRows(std::string_view line) override
+    {
+        const std::uint64_t line_number = first_data_line() + header_.m_nCount + lines_after_;
+        ++lines_after_;
+        if (TrimMDXField(MDXLineText(line)).empty()) return;
+        if (more_lines_++ == 0) first_more_line_ = line_number;
+    }
+
+    void OnBinaryEnd(std::uint64_t bytes_read, std::uint64_t bytes_after) override
+    {
+        binary_bytes_read_ = bytes_read;
+        binary_bytes_after_ = bytes_after;
+    }
+
+    // The findings on the header as a whole, once it has been read: false when the file
+    // gives no rows at all (nothing more is said about its data then).
+    bool header_over()
+    {
+        if (header_checked_) return header_gives_rows_;
+        header_checked_ = true;
+        const std::string& file = result_.file;
+        if (!any_key_) {
+            std::string keys;
+            for (std::size_t k = 0; k < kMDXHeaderKeys; ++k) {
+                keys += (k == 0 ? "" : ", ") + key_name(static_cast<eMDXHeaderKey>(k));
+            }
+            findings_.error(file, 0, "no header keys (" + keys + "): the library loads no rows");
+            return false;
+        }
+        if (key_line_[MDX_KEY_LEN] == 0) {
+            findings_.error(file, 0, "no " + kLen + ": the library loads no rows");
+            return false;
+        }
+        const std::uint32_t channels = header_.m_nChannels;
+        if (is_binary() && channels > 3) {
+            findings_.warning(file, key_line_[MDX_KEY_DIM],
+                              kDim + std::to_string(channels) +
+                                  (channels == 4 ? std::string(": value 4")
+                                                 : ": values 4 to " + std::to_string(channels)) +
+                                  " of each row skipped");
+        }
+        if (!pair_ && key_line_[MDX_KEY_END] == 0) {
+            findings_.warning(file, 0,
+                              "no " + kEnd + " line: the data start at the first line of the file");
+        }
+        header_gives_rows_ = true;
         return true;
     }
-    seen.any_key = true;
-    for (std::size_t other = key + 1; other < kKeyCount; ++other) {
-        if (text.find(kKeys[other]) != std::string_view::npos) {
-            findings.warning(file, line_number,
-                             std::string(kKeys[other]) + " on the same line as " +
-                                 std::string(kKeys[key]) + " is not read (one key per line)");
-        }
-    }
-    if (seen.key_line[key] != 0 && key != kEnd) {
-        findings.warning(file, line_number,
-                         std::string(kKeys[key]) + " given again (first on line " +
-                             std::to_string(seen.key_line[key]) + "): this one counts");
-    }
-    seen.key_line[key] = line_number;
 
-    const std::size_t value_at = at + kKeys[key].size();
-    const char value = value_at < text.size() ? text[value_at] : '\0';
-    const char* value_begin = text.data() + value_at;
-    const char* text_end = text.data() + text.size();
-    switch (key) {
-        case kTyp:
-            seen.type = value;
-            if (!is_valid_type(value)) {
-                findings.error(file, line_number,
-                               value == '\0' ? std::string("TYP:= without a type letter: the "
-                                                           "library refuses the file")
-                                             : "TYP:=" + shown(std::string(1, value)) +
-                                                   " is no type (A, 4, O, 8 or N right after "
-                                                   "the key): the library refuses the file");
-                seen.refused = true;
-                return false;
-            }
-            return true;
-        case kDim:
-        case kLen: {
-            std::uint32_t number = 0;
-            const bool read = AtoiCount(value_begin, text_end, &number);
-            const bool is_dim = key == kDim;
-            if (!read || (is_dim ? number < 3 : number == 0)) {
-                findings.error(file, line_number,
-                               is_dim
-                                   ? "DIM:= gives " +
-                                         (read ? std::to_string(number) : std::string("no count")) +
-                                         ": fewer than 3 channels, the library refuses "
-                                         "the file"
-                                   : std::string("LEN:= gives no row count: the library "
-                                                 "refuses the file (\"contains no data\")"));
-                seen.refused = true;
-                return false;
-            }
-            (is_dim ? seen.channels : seen.count) = number;
-            // Text after the count is ignored by the library; say so once.
-            // Shown as written, not upper-cased.
-            std::string_view after(original.data() + value_at, text.size() - value_at);
-            while (!after.empty() && IsCSpace(after.front())) after.remove_prefix(1);
-            if (!after.empty() && after.front() == '+') after.remove_prefix(1);
-            while (!after.empty() && IsCDigit(after.front())) after.remove_prefix(1);
-            if (!trimmed(after).empty()) {
-                findings.warning(file, line_number,
-                                 std::string(kKeys[key]) + " is followed by '" +
-                                     shown(trimmed(after)) + "': the library reads " +
-                                     std::to_string(number));
-            }
-            return true;
-        }
-        case kSep:
-            seen.separator = value;
-            if (value == '\0') {
-                findings.error(file, line_number,
-                               "SEP:= at the end of its line: no data line can hold the "
-                               "separator it makes");
-            }
-            return true;
-        default:
-            seen.end_line = line_number;
-            return false;
-    }
-}
-
-// Opens the file (header or data) as the library does; when it can not, says so and marks
-// the file one the library refuses.
-template <typename File>
-bool opened(File& opening, const std::string& file, Findings& findings, MdxCheckResult& result)
-{
-    if (opening.Open(file.c_str())) return true;
-    findings.error(file, 0, "can not be opened (the library: \"can not be opend\")");
-    result.readable = false;
-    result.library_refuses = true;
-    return false;
-}
-
-// Reads the header as the library does; false when the file could not be read.
-bool read_header(const std::string& file, HeaderSeen& seen, std::uint64_t& lines,
-                 Findings& findings, MdxCheckResult& result)
-{
-    CTextFile header;
-    if (!opened(header, file, findings, result)) return false;
-    std::string line;
-    while (header.ReadString(line)) {
-        ++lines;
-        if (!read_header_line(line, lines, seen, file, findings)) {
-            if (seen.end_line != 0) seen.data_offset = header.GetPosition();
-            break;
-        }
-    }
-    header.Close();
-    if (seen.data_offset > 0xFFFFFFFFu) {
-        findings.error(file, seen.end_line,
-                       "the header is longer than 4 GiB: the library can not read the data");
-        seen.refused = true;
-    }
-    return true;
-}
-
-// The end of a finding on a text row the library stops at, with the library's own words.
-std::string refused_at_row(std::uint32_t row)
-{
-    return ": the library refuses the file (\"invalid in the data line " + std::to_string(row) +
-           "\")";
-}
-
-// A text data row by the library's rule: three fields, each followed by the separator.
-void read_text_rows(const std::string& file, std::uint64_t first_line, const HeaderSeen& seen,
-                    Findings& findings, MdxCheckResult& result,
-                    std::vector<std::uint64_t>& row_lines)
-{
-    CTextFile data;
-    if (!opened(data, file, findings, result)) return;
-    data.Seek(seen.data_offset);
-    std::string storage;
-    std::string_view line;
-    std::uint64_t line_number = first_line - 1;
-    for (std::uint32_t i = 0; i < seen.count; ++i) {
-        if (!data.ReadLine(&line, storage)) {
-            findings.error(file, seen.key_line[kLen],
-                           "LEN:=" + std::to_string(seen.count) + " but only " + std::to_string(i) +
-                               " data lines follow" + refused_at_row(i));
-            result.library_refuses = true;
-            return;
-        }
-        ++line_number;
-        const std::string_view text = line_text(line);
-        if (text.size() != line.size()) {
-            findings.warning(file, line_number, "a zero byte ends this line's text");
-        }
-        double values[3] = {};
-        std::string_view rest = text;
-        for (int k = 0; k < 3; ++k) {
-            const std::size_t separator = rest.find(seen.separator);
-            if (separator == std::string_view::npos) {
-                findings.error(file, line_number,
-                               "row " + std::to_string(i) + " has " + std::to_string(k) +
-                                   " of the three fields each followed by '" +
-                                   shown(std::string(1, seen.separator)) + "'" + refused_at_row(i));
-                result.library_refuses = true;
+    // The finding on a reading the library refuses.
+    void refused(const CMDXResult& refusal, const std::string& message)
+    {
+        const std::string says = ": the library refuses the file (\"" + message + "\")";
+        const std::string& file = result_.file;
+        switch (refusal.m_eMessage) {
+            case MDX_MESSAGE_CANNOT_OPEN:
+                result_.readable = false;
+                findings_.error(
+                    refusal.m_szFileName, 0,
+                    "can not be opened: " + open_failure_text(open_failure_, open_error_) + says);
+                return;
+            case MDX_MESSAGE_INVALID_TYPE: {
+                const char type = refusal.m_cType;
+                findings_.error(file, refusal.m_nLine,
+                                (type == '\0' ? std::string(kTyp + " without a type letter")
+                                              : kTyp + shown(std::string(1, type)) +
+                                                    " is no type (A, 4, O, 8 or N right after "
+                                                    "the key)") +
+                                    says);
                 return;
             }
-            const std::string_view field = trimmed(rest.substr(0, separator));
-            values[k] = AtofC(field.data(), field.data() + field.size());
-            rest.remove_prefix(separator + 1);
-            const std::string what = std::string(kFieldNames[k]) + " '" + shown(field) + "'";
-            switch (classify_field(field)) {
-                case FieldKind::number:
-                    break;
-                case FieldKind::empty:
-                    findings.warning(file, line_number,
-                                     std::string(kFieldNames[k]) + " is empty: reads as 0");
-                    break;
-                case FieldKind::no_number:
-                    findings.error(file, line_number, what + " is not a number: reads as 0");
-                    break;
-                case FieldKind::decimal_comma:
-                    findings.error(file, line_number,
-                                   what + " has a decimal comma: the library reads " +
-                                       number_text(values[k]) + " (the decimal mark is a point)");
-                    break;
-                case FieldKind::trailing_text:
-                    findings.warning(file, line_number,
-                                     what + " is not entirely a number: the library reads " +
-                                         number_text(values[k]));
-                    break;
+            case MDX_MESSAGE_TOO_FEW_CHANNELS:
+                findings_.error(file, refusal.m_nLine,
+                                kDim + " gives " +
+                                    (last_count_read_ ? std::to_string(header_.m_nChannels)
+                                                      : std::string("no count")) +
+                                    ": fewer than 3 channels" + says);
+                return;
+            case MDX_MESSAGE_NO_DATA:
+                findings_.error(file, refusal.m_nLine, kLen + " gives no row count" + says);
+                return;
+            case MDX_MESSAGE_ACCESS_ERROR:
+                result_.readable = false;
+                findings_.error(refusal.m_szFileName, 0,
+                                (refusal.m_bOutOfMemory ? "a line is too long to be held in memory"
+                                                        : "a read failed") +
+                                    says);
+                return;
+            case MDX_MESSAGE_INSUFFICIENT_MEMORY:
+                header_over();
+                findings_.error(
+                    file, key_line_[MDX_KEY_LEN],
+                    (header_.m_nCount != 0 ? kLen + std::to_string(header_.m_nCount) + " needs "
+                                           : std::string("the table needs ")) +
+                        std::to_string(refusal.m_nBytes) +
+                        " bytes of memory, more than the library is given" + says);
+                return;
+            case MDX_MESSAGE_INVALID_DATA_LINE: {
+                const std::uint32_t row = refusal.m_nRow;
+                if (refusal.m_bEndOfFile) {
+                    findings_.error(file, key_line_[MDX_KEY_LEN],
+                                    kLen + std::to_string(header_.m_nCount) + " but only " +
+                                        std::to_string(row) + " data lines follow" + says);
+                } else {
+                    findings_.error(result_.data_file, first_data_line() + row,
+                                    "row " + std::to_string(row) + " has " +
+                                        std::to_string(refusal.m_nSeparators) +
+                                        " of the three fields each followed by '" +
+                                        shown(std::string(1, header_.m_cSeparator)) + "'" + says);
+                }
+                return;
             }
+            case MDX_MESSAGE_NONE:
+                return;
         }
-        result.rows.push_back({values[0], values[1], values[2]});
-        row_lines.push_back(line_number);
     }
-    std::uint64_t more = 0;
-    std::uint64_t first_more = 0;
-    while (data.ReadLine(&line, storage)) {
-        ++line_number;
-        if (trimmed(line_text(line)).empty()) continue;
-        if (more++ == 0) first_more = line_number;
-    }
-    data.Close();
-    if (more > 0) {
-        findings.warning(file, first_more,
-                         std::to_string(more) + (more == 1 ? " more line" : " more lines") +
-                             " after the " + std::to_string(seen.count) +
-                             " rows of LEN:=" + std::to_string(seen.count) + " are not read");
-    }
-}
 
-double decode_value(const unsigned char* bytes, std::size_t width)
-{
-    if (width == 4) {
-        std::uint32_t bits = 0;
-        for (std::size_t i = 0; i < 4; ++i) bits |= std::uint32_t{bytes[i]} << (8 * i);
-        float value = 0.0f;
-        std::memcpy(&value, &bits, 4);
-        return static_cast<double>(value);
+    // The findings on the data block of a loaded file; the rows whose values are the
+    // file's own (a binary block that ends early leaves the rest at 0).
+    std::size_t data_over(std::uint32_t table_rows)
+    {
+        if (!header_over()) return 0;
+        const std::uint32_t count = header_.m_nCount;
+        if (!is_binary()) {
+            if (more_lines_ > 0) {
+                findings_.warning(result_.data_file, first_more_line_,
+                                  std::to_string(more_lines_) +
+                                      (more_lines_ == 1 ? " more line" : " more lines") +
+                                      " after the " + std::to_string(count) + " rows of " + kLen +
+                                      std::to_string(count) + " are not read");
+            }
+            return table_rows;
+        }
+        const std::string& file = result_.data_file;
+        if (header_.m_nChannels == 0) {
+            findings_.error(file, key_line_[MDX_KEY_TYP],
+                            "binary data without " + kDim +
+                                ": the library reads no value and every "
+                                "row is 0 (give " +
+                                kDim + "3)");
+            return 0;
+        }
+        const std::uint64_t width = value_width();
+        const std::uint64_t row_bytes = std::uint64_t{header_.m_nChannels} * width;
+        const double wanted = static_cast<double>(count) * static_cast<double>(row_bytes);
+        if (static_cast<double>(binary_bytes_read_) < wanted) {
+            const std::uint64_t full_rows = binary_bytes_read_ / row_bytes;
+            findings_.error(
+                file, 0,
+                "the binary data hold " + short_number(static_cast<double>(binary_bytes_read_)) +
+                    " bytes, " + kLen + std::to_string(count) + " x " + kDim +
+                    std::to_string(header_.m_nChannels) + " x " + std::to_string(width) + " = " +
+                    short_number(wanted) +
+                    (binary_bytes_read_ % width != 0 ? ": they end inside a value" : "") +
+                    ": from row " + std::to_string(full_rows) + " on the library reads 0");
+            return static_cast<std::size_t>(full_rows);
+        }
+        if (binary_bytes_after_ > 0) {
+            findings_.warning(file, 0,
+                              short_number(static_cast<double>(binary_bytes_after_)) +
+                                  " bytes after the " + std::to_string(count) + " rows of " + kLen +
+                                  std::to_string(count) + " are not read");
+        }
+        return table_rows;
     }
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < 8; ++i) bits |= std::uint64_t{bytes[i]} << (8 * i);
-    double value = 0.0;
-    std::memcpy(&value, &bits, 8);
-    return value;
-}
 
-// Binary rows: LEN rows of DIM values of 4 or 8 bytes, the first three of each row kept.
-void read_binary_rows(const std::string& file, const HeaderSeen& seen, Findings& findings,
-                      MdxCheckResult& result)
-{
-    const std::size_t width = seen.type == '4' || seen.type == 'O' ? 4 : 8;
-    CBinaryFile data;
-    if (!opened(data, file, findings, result)) return;
-    data.Seek(seen.data_offset);
-    if (seen.channels == 0) {
-        findings.error(file, seen.key_line[kTyp],
-                       "binary data without DIM:=: the library reads no value and every "
-                       "row is 0 (give DIM:=3)");
-        return;
+    // The line of row i of text data; 0 for binary data, whose rows have no lines.
+    std::uint64_t line_of_row(std::size_t i) const
+    {
+        return is_binary() ? 0 : first_data_line() + i;
     }
-    // The first three values of a row are kept, the others read past in blocks.
-    const std::uint64_t row_bytes = std::uint64_t{seen.channels} * width;
-    unsigned char kept[24] = {};
-    unsigned char skipped[4096];
-    for (std::uint32_t i = 0; i < seen.count; ++i) {
-        std::uint64_t got = data.Read(kept, 3 * width);
-        for (std::uint64_t left = got == 3 * width ? row_bytes - got : 0; left > 0;) {
-            const std::size_t chunk =
-                left < sizeof skipped ? static_cast<std::size_t>(left) : sizeof skipped;
-            const std::size_t arrived = data.Read(skipped, chunk);
-            got += arrived;
-            left -= arrived;
-            if (arrived < chunk) break;
+
+private:
+    bool is_binary() const { return header_.m_cType != 'A'; }
+    std::uint64_t value_width() const
+    {
+        return header_.m_cType == '4' || header_.m_cType == 'O' ? 4 : 8;
+    }
+    std::uint64_t first_data_line() const { return pair_ ? 1 : key_line_[MDX_KEY_END] + 1; }
+
+    // "LEN:= 1 rows": text after the count is ignored by the library; say so once. Shown
+    // as written, not upper-cased.
+    void count_followed_by(const CMDXHeaderLine& line, eMDXHeaderKey key)
+    {
+        const std::size_t end = std::min(line.m_nCountEnd, line.m_strText.size());
+        const std::string_view after =
+            TrimMDXField(line.m_strAsRead.substr(end, line.m_strText.size() - end));
+        if (after.empty()) return;
+        const std::uint32_t number = key == MDX_KEY_DIM ? header_.m_nChannels : header_.m_nCount;
+        findings_.warning(result_.file, line.m_nLine,
+                          key_name(key) + " is followed by '" + shown(after) +
+                              "': the library reads " + std::to_string(number));
+    }
+
+    void byte_order_mark_of(const std::string& file, std::string_view first_line, bool data)
+    {
+        switch (byte_order_mark(first_line)) {
+            case ByteOrderMark::none:
+                return;
+            case ByteOrderMark::utf8:
+                if (data) {
+                    findings_.error(file, 1,
+                                    "the file begins with a UTF-8 byte-order mark (EF BB BF): "
+                                    "the library reads it as part of the first frequency");
+                } else {
+                    findings_.warning(file, 1,
+                                      "the file begins with a UTF-8 byte-order mark (EF BB BF): "
+                                      "the library reads it as text of the first line");
+                }
+                return;
+            case ByteOrderMark::utf16:
+                findings_.error(file, 1,
+                                "the file begins with a UTF-16 byte-order mark: the library "
+                                "reads 8-bit text only (save the file as ASCII or UTF-8)");
+                return;
         }
-        if (got < row_bytes) {
-            if (got < 3 * width)
-                std::memset(kept + got, 0, 3 * width - static_cast<std::size_t>(got));
-            const double wanted = static_cast<double>(seen.count) * static_cast<double>(row_bytes);
-            const double present =
-                static_cast<double>(i) * static_cast<double>(row_bytes) + static_cast<double>(got);
-            findings.error(file, 0,
-                           "the binary data hold " + short_number(present) +
-                               " bytes, LEN:=" + std::to_string(seen.count) +
-                               " x DIM:=" + std::to_string(seen.channels) + " x " +
-                               std::to_string(width) + " = " + short_number(wanted) +
-                               (got % width != 0 ? ": they end inside a value" : "") +
-                               ": from row " + std::to_string(i) + " on the library reads 0");
-            data.Close();
-            return;
-        }
-        result.rows.push_back({decode_value(kept, width), decode_value(kept + width, width),
-                               decode_value(kept + 2 * width, width)});
     }
-    unsigned char extra[4096];
-    double extra_bytes = 0;
-    for (std::size_t got; (got = data.Read(extra, sizeof extra)) != 0;) {
-        extra_bytes += static_cast<double>(got);
+
+    // A carriage return inside a line (one right before the line feed belongs to the line
+    // end): the file's lines end in a carriage return alone, which the library does not
+    // take as a line end. Said once per file.
+    void line_ends_of(const std::string& file, std::uint64_t line_number, std::string_view line)
+    {
+        if (line.find('\r') == std::string_view::npos) return;
+        bool& said = file == result_.file ? cr_said_in_header_ : cr_said_in_data_;
+        if (said) return;
+        said = true;
+        findings_.error(file, line_number,
+                        "line ends of a carriage return alone (CR without LF): the library "
+                        "reads on to the next line feed as one line");
     }
-    data.Close();
-    if (extra_bytes > 0) {
-        findings.warning(file, 0,
-                         short_number(extra_bytes) + " bytes after the " +
-                             std::to_string(seen.count) +
-                             " rows of LEN:=" + std::to_string(seen.count) + " are not read");
-    }
-}
+
+    MdxCheckResult& result_;
+    Findings& findings_;
+    CMDXHeader header_;
+    int openings_ = 0;
+    bool pair_ = false;
+    eOpenFailure open_failure_ = OPEN_FAILURE_NONE;
+    int open_error_ = 0;
+    bool any_key_ = false;
+    std::uint64_t key_line_[kMDXHeaderKeys] = {};
+    bool last_count_read_ = false;
+    bool header_checked_ = false;
+    bool header_gives_rows_ = false;
+    bool cr_said_in_header_ = false;
+    bool cr_said_in_data_ = false;
+    std::uint64_t lines_after_ = 0;
+    std::uint64_t more_lines_ = 0;
+    std::uint64_t first_more_line_ = 0;
+    std::uint64_t binary_bytes_read_ = 0;
+    std::uint64_t binary_bytes_after_ = 0;
+};
 
 // Findings about the rows' values: what the library takes without a word but what is
 // surely not meant (errors) or odd (warnings).
-void check_values(const MdxCheckResult& result, const std::vector<std::uint64_t>& row_lines,
+void check_values(const MdxCheckResult& result, const CheckObserver& observer,
                   const CheckOptions& options, Findings& findings)
 {
     const std::string& file = result.data_file;
-    auto line_of = [&](std::size_t i) { return i < row_lines.size() ? row_lines[i] : 0; };
+    auto line_of = [&](std::size_t i) { return observer.line_of_row(i); };
     auto row_name = [&](std::size_t i) {
-        return row_lines.empty() ? "row " + std::to_string(i) + ": " : std::string();
+        return line_of(i) == 0 ? "row " + std::to_string(i) + ": " : std::string();
     };
     std::map<double, std::size_t> first_row_of;
     for (std::size_t i = 0; i < result.rows.size(); ++i) {
@@ -498,8 +583,8 @@ void check_values(const MdxCheckResult& result, const std::vector<std::uint64_t>
             const std::size_t first = seen->second;
             findings.warning(file, line_of(i),
                              row_name(i) + "frequency " + number_text(row.frequency) + " also in " +
-                                 (row_lines.empty() ? "row " + std::to_string(first)
-                                                    : "line " + std::to_string(line_of(first))) +
+                                 (line_of(i) == 0 ? "row " + std::to_string(first)
+                                                  : "line " + std::to_string(line_of(first))) +
                                  ": the rows add up");
         }
         if (options.time_step && *options.time_step > 0.0 &&
@@ -513,6 +598,17 @@ void check_values(const MdxCheckResult& result, const std::vector<std::uint64_t>
     }
 }
 
+// What getPATH answers: the host directory, cut to the buffer as a host would.
+std::int32_t answer_host_directory(void* context, char* out, std::int32_t size)
+{
+    const auto* directory = static_cast<const std::optional<std::string>*>(context);
+    if (!directory->has_value() || size <= 0) return 0;
+    const std::size_t length = std::min((*directory)->size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(out, (*directory)->data(), length);
+    out[length] = '\0';
+    return 1;
+}
+
 }  // namespace
 
 std::optional<std::string> resolved_mdx_name(const std::string& name,
@@ -522,18 +618,8 @@ std::optional<std::string> resolved_mdx_name(const std::string& name,
     char buffer[kMaxPath] = {};
     if (name.size() >= kMaxPath) return std::nullopt;
     std::memcpy(buffer, name.c_str(), name.size() + 1);
-    // What getPATH answers: the host directory, cut to the buffer as a host would.
-    auto answer = [](void* context, char* out, std::int32_t size) -> std::int32_t {
-        const auto* directory = static_cast<const std::optional<std::string>*>(context);
-        if (!directory->has_value() || size <= 0) return 0;
-        const std::size_t length =
-            std::min((*directory)->size(), static_cast<std::size_t>(size - 1));
-        std::memcpy(out, (*directory)->data(), length);
-        out[length] = '\0';
-        return 1;
-    };
     bool is_pair = false;
-    if (!ResolveMDXFileName(buffer, kNativePathRules, answer,
+    if (!ResolveMDXFileName(buffer, kNativePathRules, &answer_host_directory,
                             const_cast<std::optional<std::string>*>(&host_directory), &is_pair)) {
         return std::nullopt;
     }
@@ -567,77 +653,52 @@ MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& optio
     result.file = name;
     result.data_file = name;
     Findings findings(result);
-    bool pair = false;
-    const std::optional<std::string> resolved =
-        name.empty() ? std::nullopt : resolved_mdx_name(name, options.host_directory, &pair);
-    if (!resolved) {
-        findings.error(result.file.substr(0, kMaxPath - 1), 0,
+    if (name.empty() || name.size() >= kMaxPath) {
+        findings.error(name.substr(0, kMaxPath - 1), 0,
                        name.empty() ? std::string("the name is empty")
                                     : "the name is too long: the library takes names of up to "
-                                      "259 characters once resolved, with directory, name "
-                                      "and extension each up to 255");
+                                      "259 characters");
         result.readable = false;
         result.library_refuses = true;
+        result.name_fits = false;
         return result;
     }
-    result.file = *resolved;
-    result.data_file = result.file;
-    try {
-        HeaderSeen seen;
-        std::uint64_t header_lines = 0;
-        if (!read_header(result.file, seen, header_lines, findings, result)) return result;
-        if (seen.refused) {
-            result.library_refuses = true;
-            return result;
-        }
-        if (!seen.any_key) {
-            findings.error(result.file, 0,
-                           "no header keys (TYP:=, DIM:=, LEN:=, SEP:=, END:=): the library "
-                           "loads no rows");
-            return result;
-        }
-        if (seen.key_line[kLen] == 0) {
-            findings.error(result.file, 0, "no LEN:=: the library loads no rows");
-            return result;
-        }
-        const bool binary = seen.type != 'A';
-        if (binary && seen.channels > 3) {
-            findings.warning(
-                result.file, seen.key_line[kDim],
-                "DIM:=" + std::to_string(seen.channels) +
-                    (seen.channels == 4 ? std::string(": value 4")
-                                        : ": values 4 to " + std::to_string(seen.channels)) +
-                    " of each row skipped");
-        }
-        if (!pair && seen.end_line == 0) {
-            findings.warning(result.file, 0,
-                             "no END:= line: the data start at the first line of the file");
-        }
-        std::uint64_t first_line = seen.end_line + 1;
-        if (pair) {
-            char data_name[kMaxPath] = {};
-            std::memcpy(data_name, result.file.c_str(), result.file.size() + 1);
-            ToMDXDataFileName(data_name);
-            result.data_file = data_name;
-            seen.data_offset = 0;
-            first_line = 1;
-        }
-        std::vector<std::uint64_t> row_lines;
-        if (binary) {
-            read_binary_rows(result.data_file, seen, findings, result);
-        } else {
-            read_text_rows(result.data_file, first_line, seen, findings, result, row_lines);
-        }
-        if (!result.library_refuses) check_values(result, row_lines, options, findings);
-    } catch (const CFileException&) {
-        findings.error(result.data_file, 0,
-                       "a read failed (the library: \"Error when the file is accessed\")");
-        result.readable = false;
+    char buffer[kMaxPath] = {};
+    std::memcpy(buffer, name.c_str(), name.size() + 1);
+
+    // The library's own reading, with its table, listened to.
+    CheckObserver observer(result, findings);
+    CMDXData* loaded = nullptr;
+    const CMDXResult reading =
+        LoadMDXTable(buffer, &answer_host_directory,
+                     const_cast<std::optional<std::string>*>(&options.host_directory), &loaded,
+                     &observer, nullptr);
+    const std::unique_ptr<CMDXData> table(loaded);
+
+    if (!reading.IsLoaded()) {
         result.library_refuses = true;
-    } catch (const CMemoryException&) {
-        findings.error(result.data_file, 0, "a line is too long to be held in memory");
-        result.readable = false;
-        result.library_refuses = true;
+        result.library_message = library_message_of(reading);
+        if (reading.m_bNameCut) {
+            result.readable = false;
+            result.name_fits = false;
+            findings.error(result.file.substr(0, kMaxPath - 1), 0,
+                           "the name is too long once resolved: the library takes names of up "
+                           "to 259 characters once resolved, with directory, name and "
+                           "extension each up to 255: the library refuses the file (\"" +
+                               *result.library_message + "\")");
+            return result;
+        }
+        observer.refused(reading, *result.library_message);
+        return result;
     }
+    // The rows the file holds: a binary block that ends early leaves the others at 0 in
+    // the library's table, which the checker neither copies nor judges.
+    const std::size_t own_rows = observer.data_over(table->m_nCount);
+    result.rows.reserve(own_rows);
+    for (std::size_t i = 0; i < own_rows; ++i) {
+        result.rows.push_back(
+            {table->m_pdFrequency[i], table->m_pdAmplitude[i], table->m_pdPhase[i]});
+    }
+    check_values(result, observer, options, findings);
     return result;
 }

@@ -1,17 +1,19 @@
-// The MDX checker: reads a file exactly as the model library reads it (the same name
-// resolution, header keys, line ends and number conversion) and reports, one finding each,
-// what the library would refuse and what it would silently accept although it is surely
-// not what was meant. Hosts that hand files to the library (harmonode-sim,
-// harmonode-spice) run it before the load and print the findings as warnings; the
-// library's own behaviour is never changed by it.
+// The MDX checker: reads a file through the model library's own MDX reading (mdx/: the
+// same name resolution, header keys, line ends, number conversion and table), listening
+// to what it accepts without a word, and reports, one finding each, what the library
+// would refuse (with the very message it sends) and what it would silently accept
+// although it is surely not what was meant. Hosts that hand files to the library
+// (harmonode-sim, harmonode-spice) run it before the load and print the findings as
+// warnings; the library's own behaviour is never changed by it.
 //
 // Errors: the library refuses the file, or loads a table that is surely wrong (no keys,
-// no LEN:=, fewer rows than LEN:=, a field that is no number or has a decimal comma,
-// binary data that end early or inside a value, a value that is not finite, a zero
-// frequency after the first row, binary data without DIM:=).
+// no LEN:=, fewer rows than LEN:=, a field that is not entirely a number, binary data that
+// end early or inside a value, a value that is not finite, a zero frequency after the
+// first row, binary data without DIM:=, line ends of a carriage return alone, a UTF-16
+// file, a byte-order mark in front of the data).
 // Warnings: the table is what the file says but something is odd (more rows than
-// LEN:=, DIM:= above 3, a unit after a number, an unknown key, a negative or repeated
-// frequency, a DC row with a phase, a row above the Nyquist frequency of --dt).
+// LEN:=, DIM:= above 3, an unknown key, a negative or repeated frequency, a DC row with a
+// phase, a row above the Nyquist frequency of --dt, a byte-order mark before the header).
 #ifndef HARMONODE_HOSTS_MDXTOOL_MDXCHECK_H
 #define HARMONODE_HOSTS_MDXTOOL_MDXCHECK_H
 
@@ -48,8 +50,13 @@ struct MdxCheckResult {
     // False when the file cannot be opened or read at all (a missing file, a name too
     // long, a read fault): the program's exit status 2.
     bool readable = true;
-    // True when the library's load of this file fails (it sends a "Fourier: " message).
+    // True when the library's load of this file fails; library_message is then the one
+    // line it sends to the host, word for word.
     bool library_refuses = false;
+    std::optional<std::string> library_message;
+    // False when the name does not fit the library's buffers once resolved (the library
+    // then says it "can not be opend").
+    bool name_fits = true;
     std::vector<CheckFinding> findings;
     // The table the library loads, row by row, bit for bit; complete whenever no finding
     // is an error.

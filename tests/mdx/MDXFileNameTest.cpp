@@ -1,7 +1,7 @@
 // Name resolution under both rule sets, on every platform: lower case (Windows only), the
 // host directory for names without drive or directory, the .mdk/.mda pair, and names
 // that do not fit their buffers.
-#include "platform/MDXFileName.h"
+#include "mdx/MDXFileName.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>

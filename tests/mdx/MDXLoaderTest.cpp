@@ -2,8 +2,8 @@
 // header keys and their tests, both layouts, every failure with exactly one message and
 // none on success, the table attached as soon as it exists, every file released.
 #include "hosts/recording/RecordingHost.h"
-#include "mdx/MDXLoader.h"
 #include "platform/Allocation.h"
+#include "plugin/MDXLoading.h"
 #include "tests/mdx/MDXTestFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/CommaLocale.h"
@@ -414,6 +414,25 @@ TEST(Loader, FileThatAWriterHoldsCannotBeOpened)
     EXPECT_EQ(load.instance.messages,
               std::vector<std::string>{in_directory(kOpend, resolved_prefix(dir))});
     EXPECT_EQ(load.table, nullptr);
+}
+
+// A refusal found in a file reaches the host while the file is still held (writing by
+// others denied), as the reading reports it before it lets the file go.
+TEST(Loader, RefusalIsReportedWhileTheFileIsHeld)
+{
+    for (const char* content : {"TYP:=x\n", "LEN:=2\nEND:=\n50;1;0;\n50;1\n"}) {
+        TempDir dir;
+        const std::string path = dir.write("wave.mdx", content);
+        Load load(directory_prefix(dir) + "wave.mdx");
+        std::vector<bool> writer_could_take;
+        load.instance.message_callback = [&](const std::string&) {
+            writer_could_take.push_back(writer_can_take(path));
+        };
+        load.run();
+        EXPECT_EQ(load.result, 0) << content;
+        EXPECT_EQ(writer_could_take, std::vector<bool>{false}) << content;
+        EXPECT_TRUE(writer_can_take(path)) << content;
+    }
 }
 
 // Refuses every allocation above a limit (the arrays of a huge table), or of one size.

@@ -2,7 +2,7 @@
 // 8-byte values, short files, file faults; one message per failure, none on success, the
 // file released on every path.
 #include "hosts/recording/RecordingHost.h"
-#include "mdx/MDXReaders.h"
+#include "plugin/MDXLoading.h"
 #include "tests/mdx/MDXTestFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FaultPlan.h"

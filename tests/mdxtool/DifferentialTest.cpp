@@ -1,7 +1,8 @@
 // The checker against the library itself: for generated and fuzzed MDX files, the table
 // the checker reads equals, bit for bit, the table the built library loads (run through
 // harmonode-sim --dump, which loads it with dlopen as any host does) wherever the checker
-// reports no error; and the checker says the library refuses a file exactly when it does.
+// reports no error; and the checker says the library refuses a file exactly when it does,
+// with the very line the library sends.
 #include "hosts/mdxtool/MdxCheck.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/Bits.h"
@@ -26,8 +27,9 @@ struct LibraryTable {
 
 LibraryTable load_with_library(const std::string& name, const std::string& directory)
 {
-    const ProgramResult run = run_program_of_test(
-        {sim_program(), "--ch", name, "--type", "V_Src", "--host-dir", directory, "--dump"});
+    const ProgramResult run =
+        run_program_of_test({sim_program(), "--ch", name, "--type", "V_Src", "--host-dir",
+                             directory, "--dump", "--no-check"});
     LibraryTable table;
     table.messages = run.err;
     table.loaded = run.status == 0;
@@ -48,23 +50,24 @@ LibraryTable load_with_library(const std::string& name, const std::string& direc
 
 // Pieces the generated files are made of: what people write, and what they get wrong.
 const char* const kHeaderLines[] = {
-    "TYP:=A",       "TYP:=a",
-    "TYP:=8",       "TYP:=4",
-    "TYP:=N",       "TYP:=O",
-    "TYP:=x",       "TYP:= A",
-    "TYP:=",        "DIM:=3",
-    "DIM:=4",       "DIM:=2",
-    "DIM:=-3",      "dim:=3",
-    "LEN:=1",       "LEN:=2",
-    "LEN:=3",       "LEN:= 2 rows",
-    "LEN:=0",       "LEN:=two",
-    "LNE:=2",       "LEN:=2 DIM:=3",
-    "SEP:=;",       "SEP:=,",
-    "SEP:=x",       "SEP:= ",
-    "SEP:=",        "END:=",
-    "END:=",        "END:=",
-    "a comment",    "Fourier series: f;A;phi",
-    "rows: LEN:=2", "",
+    "TYP:=A",          "TYP:=a",
+    "TYP:=8",          "TYP:=4",
+    "TYP:=N",          "TYP:=O",
+    "TYP:=x",          "TYP:= A",
+    "TYP:=",           "DIM:=3",
+    "DIM:=4",          "DIM:=2",
+    "DIM:=-3",         "dim:=3",
+    "LEN:=1",          "LEN:=2",
+    "LEN:=3",          "LEN:= 2 rows",
+    "LEN:=0",          "LEN:=two",
+    "LEN:=4294967295", "\xEF\xBB\xBFTYP:=A",
+    "LNE:=2",          "LEN:=2 DIM:=3",
+    "SEP:=;",          "SEP:=,",
+    "SEP:=x",          "SEP:= ",
+    "SEP:=",           "END:=",
+    "END:=",           "END:=",
+    "a comment",       "Fourier series: f;A;phi",
+    "rows: LEN:=2",    "",
 };
 const char* const kFields[] = {
     "50",     "0",   "-0", "1.5", " 2.5e3 ",  "0x1.8p1", "inf",   "nan",
@@ -98,8 +101,8 @@ std::string random_value_bytes(std::mt19937& random, std::size_t width)
 std::string generated_file(std::mt19937& random)
 {
     std::string file;
-    const bool crlf = random() % 4 == 0;
-    const char* line_end = crlf ? "\r\n" : "\n";
+    const unsigned line_ends = random() % 8;
+    const char* line_end = line_ends < 2 ? "\r\n" : line_ends == 2 ? "\r" : "\n";
     const int header_lines = static_cast<int>(random() % 5);
     bool binary = false;
     for (int i = 0; i < header_lines; ++i) {
@@ -223,6 +226,8 @@ void compare(const std::string& name, const std::string& directory, const std::s
         "file:\n" + content + "\nchecker:\n" + findings + "library:\n" + library.messages;
     ASSERT_EQ(checked.library_refuses, !library.loaded) << context;
     if (!library.loaded) {
+        ASSERT_TRUE(checked.library_message.has_value()) << context;
+        EXPECT_EQ(library.messages.rfind(*checked.library_message + "\n", 0), 0u) << context;
         ++compared.refused_by_both;
         return;
     }
@@ -273,6 +278,25 @@ TEST(CheckerAgainstLibrary, PairsUnderEveryName)
     }
     EXPECT_EQ(compared.agreeing_tables, 3);
     EXPECT_EQ(compared.refused_by_both, 2);
+}
+
+// Files whose rows the library cannot have, or has in part: the checker's word on them is
+// what this machine's library does (a table too large for it, or one it takes and leaves
+// mostly at 0).
+TEST(CheckerAgainstLibrary, TablesLargerThanTheFile)
+{
+    TempDir directory;
+    const std::string dir = directory.path().string();
+    Compared compared;
+    for (const char* content :
+         {"LEN:=4294967295\nEND:=\n50;1;0;\n", "TYP:=8\nDIM:=3\nLEN:=4294967295\nEND:=\n12345678",
+          "TYP:=4\nDIM:=3\nLEN:=100000\nEND:=\n1234567812345678"}) {
+        directory.write("wave.mdx", content);
+        compare("wave.mdx", dir, content, compared);
+    }
+    // The text file is refused on every machine: without memory for its rows, or at its
+    // second row.
+    EXPECT_GE(compared.refused_by_both, 1);
 }
 
 }  // namespace

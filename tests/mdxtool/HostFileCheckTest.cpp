@@ -27,6 +27,8 @@ void PrintTo(const HintCase& c, std::ostream* os)
 }
 
 const std::string kLongName(300, 'a');
+// Fits CH, but not once a host directory of 101 characters is put in front.
+const std::string kLongOnceResolved = std::string(200, 'b') + ".mdx";
 
 const HintCase kHintCases[] = {
     {"no_ch", std::nullopt, "V_Src", std::nullopt, kInvalidCall,
@@ -42,11 +44,14 @@ const HintCase kHintCases[] = {
     {"both_wrong", std::nullopt, "", std::nullopt, kInvalidCall,
      "prog: hint: CH is missing: give the MDX file's name; TYPE '' is neither V_Src nor I_Src "
      "(in any case)"},
-    {"long_once_resolved", std::string(200, 'b') + ".mdx", "V_Src", "/" + std::string(100, 'd'),
-     "Fourier: The file /ddd can not be opend.",
+    {"long_once_resolved", kLongOnceResolved, "V_Src", "/" + std::string(100, 'd'),
+     "Fourier: The file " + kLongOnceResolved + " can not be opend.",
      "prog: hint: the file name is too long once the host directory is put in front of it (the "
      "library takes at most 259 characters, with directory, name and extension each up to "
      "255)"},
+    {"long_once_resolved_but_another_message", kLongOnceResolved, "V_Src",
+     "/" + std::string(100, 'd'), "Fourier: The file " + kLongOnceResolved + " contains no data.",
+     std::nullopt},
     {"missing_file_of_short_name", "wave.mdx", "V_Src", "/data",
      "Fourier: The file /data/wave.mdx can not be opend.", std::nullopt},
     {"other_message", "wave.mdx", "V_Src", std::nullopt,

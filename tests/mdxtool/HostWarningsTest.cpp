@@ -52,7 +52,7 @@ const SimCase kSimCases[] = {
     {"warning_before_the_run",
      "LEN:=2\nEND:=\n50;325,27;0;\n150;1;0;\n",
      {"--ch", "wave.mdx", "--type", "V_Src"},
-     "harmonode-sim: warning: @/wave.mdx:3: amplitude '325,27' has a decimal comma"},
+     "harmonode-sim: warning: @/wave.mdx:3: amplitude \"325,27\" has a decimal comma"},
     {"warning_before_a_refusal",
      "LEN:=3\nEND:=\n50;1;0;\n",
      {"--ch", "wave.mdx", "--type", "V_Src"},
@@ -153,7 +153,7 @@ TEST(SpiceWarnings, BeforeTheRunAndSilencedByNoCheck)
         run_program_of_test({HX_SPICE_PROGRAM, "--no-check", "-o", csv, netlist});
     EXPECT_EQ(checked.status, 0) << checked.err;
     EXPECT_EQ(checked.err.rfind("harmonode-spice: warning: " + directory.path().string() +
-                                    "/wave.mdx:3: amplitude '1 V' is not entirely a number",
+                                    "/wave.mdx:3: amplitude \"1 V\" is not a number",
                                 0),
               0u)
         << checked.err;

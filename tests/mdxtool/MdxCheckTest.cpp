@@ -6,12 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Expected {
     std::uint64_t line;
@@ -63,22 +74,55 @@ const CheckCase kCases[] = {
      {{1, W, "unknown key LNE:=:"}, {0, E, "no LEN:="}}},
     {"len_more_than_rows",
      "LEN:=3\nEND:=\n50;1;0;\n100;1;0;\n",
-     {{1, E, "only 2 data lines follow"}},
+     {{1, E,
+       "only 2 data lines follow: the library refuses the file (\"Fourier: The file @ is "
+       "invalid in the data line 2.\")"}},
      true},
     {"len_fewer_than_rows",
      "LEN:=1\nEND:=\n50;1;0;\n100;1;0;\n\n150;1;0;\n",
      {{4, W, "2 more lines after the 1 rows"}}},
-    {"dim_two", "DIM:=2\nLEN:=1\nEND:=\n50;1;0;\n", {{1, E, "fewer than 3 channels"}}, true},
+    {"dim_two",
+     "DIM:=2\nLEN:=1\nEND:=\n50;1;0;\n",
+     {{1, E,
+       "fewer than 3 channels: the library refuses the file (\"Fourier: The file @ contains "
+       "too less channels.\")"}},
+     true},
     {"dim_five_binary",
      "TYP:=8\nDIM:=5\nLEN:=1\nEND:=\n" + eight_byte_values({50, 1, 0, 7, 8}),
      {{2, W, "values 4 to 5 of each row skipped"}}},
     {"decimal_comma",
      "LEN:=1\nEND:=\n50;325,27;0;\n",
      {{3, E, "decimal comma: the library reads 325 "}}},
-    {"not_a_number", "LEN:=1\nEND:=\n50;abc;0;\n", {{3, E, "'abc' is not a number: reads as 0"}}},
+    {"not_a_number",
+     "LEN:=1\nEND:=\n50;abc;0;\n",
+     {{3, E, "amplitude \"abc\" is not a number: the library reads 0"}}},
     {"unit_after_number",
      "LEN:=1\nEND:=\n50;325.27 V;0;\n",
-     {{3, W, "not entirely a number: the library reads 325.27"}}},
+     {{3, E, "amplitude \"325.27 V\" is not a number: the library reads 325.27"}}},
+    {"letter_o_for_a_zero",
+     "LEN:=1\nEND:=\n25O;1;0;\n",
+     {{3, E, "frequency \"25O\" is not a number: the library reads 25"}}},
+    {"hexadecimal_number_is_a_number", "LEN:=1\nEND:=\n0x32;1;0;\n", {}},
+    {"byte_order_mark_before_the_header",
+     "\xEF\xBB\xBFLEN:=1\nEND:=\n50;1;0;\n",
+     {{1, W, "begins with a UTF-8 byte-order mark (EF BB BF)"}}},
+    {"utf16_byte_order_mark",
+     std::string("\xFF\xFEL\0E\0N\0:\0=\0"
+                 "1\0\n\0",
+                 16),
+     {{1, E, "UTF-16 byte-order mark"}, {0, E, "no header keys"}}},
+    {"carriage_returns_alone",
+     "LEN:=2\rEND:=\r50;1;0;\r100;1;0;\r",
+     {{1, E, "line ends of a carriage return alone"},
+      {1, W, "END:= on the same line as LEN:= is not read"},
+      {1, W, "LEN:= is followed by"},
+      {0, W, "no END:= line"},
+      {1, E, "frequency \"LEN:=2?END:=?50\" is not a number"},
+      {1, E, "only 1 data lines follow"}},
+     true},
+    {"carriage_returns_alone_in_the_data",
+     "LEN:=1\nEND:=\n50;1;0;\r100;1;0;\n",
+     {{3, E, "line ends of a carriage return alone"}}},
     {"empty_phase", "LEN:=1\nEND:=\n50;1;;\n", {{3, W, "phase is empty"}}},
     {"missing_third_separator",
      "LEN:=1\nEND:=\n50;1;0\n",
@@ -139,7 +183,11 @@ TEST_P(MdxCheckTest, ReportsExactlyTheFindings)
         const CheckFinding& finding = result.findings[i];
         EXPECT_EQ(finding.line, c.findings[i].line) << all;
         EXPECT_EQ(finding.severity, c.findings[i].severity) << all;
-        EXPECT_NE(finding.text.find(c.findings[i].says), std::string::npos) << all;
+        std::string says = c.findings[i].says;
+        if (const auto at = says.find('@'); at != std::string::npos) {
+            says.replace(at, 1, as_resolved(path));
+        }
+        EXPECT_NE(finding.text.find(says), std::string::npos) << all;
         EXPECT_EQ(finding.file, as_resolved(path));
     }
 }
@@ -176,14 +224,43 @@ TEST(MdxCheck, PairReadFromTheDataFileInTheHostDirectory)
     EXPECT_EQ(result.rows[0].phase, 0.25);
 }
 
-TEST(MdxCheck, UnreadableFiles)
+// Files that cannot be opened: the finding says why, then the library's own line.
+TEST(MdxCheck, UnreadableFilesSayWhy)
 {
     TempDir directory;
-    const MdxCheckResult missing =
-        check_mdx_file((directory.path() / "missing.mdx").string(), CheckOptions{});
-    EXPECT_FALSE(missing.readable);
-    ASSERT_EQ(missing.findings.size(), 1u);
-    EXPECT_NE(missing.findings[0].text.find("can not be opened"), std::string::npos);
+    const fs::path dir = directory.path();
+    fs::create_directory(dir / "folder.mdx");
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {(dir / "missing.mdx").string(), "can not be opened: no such file"},
+        {(dir / "folder.mdx").string(), "can not be opened: it is a directory"},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((dir / "pipe.mdx").c_str(), 0600), 0);
+    cases.push_back({(dir / "pipe.mdx").string(), "can not be opened: it is not a regular file"});
+    const std::string locked = directory.write("locked.mdx", "LEN:=1\nEND:=\n50;1;0;\n");
+    const int writer = open(locked.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    cases.push_back({locked, "can not be opened: another program holds it for writing"});
+    // Root reads every file whatever its mode.
+    if (geteuid() != 0) {
+        const std::string closed = directory.write("closed.mdx", "LEN:=1\nEND:=\n50;1;0;\n");
+        fs::permissions(closed, fs::perms::none);
+        cases.push_back({closed, "can not be opened: permission denied"});
+    }
+#endif
+    for (const auto& [path, says] : cases) {
+        const MdxCheckResult result = check_mdx_file(path, CheckOptions{});
+        EXPECT_FALSE(result.readable) << path;
+        ASSERT_EQ(result.findings.size(), 1u) << path;
+        EXPECT_EQ(result.findings[0].text.rfind(says, 0), 0u) << result.findings[0].text;
+        const std::string message = "Fourier: The file " + as_resolved(path) + " can not be opend.";
+        EXPECT_EQ(result.library_message, message);
+        EXPECT_NE(result.findings[0].text.find("(\"" + message + "\")"), std::string::npos);
+    }
+#ifndef _WIN32
+    close(writer);
+#endif
 
     const MdxCheckResult too_long = check_mdx_file(std::string(300, 'a'), CheckOptions{});
     EXPECT_FALSE(too_long.readable);

@@ -66,7 +66,7 @@ TEST_P(CheckStatusTest, ExitStatus)
 {
     TempDir directory;
     directory.write("clean.mdx", "LEN:=1\nEND:=\n50;1;0;\n");
-    directory.write("warning.mdx", "LEN:=1\nEND:=\n50;1 V;0;\n");
+    directory.write("warning.mdx", "LEN:=1\nEND:=\n-50;1;0;\n");
     directory.write("error.mdx", "LEN:=1\nEND:=\n50;1,5;0;\n");
     std::vector<std::string> arguments = GetParam().arguments;
     for (std::string& argument : arguments) {
@@ -79,9 +79,9 @@ TEST_P(CheckStatusTest, ExitStatus)
 
 const StatusCase kStatusCases[] = {
     {"clean", {"check", "@clean.mdx"}, 0, "1 row, DC 0, 50 to 50 Hz"},
-    {"warning", {"check", "@warning.mdx"}, 0, "warning: amplitude '1 V'"},
+    {"warning", {"check", "@warning.mdx"}, 0, "warning: negative frequency -50"},
     {"warning_strict", {"check", "--strict", "@warning.mdx"}, 1, "warning:"},
-    {"error", {"check", "@clean.mdx", "@error.mdx"}, 1, "error.mdx:3: error: amplitude '1,5'"},
+    {"error", {"check", "@clean.mdx", "@error.mdx"}, 1, "error.mdx:3: error: amplitude \"1,5\""},
     {"missing", {"check", "@error.mdx", "@missing.mdx"}, 2, "missing.mdx: error: can not be"},
     {"bare_name_in_host_dir", {"check", "--host-dir", "@", "clean.mdx"}, 0, "1 row"},
     {"unknown_option", {"check", "--fast", "@clean.mdx"}, 2, "check: unknown option --fast"},
@@ -209,7 +209,12 @@ TEST(MdxConvert, HugeClaimedBinaryBlockIsRefusedQuickly)
     const ProgramResult run =
         run_mdx({"convert", in, "-o", (directory.path() / "out.mdx").string(), "--format", "text"});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("from row 0 on the library reads 0"), std::string::npos) << run.err;
+    // What the library does here: without room for 96 GB of rows it refuses the file; where
+    // the system promises them, it reads the one value the file holds.
+    EXPECT_TRUE(run.err.find("Insufficient memory (96000000000 bytes needed)") !=
+                    std::string::npos ||
+                run.err.find("from row 0 on the library reads 0") != std::string::npos)
+        << run.err;
 }
 
 // The size a PNG's IHDR chunk or an SVG's root element gives; {0, 0} when it is neither.

@@ -129,8 +129,9 @@ const ErrorCase kCases[] = {
      {},
      Library::kHarmonode,
      1,
-     "harmonode-spice: warning: {dir}/two.mdx:2: DIM:= gives 2: fewer than 3 channels, the "
-     "library refuses the file\n"
+     "harmonode-spice: warning: {dir}/two.mdx:2: DIM:= gives 2: fewer than 3 channels: the "
+     "library refuses the file (\"Fourier: The file {dir}/two.mdx contains too less "
+     "channels.\")\n"
      "Fourier: The file {dir}/two.mdx contains too less channels.\n"
      "harmonode-spice: I1: the initialisation callback Initialize_Harmonode returned 0\n",
      Match::kExact},

@@ -1,4 +1,4 @@
-#include "platform/MDXFileName.h"
+#include "mdx/MDXFileName.h"
 
 #include "platform/CCharacters.h"
 

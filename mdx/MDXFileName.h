@@ -11,8 +11,8 @@
 // "wave.mdx") gets the host directory, with "/" added; a name with a directory, relative
 // or absolute, stands as it is. File names are case-sensitive, so the case is kept and the
 // extensions ".mdk" and ".mda" are compared in any case. Slash and backslash both split.
-#ifndef HARMONODE_PLATFORM_MDXFILENAME_H
-#define HARMONODE_PLATFORM_MDXFILENAME_H
+#ifndef HARMONODE_MDX_MDXFILENAME_H
+#define HARMONODE_MDX_MDXFILENAME_H
 
 #include <cstddef>
 #include <cstdint>
