@@ -7,11 +7,6 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-con
 if(HARMONODE_WERROR)
   add_compile_options(-Werror)
 endif()
-# g++ 12 warns, wrongly, of overlapping copies inside std::string's C++20 operator+ when it
-# inlines deeply (MinGW's -O3: GCC bug 105651); later compilers do not.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
-endif()
 
 if(WIN32)
   # Print numbers exactly as Linux does (no 1.#QNAN, two-digit exponents), and need nothing
