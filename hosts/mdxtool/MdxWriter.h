@@ -3,12 +3,13 @@
 // back gives the rows written (text with %.17g and 8-byte values exactly; 4-byte values
 // rounded to single precision).
 //
-// Files appear whole or not at all: each is written beside its final name and renamed
-// once it is complete.
+// Files appear whole or not at all (hosts/common/OutputFile.h).
 #ifndef HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
 #define HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
 
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/SeriesRow.h"
+#include "hosts/mdxtool/ToolError.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,9 +42,16 @@ MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& 
 // a pair) and a line break, then for binary4 how many values lost precision, on stdout.
 void print_files_written(const MdxWriteResult& written);
 
-// Writes bytes to path through a file beside it that is renamed at the end; throws
-// ToolError naming path on failure and leaves nothing behind. For other outputs of the
-// program (CSV, pictures) that must also appear whole or not at all.
-void write_file_whole(const std::string& path, const std::string& bytes);
+// Runs writing, which writes through OutputFile; a file that can not be written ends the
+// program with status 1, as every failed output of harmonode-mdx does.
+template <typename Writing>
+void write_tool_output(Writing&& writing)
+{
+    try {
+        writing();
+    } catch (const HostError& error) {
+        throw tool_failure(error.what());
+    }
+}
 
 #endif

@@ -3,6 +3,7 @@
 #include "hosts/common/HostError.h"
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
+#include "hosts/common/OutputFile.h"
 #include "hosts/common/TableRecord.h"
 #include "hosts/mdxtool/HostFileCheck.h"
 #include "hosts/sim/CsvTable.h"
@@ -17,6 +18,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -80,9 +84,31 @@ void print_summary(const SimOptions& options, const CsvTable& table)
                 shortest_number(table.emf_max()).c_str());
 }
 
+// The files a run writes: opened before the library is loaded, so that a name that can
+// not be written is a usage error before anything runs, and put in place together at the
+// end of a run that succeeded. A run that fails leaves none of them.
+struct RunOutputs {
+    std::optional<OutputFile> csv;
+    std::optional<OutputFile> save;
+    std::optional<OutputFile> picture;
+
+    explicit RunOutputs(const SimOptions& options)
+    {
+        if (options.csv_file) csv.emplace(*options.csv_file);
+        if (options.save_file) save.emplace(*options.save_file);
+        if (options.plot_file) picture.emplace(*options.plot_file);
+    }
+    void commit()
+    {
+        for (std::optional<OutputFile>* output : {&csv, &save, &picture}) {
+            if (*output) (*output)->commit();
+        }
+    }
+};
+
 // Everything after the initialisation; the instance closes itself on every other path.
 void run_initialised(const SimOptions& options, const std::vector<std::uint8_t>& restore_record,
-                     ModelInstance& instance, std::FILE* csv_file)
+                     ModelInstance& instance, RunOutputs& outputs)
 {
     if (options.restore_file) instance.restore(restore_record, *options.restore_file);
     if (options.dump) {
@@ -91,21 +117,42 @@ void run_initialised(const SimOptions& options, const std::vector<std::uint8_t>&
         instance.close();
         return;
     }
-    CsvTable table(csv_file != nullptr ? csv_file : stdout);
+    CsvTable table(outputs.csv ? outputs.csv->stream() : stdout);
     std::vector<CsvRow> picture_rows;
     if (options.plot_file) table.keep_rows_in(&picture_rows);
     run_transient(instance, Load{options.resistance, options.capacitance}, options.grid, table);
-    if (!table.finish()) {
-        throw usage_error((options.csv_file ? *options.csv_file : std::string("stdout")) +
-                          " can not be written");
+    if (!outputs.csv && !table.finish()) throw run_failure("stdout can not be written");
+    if (outputs.save) {
+        const std::vector<std::uint8_t> record = instance.save();
+        outputs.save->write(
+            std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
     }
-    if (options.save_file) write_whole_file(*options.save_file, instance.save());
     instance.close();
-    if (options.csv_file) print_summary(options, table);
-    if (options.plot_file) {
-        draw_run_picture(*options.plot_file, picture_rows, options.ch.value_or("harmonode-sim"),
+    if (outputs.picture) {
+        draw_run_picture(*outputs.picture, picture_rows, options.ch.value_or("harmonode-sim"),
                          !is_current_source(options.type));
     }
+    outputs.commit();
+    if (options.csv_file) print_summary(options, table);
+}
+
+// The trace is the record of what happened, so it is put in place also when the run
+// fails: whole, up to where the run ended.
+void commit_trace_after(std::optional<OutputFile>& trace_file, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (...) {
+        if (trace_file) {
+            try {
+                trace_file->commit();
+            } catch (...) {
+                // The run's own error is the one to report.
+            }
+        }
+        throw;
+    }
+    if (trace_file) trace_file->commit();
 }
 
 int run(const std::vector<std::string>& arguments)
@@ -128,26 +175,29 @@ int run(const std::vector<std::string>& arguments)
     // The files the host is given, before the library is loaded.
     const std::vector<std::uint8_t> restore_record =
         options.restore_file ? read_whole_file(*options.restore_file) : std::vector<std::uint8_t>();
-    const OutputFile trace_file(options.trace_file);
-    const OutputFile csv_file(options.csv_file);
+    std::optional<OutputFile> trace_file;
+    if (options.trace_file) trace_file.emplace(*options.trace_file);
+    RunOutputs outputs(options);
 
     // Every host operation goes to the trace file as it happens; nothing is kept.
     Trace trace;
-    trace.set_on(trace_file.get() != nullptr);
+    trace.set_on(trace_file.has_value());
     trace.set_kept(false);
-    trace.mirror_to(trace_file.get());
-    const ModelLibrary library(options.library ? *options.library : library_beside_program(),
-                               &trace);
-    const InstanceOptions given = instance_options(options, trace);
-    if (!options.no_check) {
-        for (const std::string& line :
-             warnings_before_load("harmonode-sim", checked_file(options, given))) {
-            std::fprintf(stderr, "%s\n", line.c_str());
+    trace.mirror_to(trace_file ? trace_file->stream() : nullptr);
+    commit_trace_after(trace_file, [&] {
+        const ModelLibrary library(options.library ? *options.library : library_beside_program(),
+                                   &trace);
+        const InstanceOptions given = instance_options(options, trace);
+        if (!options.no_check) {
+            for (const std::string& line :
+                 warnings_before_load("harmonode-sim", checked_file(options, given))) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+            std::fflush(stderr);
         }
-        std::fflush(stderr);
-    }
-    ModelInstance instance(library, given);
-    run_initialised(options, restore_record, instance, csv_file.get());
+        ModelInstance instance(library, given);
+        run_initialised(options, restore_record, instance, outputs);
+    });
     return kExitDone;
 }
 

@@ -195,7 +195,7 @@ const ErrorCase kRunCases[] = {
      {"-o", "{dir}/no/such/out.csv"},
      Library::kHarmonode,
      2,
-     "harmonode-spice: {dir}/no/such/out.csv can not be written\n",
+     "harmonode-spice: {dir}/no/such/out.csv: can not be written: No such file or directory\n",
      Match::kExact},
     {"NgspiceError",
      "broken\nR1 in 0 1k\nD1 in 0 nomodel\n.tran 10u 1m\n.end\n",
