@@ -80,6 +80,56 @@ std::string followed_links(const std::string& target)
 
 }  // namespace
 
+#ifndef _WIN32
+namespace {
+
+#ifdef __GLIBC__
+// The stream's writes go through here so that the first failure's errno is kept: the C
+// library drops what it could not write, and a later flush would succeed and say nothing.
+ssize_t write_down(void* cookie, const char* bytes, std::size_t size)
+{
+    auto* sink = static_cast<OutputFile::DescriptorSink*>(cookie);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(sink->descriptor, bytes + done, size - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (sink->error == 0) sink->error = written < 0 ? errno : ENOSPC;
+            return static_cast<ssize_t>(done);
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int close_down(void* cookie)
+{
+    auto* sink = static_cast<OutputFile::DescriptorSink*>(cookie);
+    if (::close(sink->descriptor) == 0) return 0;
+    if (sink->error == 0) sink->error = errno;
+    return -1;
+}
+#endif
+
+}  // namespace
+
+std::FILE* OutputFile::stream_on(int descriptor)
+{
+    sink_.descriptor = descriptor;
+#ifdef __GLIBC__
+    std::FILE* file = ::fopencookie(&sink_, "wb", {nullptr, write_down, nullptr, close_down});
+#else
+    std::FILE* file = ::fdopen(descriptor, "wb");
+#endif
+    if (file == nullptr) {
+        const int why = errno;
+        ::close(descriptor);
+        errno = why;
+    }
+    return file;
+}
+#endif
+
 std::string random_temporary_name()
 {
     static constexpr char kLetters[] =
@@ -148,12 +198,8 @@ OutputFile::OutputFile(const std::string& target, TemporaryNames names)
         // A FIFO or a device takes the contents as they come.
         const int descriptor = ::open(real_path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (descriptor < 0) throw cannot_create(std::strerror(errno));
-        file_ = ::fdopen(descriptor, "wb");
-        if (file_ == nullptr) {
-            const int why = errno;
-            ::close(descriptor);
-            throw cannot_create(std::strerror(why));
-        }
+        file_ = stream_on(descriptor);
+        if (file_ == nullptr) throw cannot_create(std::strerror(errno));
         return;
     }
     whole_ = true;
@@ -162,8 +208,8 @@ OutputFile::OutputFile(const std::string& target, TemporaryNames names)
 #ifdef O_TMPFILE
     // Linked into the folder at commit through /proc, so only where /proc is there.
     if (::access("/proc/self/fd", X_OK) == 0) {
-        descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                            0666);
+        descriptor =
+            ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
             unnamed_ = true;
         } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -173,8 +219,8 @@ OutputFile::OutputFile(const std::string& target, TemporaryNames names)
 #endif
     for (int tries = 0; descriptor < 0 && tries < kNameTries; ++tries) {
         temporary_ = folder + names_();
-        descriptor = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            0666);
+        descriptor =
+            ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST) {
             const int why = errno;
             temporary_.clear();
@@ -185,10 +231,9 @@ OutputFile::OutputFile(const std::string& target, TemporaryNames names)
         temporary_.clear();
         throw cannot_create("no temporary name beside it is free");
     }
-    file_ = ::fdopen(descriptor, "wb");
+    file_ = stream_on(descriptor);
     if (file_ == nullptr) {
         const int why = errno;
-        ::close(descriptor);
         discard();
         throw cannot_create(std::strerror(why));
     }
@@ -227,8 +272,9 @@ void OutputFile::commit()
     if (finished_) return;
     // A write that failed earlier (the stream keeps its error) is reported by its own
     // errno when the flush fails again, which it does on a full disk or a size limit.
-    if (std::fflush(file_) != 0) fail(std::strerror(errno));
-    if (std::ferror(file_) != 0) fail("not all of it was written");
+    const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    if (sink_.error != 0) fail(std::strerror(sink_.error));
+    if (!flushed) fail(errno != 0 ? std::strerror(errno) : "not all of it was written");
     if (standard_) {
         finished_ = true;
         return;
@@ -236,13 +282,13 @@ void OutputFile::commit()
 #ifdef _WIN32
     if (whole_ && ::_commit(::_fileno(file_)) != 0) fail(std::strerror(errno));
 #else
-    if (whole_ && ::fsync(::fileno(file_)) != 0) fail(std::strerror(errno));
+    if (whole_ && ::fsync(sink_.descriptor) != 0) fail(std::strerror(errno));
 #endif
 #if !defined(_WIN32) && defined(O_TMPFILE)
     if (unnamed_) {
         // The file gets its name only now, one that nothing else holds (linkat never
         // replaces nor follows what is there).
-        const std::string descriptor = "/proc/self/fd/" + std::to_string(::fileno(file_));
+        const std::string descriptor = "/proc/self/fd/" + std::to_string(sink_.descriptor);
         const std::string folder = folder_prefix(real_path_);
         for (int tries = 0; temporary_.empty() && tries < kNameTries; ++tries) {
             const std::string name = folder + names_();
@@ -258,6 +304,7 @@ void OutputFile::commit()
 #endif
     const int closed = std::fclose(file_);
     file_ = nullptr;
+    if (sink_.error != 0) fail(std::strerror(sink_.error));
     if (closed != 0) fail(std::strerror(errno));
     if (!whole_) {
         finished_ = true;

@@ -51,7 +51,17 @@ public:
     // later calls do nothing.
     void commit();
 
+    // The descriptor under the stream, and the first error writing to it (the writer's
+    // own business, public only for the C library's callbacks).
+    struct DescriptorSink {
+        int descriptor = -1;
+        int error = 0;
+    };
+
 private:
+#ifndef _WIN32
+    std::FILE* stream_on(int descriptor);
+#endif
     [[noreturn]] void fail(const std::string& why) const;
     void discard();
 
@@ -60,9 +70,10 @@ private:
     std::string temporary_;  // the temporary file's name beside it, when it has one
     TemporaryNames names_;
     std::FILE* file_ = nullptr;
-    bool whole_ = false;      // written beside the target and renamed at the end
-    bool unnamed_ = false;    // an O_TMPFILE file that gets its temporary name at commit
-    bool standard_ = false;   // standard output, never closed here
+    DescriptorSink sink_;
+    bool whole_ = false;     // written beside the target and renamed at the end
+    bool unnamed_ = false;   // an O_TMPFILE file that gets its temporary name at commit
+    bool standard_ = false;  // standard output, never closed here
     bool finished_ = false;
 };
 

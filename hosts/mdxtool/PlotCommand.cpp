@@ -1,8 +1,8 @@
 // harmonode-mdx plot: the waveform of an MDX file over a few periods and its spectrum.
+#include "hosts/common/OutputFile.h"
 #include "hosts/mdxtool/CheckedTable.h"
 #include "hosts/mdxtool/CommandArguments.h"
 #include "hosts/mdxtool/Commands.h"
-#include "hosts/common/OutputFile.h"
 #include "hosts/mdxtool/GnuplotPipe.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/SeriesSummary.h"
