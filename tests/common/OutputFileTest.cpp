@@ -174,8 +174,7 @@ TEST(OutputFile, NeverWritesThroughANameItDidNotJustCreate)
         EXPECT_EQ(fs::is_symlink(planted), c.link) << c.name;
         EXPECT_EQ(file_text(planted.string()), c.link ? "not ours\n" : "not ours either\n")
             << c.name;
-        EXPECT_EQ(names_in(dir.path()),
-                  (std::set<std::string>{".hxplanted", "out.csv", "victim"}))
+        EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{".hxplanted", "out.csv", "victim"}))
             << c.name;
     }
 }

@@ -1,0 +1,186 @@
+// harmonode-sim's output files appear whole or not at all: a run that fails, at whatever
+// point, or is killed midway leaves no new file and an existing one as it was; a file that
+// can not be written is reported by its name.
+#include "host/HarmonodeModel.h"
+#include "tests/sim/RunProgram.h"
+
+#include "tests/support/FileText.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+const char kWave[] = "TYP:=A\nDIM:=3\nLEN:=2\nSEP:=;\nEND:=\n0;1.5;0;\n50;10;0.5;\n";
+
+std::map<std::string, std::string> files_in(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? file_text(entry.path().string()) : "(no regular file)";
+    }
+    return files;
+}
+
+struct FailedRunCase {
+    const char* name;
+    std::vector<std::string> arguments;  // after the program; {dir} is the folder
+    bool fake_library;                   // the stand-in library instead of the built one
+};
+
+std::vector<std::string> with_dir(std::vector<std::string> arguments, const std::string& dir)
+{
+    for (std::string& argument : arguments) {
+        if (argument == "{dir}") argument = dir;
+    }
+    return arguments;
+}
+
+TEST(SimWholeOutput, ARunThatFailsLeavesNoNewFileAndAnExistingOneAsItWas)
+{
+    const std::vector<std::string> outputs = {"-o", "out.csv", "--save", "state.bin"};
+    const FailedRunCase cases[] = {
+        {"the MDX file is missing", {"--ch", "nothere.mdx", "--type", kKindVoltage}, false},
+        {"the circuit is singular after the operating point",
+         {"--ch", "wave.mdx", "--type", kKindCurrent, "--r", "inf"},
+         false},
+        {"the restore record is too long",
+         {"--ch", "wave.mdx", "--type", kKindVoltage, "--restore", "long.bin"},
+         false},
+        {"the time step fails after a hundred rows", {"--ch", "refuse-late"}, true},
+        {"the time step passes out an error", {"--ch", "throw-step"}, true},
+    };
+    for (const FailedRunCase& c : cases) {
+        for (const bool existing : {false, true}) {
+            const TempDir dir;
+            dir.write("wave.mdx", kWave);
+            dir.write("long.bin", std::string(20, '\0') + "x");
+            if (existing) {
+                dir.write("out.csv", "the rows of the run before\n");
+                dir.write("state.bin", "the record of the run before");
+            }
+            const auto before = files_in(dir.path());
+            std::vector<std::string> arguments = {
+                sim_program(), "--lib", c.fake_library ? fake_library() : model_library(),
+                "--host-dir", dir.path().string()};
+            for (const std::string& argument : with_dir(c.arguments, dir.path().string()))
+                arguments.push_back(argument);
+            arguments.insert(arguments.end(), outputs.begin(), outputs.end());
+            const ProgramResult r = run_program_of_test(arguments, dir.path().string());
+            EXPECT_EQ(r.status, 1) << c.name << r.err;
+            EXPECT_EQ(r.out, "") << c.name;
+            EXPECT_EQ(files_in(dir.path()), before) << c.name << (existing ? ", existing" : "");
+        }
+    }
+}
+
+struct WriteErrorCase {
+    const char* name;
+    std::vector<std::string> arguments;  // added to a run that succeeds
+    const char* limit;                   // the shell's ulimit -f (blocks of 512 bytes)
+    std::string err;
+};
+
+// A full device, and a file size limit.
+TEST(SimWholeOutput, AFileThatCanNotBeWrittenIsNamedAndTheRunFails)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "SKIPPED: no /dev/full here";
+    const TempDir dir;
+    dir.write("wave.mdx", kWave);
+    const std::string big = (dir.path() / "big.csv").string();
+    const WriteErrorCase cases[] = {
+        {"csv",
+         {"-o", "/dev/full"},
+         "unlimited",
+         "/dev/full: can not be written: No space left on device"},
+        {"save",
+         {"-o", "/dev/null", "--save", "/dev/full"},
+         "unlimited",
+         "/dev/full: can not be written: No space left on device"},
+        {"trace",
+         {"-o", "/dev/null", "--trace", "/dev/full"},
+         "unlimited",
+         "/dev/full: can not be written: No space left on device"},
+        {"size limit", {"-o", big}, "8", big + ": can not be written: File too large"},
+    };
+    for (const WriteErrorCase& c : cases) {
+        std::vector<std::string> arguments = {
+            "/bin/sh",    "-c",      std::string("ulimit -f ") + c.limit + " && exec \"$0\" \"$@\"",
+            sim_program(), "--lib",  model_library(),
+            "--ch",       "wave.mdx", "--type",
+            kKindVoltage, "--host-dir", dir.path().string()};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramResult r = run_program_of_test(arguments);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, "harmonode-sim: " + c.err + "\n") << c.name;
+    }
+    EXPECT_EQ(files_in(dir.path()).size(), 1u) << "only wave.mdx";
+}
+
+// Killed while it runs, it leaves the CSV's old contents and nothing else. The trace goes
+// to a FIFO the test reads: once a thousand host calls came through, the run is midway.
+TEST(SimWholeOutput, ARunKilledMidwayLeavesNoNewFile)
+{
+    const TempDir dir;
+    dir.write("wave.mdx", kWave);
+    dir.write("out.csv", "the rows of the run before\n");
+    const fs::path fifo = dir.path() / "trace";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto before = files_in(dir.path());
+
+    const std::vector<std::string> arguments = {
+        sim_program(), "--lib",     model_library(),         "--ch",    "wave.mdx",
+        "--type",      kKindVoltage, "--host-dir",           dir.path().string(),
+        "--tstop",     "100",       "-o",                   (dir.path() / "out.csv").string(),
+        "--save",      (dir.path() / "state.bin").string(), "--trace", fifo.string()};
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Read without waiting, so that a run that ends early (or never opens its trace) ends
+    // the test too.
+    const int trace = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(trace, 0);
+    int lines = 0;
+    bool exited = false;
+    while (lines < 1000 && !exited) {
+        char chunk[4096];
+        const ssize_t count = ::read(trace, chunk, sizeof chunk);
+        for (ssize_t i = 0; i < count; ++i) lines += chunk[i] == '\n' ? 1 : 0;
+        if (count <= 0) exited = ::waitpid(child, nullptr, WNOHANG) == child;
+    }
+    ASSERT_FALSE(exited) << "the run ended before it was killed";
+    ::kill(child, SIGKILL);
+    ::close(trace);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(files_in(dir.path()), before);
+}
+
+}  // namespace
