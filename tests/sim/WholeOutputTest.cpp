@@ -79,9 +79,9 @@ TEST(SimWholeOutput, ARunThatFailsLeavesNoNewFileAndAnExistingOneAsItWas)
                 dir.write("state.bin", "the record of the run before");
             }
             const auto before = files_in(dir.path());
-            std::vector<std::string> arguments = {
-                sim_program(), "--lib", c.fake_library ? fake_library() : model_library(),
-                "--host-dir", dir.path().string()};
+            std::vector<std::string> arguments = {sim_program(), "--lib",
+                                                  c.fake_library ? fake_library() : model_library(),
+                                                  "--host-dir", dir.path().string()};
             for (const std::string& argument : with_dir(c.arguments, dir.path().string()))
                 arguments.push_back(argument);
             arguments.insert(arguments.end(), outputs.begin(), outputs.end());
@@ -124,10 +124,18 @@ TEST(SimWholeOutput, AFileThatCanNotBeWrittenIsNamedAndTheRunFails)
     };
     for (const WriteErrorCase& c : cases) {
         std::vector<std::string> arguments = {
-            "/bin/sh",    "-c",      std::string("ulimit -f ") + c.limit + " && exec \"$0\" \"$@\"",
-            sim_program(), "--lib",  model_library(),
-            "--ch",       "wave.mdx", "--type",
-            kKindVoltage, "--host-dir", dir.path().string()};
+            "/bin/sh",
+            "-c",
+            std::string("ulimit -f ") + c.limit + " && exec \"$0\" \"$@\"",
+            sim_program(),
+            "--lib",
+            model_library(),
+            "--ch",
+            "wave.mdx",
+            "--type",
+            kKindVoltage,
+            "--host-dir",
+            dir.path().string()};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const ProgramResult r = run_program_of_test(arguments);
         EXPECT_EQ(r.status, 1) << c.name;
@@ -147,13 +155,26 @@ TEST(SimWholeOutput, ARunKilledMidwayLeavesNoNewFile)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto before = files_in(dir.path());
 
-    const std::vector<std::string> arguments = {
-        sim_program(), "--lib",     model_library(),         "--ch",    "wave.mdx",
-        "--type",      kKindVoltage, "--host-dir",           dir.path().string(),
-        "--tstop",     "100",       "-o",                   (dir.path() / "out.csv").string(),
-        "--save",      (dir.path() / "state.bin").string(), "--trace", fifo.string()};
+    const std::vector<std::string> arguments = {sim_program(),
+                                                "--lib",
+                                                model_library(),
+                                                "--ch",
+                                                "wave.mdx",
+                                                "--type",
+                                                kKindVoltage,
+                                                "--host-dir",
+                                                dir.path().string(),
+                                                "--tstop",
+                                                "100",
+                                                "-o",
+                                                (dir.path() / "out.csv").string(),
+                                                "--save",
+                                                (dir.path() / "state.bin").string(),
+                                                "--trace",
+                                                fifo.string()};
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
