@@ -67,7 +67,7 @@ InstanceOptions instance_options(const SimOptions& options, Trace& trace)
         }
         std::fflush(stderr);
     };
-    instance.trace = &trace;
+    instance.trace = trace.on() ? &trace : nullptr;
     instance.def_name = options.def_name;
     instance.analysis = static_cast<eAnlsType>(options.analysis);
     instance.gives_memory = !options.refuse_memory;
@@ -186,7 +186,7 @@ int run(const std::vector<std::string>& arguments)
     trace.mirror_to(trace_file ? trace_file->stream() : nullptr);
     commit_trace_after(trace_file, [&] {
         const ModelLibrary library(options.library ? *options.library : library_beside_program(),
-                                   &trace);
+                                   trace.on() ? &trace : nullptr);
         const InstanceOptions given = instance_options(options, trace);
         if (!options.no_check) {
             for (const std::string& line :

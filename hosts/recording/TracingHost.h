@@ -1,0 +1,111 @@
+// The tracing layer: a CUModDecl and a CModUser put around any other (the embedding
+// layer's instance, the recording host's answers) that write every operation the library
+// calls as one line of a trace, then forward it and hand back the answer unchanged.
+//
+// A trace line is the operation's name followed by its arguments, separated by single
+// spaces; the object receiving the call is not printed (see TraceFormat.h for the values).
+// Only calls made by the library are lines: the host's answers and the host's own calls
+// into the library are not. Installed callbacks are printed by name where the namer knows
+// one, else as `ptr` (`null` for none).
+#ifndef HARMONODE_HOSTS_RECORDING_TRACINGHOST_H
+#define HARMONODE_HOSTS_RECORDING_TRACINGHOST_H
+
+#include "host/VantorixUser.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The lines of one trace, optionally mirrored to a file as they are written.
+class Trace {
+public:
+    void add(std::string line);
+    const std::vector<std::string>& lines() const { return lines_; }
+    void clear() { lines_.clear(); }
+    // Mirrors every later line to this file (LF line ends), flushed line by line so that
+    // a FIFO or a terminal sees each call as it happens; null stops mirroring.
+    void mirror_to(std::FILE* file) { mirror_ = file; }
+    // A trace that is off formats nothing and keeps nothing.
+    void set_on(bool on) { on_ = on; }
+    bool on() const { return on_; }
+    // A trace that keeps no lines only mirrors them (a long run traced to a file).
+    void set_kept(bool kept) { kept_ = kept; }
+
+private:
+    bool on_ = true;
+    bool kept_ = true;
+    std::vector<std::string> lines_;
+    std::FILE* mirror_ = nullptr;
+};
+
+// The exported name of an installed callback, or "" when it has none.
+using CallbackNamer = std::function<std::string(const void*)>;
+
+class TracingDecl : public CUModDecl {
+public:
+    TracingDecl(CUModDecl& inner, Trace& trace) : inner_(inner), trace_(trace) {}
+    TracingDecl(const TracingDecl&) = delete;
+    TracingDecl& operator=(const TracingDecl&) = delete;
+
+    std::int32_t SetDefName(const char* szName) override;
+    std::int32_t SetModelType(eUModType eType) override;
+    std::int32_t SetSimPref(std::uint32_t nPref) override;
+
+private:
+    CUModDecl& inner_;
+    Trace& trace_;
+};
+
+class TracingInstance : public CModUser {
+public:
+    TracingInstance(CModUser& inner, Trace& trace, CallbackNamer namer = {})
+        : inner_(inner), trace_(trace), namer_(std::move(namer))
+    {
+    }
+    TracingInstance(const TracingInstance&) = delete;
+    TracingInstance& operator=(const TracingInstance&) = delete;
+
+    const char* GetDefName() override;
+    eAnlsType GetAnalysisType() override;
+    std::int32_t AddAvailableAnalysisType(eAnlsType eType, const char* szText) override;
+    std::int32_t SetUMODPrepFct(UMODFCT pFct) override;
+    std::int32_t SetUMODInitFct(UMODFCT pFct) override;
+    std::int32_t SetUMODSimFct(UMODFCT pFct) override;
+    std::int32_t SetUMODCloseFct(UMODFCT pFct) override;
+    std::int32_t SetUMODValidFct(UMODFCT pFct) override;
+    std::int32_t SetUMODSerializerFct(UMODSERFCT pFct) override;
+    std::int32_t AddNode__c(const char* szName, const char* szNature) override;
+    std::int32_t AddNode_nc(const char* szName, const char* szDefault, std::int32_t nKind,
+                            std::int32_t nFlags) override;
+    std::int32_t AddNode_nc(const char* szName, double dDefault, std::int32_t nKind,
+                            std::int32_t nFlags) override;
+    std::int32_t SetDataTypeNode_nc(const char* szName, eDataType eType) override;
+    std::int32_t SetUnitNameNode_nc(const char* szName, const char* szUnit,
+                                    const char* szQuantity) override;
+    void* AllocateUserDataMemory(std::uint32_t nSize) override;
+    std::int32_t SetUserData(void* pData, std::uint32_t nSize) override;
+    void* GetUserData(std::uint32_t* pnSize) override;
+    const char* GetValNode_ncFile(const char* szName) override;
+    const char* GetNode_ncParam(const char* szName) override;
+    std::int32_t SetSymbolicGSEntry(std::int32_t nRow, std::int32_t nColumn) override;
+    std::int32_t SetRealGSEntry(std::int32_t nRow, std::int32_t nColumn, double dValue) override;
+    std::int32_t SetRealRSEntry(std::int32_t nRow, double dValue) override;
+    double GetSVVal(std::int32_t nIndex) override;
+    double GetDSVVal(std::int32_t nIndex) override;
+    std::int32_t SetValNode_nc(const char* szName, double dValue) override;
+    double GetSimulationTime() override;
+    std::int32_t ReportMessage(std::int32_t nKind, const char* szText) override;
+    std::int32_t GetHostPath(std::int32_t nKind, char* szBuffer, std::int32_t nSize) override;
+
+private:
+    std::string callback_name(const void* address) const;
+
+    CModUser& inner_;
+    Trace& trace_;
+    CallbackNamer namer_;
+};
+
+#endif
