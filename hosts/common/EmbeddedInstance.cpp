@@ -33,41 +33,19 @@ std::int32_t EmbeddedInstance::AddAvailableAnalysisType(eAnlsType, const char*)
     return 1;
 }
 
-std::int32_t EmbeddedInstance::SetUMODPrepFct(UMODFCT pFct)
-{
-    installed_.prepare = pFct;
-    return 1;
-}
-
-std::int32_t EmbeddedInstance::SetUMODInitFct(UMODFCT pFct)
-{
-    installed_.initialize = pFct;
-    return 1;
-}
-
-std::int32_t EmbeddedInstance::SetUMODSimFct(UMODFCT pFct)
-{
-    installed_.simulate = pFct;
-    return 1;
-}
-
-std::int32_t EmbeddedInstance::SetUMODCloseFct(UMODFCT pFct)
-{
-    installed_.close = pFct;
-    return 1;
-}
-
-std::int32_t EmbeddedInstance::SetUMODValidFct(UMODFCT pFct)
-{
-    installed_.validate = pFct;
-    return 1;
-}
-
-std::int32_t EmbeddedInstance::SetUMODSerializerFct(UMODSERFCT pFct)
-{
-    installed_.serialize = pFct;
-    return 1;
-}
+#define HX_INSTALLER(Operation, Callback, field)            \
+    std::int32_t EmbeddedInstance::Operation(Callback pFct) \
+    {                                                       \
+        installed_.field = pFct;                            \
+        return 1;                                           \
+    }
+HX_INSTALLER(SetUMODPrepFct, UMODFCT, prepare)
+HX_INSTALLER(SetUMODInitFct, UMODFCT, initialize)
+HX_INSTALLER(SetUMODSimFct, UMODFCT, simulate)
+HX_INSTALLER(SetUMODCloseFct, UMODFCT, close)
+HX_INSTALLER(SetUMODValidFct, UMODFCT, validate)
+HX_INSTALLER(SetUMODSerializerFct, UMODSERFCT, serialize)
+#undef HX_INSTALLER
 
 // --- declarations: the model's contract says what they are; a host needs none of them ---
 

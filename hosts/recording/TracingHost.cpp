@@ -66,16 +66,17 @@ eAnlsType TracingInstance::GetAnalysisType()
 
 std::int32_t TracingInstance::AddAvailableAnalysisType(eAnlsType eType, const char* szText)
 {
-    if (trace_.on()) trace_.add("AddAvailableAnalysisType " + integer(eType) + " " + quoted(szText));
+    if (trace_.on())
+        trace_.add("AddAvailableAnalysisType " + integer(eType) + " " + quoted(szText));
     return inner_.AddAvailableAnalysisType(eType, szText);
 }
 
-#define HX_TRACED_INSTALLER(Operation, Callback)                                        \
-    std::int32_t TracingInstance::Operation(Callback pFct)                              \
-    {                                                                                   \
-        if (trace_.on())                                                                \
+#define HX_TRACED_INSTALLER(Operation, Callback)                                             \
+    std::int32_t TracingInstance::Operation(Callback pFct)                                   \
+    {                                                                                        \
+        if (trace_.on())                                                                     \
             trace_.add(#Operation " " + callback_name(reinterpret_cast<const void*>(pFct))); \
-        return inner_.Operation(pFct);                                                  \
+        return inner_.Operation(pFct);                                                       \
     }
 HX_TRACED_INSTALLER(SetUMODPrepFct, UMODFCT)
 HX_TRACED_INSTALLER(SetUMODInitFct, UMODFCT)
@@ -95,8 +96,8 @@ std::int32_t TracingInstance::AddNode_nc(const char* szName, const char* szDefau
                                          std::int32_t nKind, std::int32_t nFlags)
 {
     if (trace_.on())
-        trace_.add("AddNode_nc " + quoted(szName) + " " + quoted(szDefault) + " " +
-                   integer(nKind) + " " + integer(nFlags));
+        trace_.add("AddNode_nc " + quoted(szName) + " " + quoted(szDefault) + " " + integer(nKind) +
+                   " " + integer(nFlags));
     return inner_.AddNode_nc(szName, szDefault, nKind, nFlags);
 }
 
@@ -104,8 +105,8 @@ std::int32_t TracingInstance::AddNode_nc(const char* szName, double dDefault, st
                                          std::int32_t nFlags)
 {
     if (trace_.on())
-        trace_.add("AddNode_nc " + quoted(szName) + " " + number(dDefault) + " " +
-                   integer(nKind) + " " + integer(nFlags));
+        trace_.add("AddNode_nc " + quoted(szName) + " " + number(dDefault) + " " + integer(nKind) +
+                   " " + integer(nFlags));
     return inner_.AddNode_nc(szName, dDefault, nKind, nFlags);
 }
 
@@ -160,8 +161,7 @@ std::int32_t TracingInstance::SetSymbolicGSEntry(std::int32_t nRow, std::int32_t
     return inner_.SetSymbolicGSEntry(nRow, nColumn);
 }
 
-std::int32_t TracingInstance::SetRealGSEntry(std::int32_t nRow, std::int32_t nColumn,
-                                             double dValue)
+std::int32_t TracingInstance::SetRealGSEntry(std::int32_t nRow, std::int32_t nColumn, double dValue)
 {
     if (trace_.on())
         trace_.add("SetRealGSEntry " + integer(nRow) + " " + integer(nColumn) + " " +

@@ -41,6 +41,13 @@ std::map<std::string, std::string> files_in(const fs::path& folder)
     return files;
 }
 
+// harmonode-sim running wave.mdx as a voltage source with the folder as host directory.
+std::vector<std::string> wave_run(const TempDir& dir)
+{
+    return {sim_program(), "--lib",      model_library(),    "--ch", "wave.mdx", "--type",
+            kKindVoltage,  "--host-dir", dir.path().string()};
+}
+
 struct FailedRunCase {
     const char* name;
     std::vector<std::string> arguments;  // after the program; {dir} is the folder
@@ -124,19 +131,9 @@ TEST(SimWholeOutput, AFileThatCanNotBeWrittenIsNamedAndTheRunFails)
     };
     for (const WriteErrorCase& c : cases) {
         std::vector<std::string> arguments = {
-            "/bin/sh",
-            "-c",
-            std::string("ulimit -f ") + c.limit + " && exec \"$0\" \"$@\"",
-            sim_program(),
-            "--lib",
-            model_library(),
-            "--ch",
-            "wave.mdx",
-            "--type",
-            kKindVoltage,
-            "--host-dir",
-            dir.path().string()};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            "/bin/sh", "-c", std::string("ulimit -f ") + c.limit + " && exec \"$0\" \"$@\""};
+        for (const auto& part : {wave_run(dir), c.arguments})
+            arguments.insert(arguments.end(), part.begin(), part.end());
         const ProgramResult r = run_program_of_test(arguments);
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_EQ(r.err, "harmonode-sim: " + c.err + "\n") << c.name;
@@ -155,23 +152,13 @@ TEST(SimWholeOutput, ARunKilledMidwayLeavesNoNewFile)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto before = files_in(dir.path());
 
-    const std::vector<std::string> arguments = {sim_program(),
-                                                "--lib",
-                                                model_library(),
-                                                "--ch",
-                                                "wave.mdx",
-                                                "--type",
-                                                kKindVoltage,
-                                                "--host-dir",
-                                                dir.path().string(),
-                                                "--tstop",
-                                                "100",
-                                                "-o",
-                                                (dir.path() / "out.csv").string(),
-                                                "--save",
-                                                (dir.path() / "state.bin").string(),
-                                                "--trace",
-                                                fifo.string()};
+    std::vector<std::string> arguments = wave_run(dir);
+    for (const std::string& argument :
+         {std::string("--tstop"), std::string("100"), std::string("-o"),
+          (dir.path() / "out.csv").string(), std::string("--save"),
+          (dir.path() / "state.bin").string(), std::string("--trace"), fifo.string()}) {
+        arguments.push_back(argument);
+    }
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
