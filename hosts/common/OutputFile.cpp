@@ -270,6 +270,17 @@ void OutputFile::write(std::string_view bytes)
 void OutputFile::commit()
 {
     if (finished_) return;
+    try {
+        put_in_place();
+    } catch (...) {
+        // What failed is reported once; the target stays as it was.
+        discard();
+        throw;
+    }
+}
+
+void OutputFile::put_in_place()
+{
     // A write that failed earlier (the stream keeps its error) is reported by its own
     // errno when the flush fails again, which it does on a full disk or a size limit.
     const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;

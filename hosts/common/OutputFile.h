@@ -48,7 +48,7 @@ public:
     // Writes bytes; a run failure when the file does not take them.
     void write(std::string_view bytes);
     // Flushes and checks everything written, then puts the file in place. Once only;
-    // later calls do nothing.
+    // later calls do nothing, also after a commit that failed (and removed what it wrote).
     void commit();
 
     // The descriptor under the stream, and the first error writing to it (the writer's
@@ -62,6 +62,7 @@ private:
 #ifndef _WIN32
     std::FILE* stream_on(int descriptor);
 #endif
+    void put_in_place();
     [[noreturn]] void fail(const std::string& why) const;
     void discard();
 

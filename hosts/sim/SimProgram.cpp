@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -86,22 +85,34 @@ void print_summary(const SimOptions& options, const CsvTable& table)
 
 // The files a run writes: opened before the library is loaded, so that a name that can
 // not be written is a usage error before anything runs, and put in place together at the
-// end of a run that succeeded. A run that fails leaves none of them.
+// end of a run that succeeded. A run that fails leaves none of them but the trace, the
+// record of what happened: that is put in place whole, up to where the run ended.
 struct RunOutputs {
+    std::optional<OutputFile> trace;
     std::optional<OutputFile> csv;
     std::optional<OutputFile> save;
     std::optional<OutputFile> picture;
 
     explicit RunOutputs(const SimOptions& options)
     {
+        if (options.trace_file) trace.emplace(*options.trace_file);
         if (options.csv_file) csv.emplace(*options.csv_file);
         if (options.save_file) save.emplace(*options.save_file);
         if (options.plot_file) picture.emplace(*options.plot_file);
     }
+    // The trace first: when it can not be written, no other file appears.
     void commit()
     {
-        for (std::optional<OutputFile>* output : {&csv, &save, &picture}) {
+        for (std::optional<OutputFile>* output : {&trace, &csv, &save, &picture}) {
             if (*output) (*output)->commit();
+        }
+    }
+    // After a failed run; the run's own error is the one to report.
+    void commit_trace_only() noexcept
+    {
+        try {
+            if (trace) trace->commit();
+        } catch (...) {
         }
     }
 };
@@ -115,6 +126,7 @@ void run_initialised(const SimOptions& options, const std::vector<std::uint8_t>&
         const std::string text = dump_text(decode_table_record(instance.save()));
         std::fputs(text.c_str(), stdout);
         instance.close();
+        outputs.commit();
         return;
     }
     CsvTable table(outputs.csv ? outputs.csv->stream() : stdout);
@@ -134,25 +146,6 @@ void run_initialised(const SimOptions& options, const std::vector<std::uint8_t>&
     }
     outputs.commit();
     if (options.csv_file) print_summary(options, table);
-}
-
-// The trace is the record of what happened, so it is put in place also when the run
-// fails: whole, up to where the run ended.
-void commit_trace_after(std::optional<OutputFile>& trace_file, const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (...) {
-        if (trace_file) {
-            try {
-                trace_file->commit();
-            } catch (...) {
-                // The run's own error is the one to report.
-            }
-        }
-        throw;
-    }
-    if (trace_file) trace_file->commit();
 }
 
 int run(const std::vector<std::string>& arguments)
@@ -175,16 +168,14 @@ int run(const std::vector<std::string>& arguments)
     // The files the host is given, before the library is loaded.
     const std::vector<std::uint8_t> restore_record =
         options.restore_file ? read_whole_file(*options.restore_file) : std::vector<std::uint8_t>();
-    std::optional<OutputFile> trace_file;
-    if (options.trace_file) trace_file.emplace(*options.trace_file);
     RunOutputs outputs(options);
 
     // Every host operation goes to the trace file as it happens; nothing is kept.
     Trace trace;
-    trace.set_on(trace_file.has_value());
+    trace.set_on(outputs.trace.has_value());
     trace.set_kept(false);
-    trace.mirror_to(trace_file ? trace_file->stream() : nullptr);
-    commit_trace_after(trace_file, [&] {
+    trace.mirror_to(outputs.trace ? outputs.trace->stream() : nullptr);
+    try {
         const ModelLibrary library(options.library ? *options.library : library_beside_program(),
                                    trace.on() ? &trace : nullptr);
         const InstanceOptions given = instance_options(options, trace);
@@ -197,7 +188,10 @@ int run(const std::vector<std::string>& arguments)
         }
         ModelInstance instance(library, given);
         run_initialised(options, restore_record, instance, outputs);
-    });
+    } catch (...) {
+        outputs.commit_trace_only();
+        throw;
+    }
     return kExitDone;
 }
 
