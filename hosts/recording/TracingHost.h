@@ -11,6 +11,7 @@
 #define HARMONODE_HOSTS_RECORDING_TRACINGHOST_H
 
 #include "host/VantorixUser.h"
+#include "hosts/recording/HostAnswers.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -68,37 +69,7 @@ public:
     TracingInstance(const TracingInstance&) = delete;
     TracingInstance& operator=(const TracingInstance&) = delete;
 
-    const char* GetDefName() override;
-    eAnlsType GetAnalysisType() override;
-    std::int32_t AddAvailableAnalysisType(eAnlsType eType, const char* szText) override;
-    std::int32_t SetUMODPrepFct(UMODFCT pFct) override;
-    std::int32_t SetUMODInitFct(UMODFCT pFct) override;
-    std::int32_t SetUMODSimFct(UMODFCT pFct) override;
-    std::int32_t SetUMODCloseFct(UMODFCT pFct) override;
-    std::int32_t SetUMODValidFct(UMODFCT pFct) override;
-    std::int32_t SetUMODSerializerFct(UMODSERFCT pFct) override;
-    std::int32_t AddNode__c(const char* szName, const char* szNature) override;
-    std::int32_t AddNode_nc(const char* szName, const char* szDefault, std::int32_t nKind,
-                            std::int32_t nFlags) override;
-    std::int32_t AddNode_nc(const char* szName, double dDefault, std::int32_t nKind,
-                            std::int32_t nFlags) override;
-    std::int32_t SetDataTypeNode_nc(const char* szName, eDataType eType) override;
-    std::int32_t SetUnitNameNode_nc(const char* szName, const char* szUnit,
-                                    const char* szQuantity) override;
-    void* AllocateUserDataMemory(std::uint32_t nSize) override;
-    std::int32_t SetUserData(void* pData, std::uint32_t nSize) override;
-    void* GetUserData(std::uint32_t* pnSize) override;
-    const char* GetValNode_ncFile(const char* szName) override;
-    const char* GetNode_ncParam(const char* szName) override;
-    std::int32_t SetSymbolicGSEntry(std::int32_t nRow, std::int32_t nColumn) override;
-    std::int32_t SetRealGSEntry(std::int32_t nRow, std::int32_t nColumn, double dValue) override;
-    std::int32_t SetRealRSEntry(std::int32_t nRow, double dValue) override;
-    double GetSVVal(std::int32_t nIndex) override;
-    double GetDSVVal(std::int32_t nIndex) override;
-    std::int32_t SetValNode_nc(const char* szName, double dValue) override;
-    double GetSimulationTime() override;
-    std::int32_t ReportMessage(std::int32_t nKind, const char* szText) override;
-    std::int32_t GetHostPath(std::int32_t nKind, char* szBuffer, std::int32_t nSize) override;
+    HX_CMODUSER_OPERATIONS
 
 private:
     std::string callback_name(const void* address) const;
