@@ -5,6 +5,7 @@
 #include "tests/sim/RunProgram.h"
 
 #include "tests/support/FileText.h"
+#include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -50,54 +52,86 @@ std::vector<std::string> wave_run(const TempDir& dir)
 
 struct FailedRunCase {
     const char* name;
-    std::vector<std::string> arguments;  // after the program; {dir} is the folder
+    std::vector<std::string> arguments;  // after the program
     bool fake_library;                   // the stand-in library instead of the built one
+    bool failing_gnuplot;                // PATH holds only a gnuplot that draws nothing
 };
-
-std::vector<std::string> with_dir(std::vector<std::string> arguments, const std::string& dir)
-{
-    for (std::string& argument : arguments) {
-        if (argument == "{dir}") argument = dir;
-    }
-    return arguments;
-}
 
 TEST(SimWholeOutput, ARunThatFailsLeavesNoNewFileAndAnExistingOneAsItWas)
 {
     const std::vector<std::string> outputs = {"-o", "out.csv", "--save", "state.bin"};
     const FailedRunCase cases[] = {
-        {"the MDX file is missing", {"--ch", "nothere.mdx", "--type", kKindVoltage}, false},
+        {"the MDX file is missing", {"--ch", "nothere.mdx", "--type", kKindVoltage}, false, false},
         {"the circuit is singular after the operating point",
          {"--ch", "wave.mdx", "--type", kKindCurrent, "--r", "inf"},
+         false,
          false},
         {"the restore record is too long",
          {"--ch", "wave.mdx", "--type", kKindVoltage, "--restore", "long.bin"},
+         false,
          false},
-        {"the time step fails after a hundred rows", {"--ch", "refuse-late"}, true},
-        {"the time step passes out an error", {"--ch", "throw-step"}, true},
+        {"the time step fails after a hundred rows", {"--ch", "refuse-late"}, true, false},
+        {"the time step passes out an error", {"--ch", "throw-step"}, true, false},
+        {"gnuplot draws no picture after the run",
+         {"--ch", "wave.mdx", "--type", kKindVoltage, "--plot", "out.png"},
+         false,
+         true},
     };
     for (const FailedRunCase& c : cases) {
         for (const bool existing : {false, true}) {
             const TempDir dir;
             dir.write("wave.mdx", kWave);
             dir.write("long.bin", std::string(20, '\0') + "x");
+            const std::string gnuplot =
+                dir.write("bin/gnuplot", "#!/bin/sh\nwhile read -r line; do :; done\nexit 1\n");
+            fs::permissions(gnuplot, fs::perms::owner_all);
             if (existing) {
                 dir.write("out.csv", "the rows of the run before\n");
                 dir.write("state.bin", "the record of the run before");
+                dir.write("out.png", "the picture of the run before");
             }
             const auto before = files_in(dir.path());
             std::vector<std::string> arguments = {sim_program(), "--lib",
                                                   c.fake_library ? fake_library() : model_library(),
                                                   "--host-dir", dir.path().string()};
-            for (const std::string& argument : with_dir(c.arguments, dir.path().string()))
-                arguments.push_back(argument);
-            arguments.insert(arguments.end(), outputs.begin(), outputs.end());
-            const ProgramResult r = run_program_of_test(arguments, dir.path().string());
+            for (const auto& part : {c.arguments, outputs})
+                arguments.insert(arguments.end(), part.begin(), part.end());
+            std::vector<std::string> environment;
+            if (c.failing_gnuplot) environment.push_back("PATH=" + (dir.path() / "bin").string());
+            const ProgramResult r =
+                run_program_of_test(arguments, dir.path().string(), environment);
             EXPECT_EQ(r.status, 1) << c.name << r.err;
             EXPECT_EQ(r.out, "") << c.name;
             EXPECT_EQ(files_in(dir.path()), before) << c.name << (existing ? ", existing" : "");
         }
     }
+}
+
+bool gnuplot_on_path()
+{
+    return std::system("command -v gnuplot >/dev/null 2>&1") == 0;
+}
+
+// A run that succeeds puts its CSV, record and picture in place; gnuplot drew the picture
+// in a folder of the program's own in TMPDIR, which is gone afterwards.
+TEST(SimWholeOutput, ARunThatSucceedsPutsEveryFileInPlace)
+{
+    if (!gnuplot_on_path()) HX_SKIP_OR_FAIL("gnuplot is not installed");
+    const TempDir dir;
+    const TempDir temporary;
+    dir.write("wave.mdx", kWave);
+    std::vector<std::string> arguments = wave_run(dir);
+    for (const char* argument : {"-o", "out.csv", "--save", "state.bin", "--plot", "out.png"})
+        arguments.push_back(argument);
+    const ProgramResult r = run_program_of_test(arguments, dir.path().string(),
+                                                {"TMPDIR=" + temporary.path().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto files = files_in(dir.path());
+    EXPECT_EQ(files.size(), 4u);
+    EXPECT_EQ(files.at("out.csv").rfind("time,EMF,IS,V,I,dV,dI\n", 0), 0u);
+    EXPECT_EQ(files.at("state.bin").size(), 20u + 24u * 2u);
+    EXPECT_EQ(files.at("out.png").rfind("\x89PNG", 0), 0u);
+    EXPECT_TRUE(fs::is_empty(temporary.path()));
 }
 
 struct WriteErrorCase {
