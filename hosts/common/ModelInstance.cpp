@@ -6,39 +6,50 @@
 
 #include <cstdio>
 
+namespace {
+
+InstanceAnswers answers_of(const InstanceOptions& options, const ModelLibrary& library)
+{
+    InstanceAnswers answers;
+    answers.def_name = options.def_name ? options.def_name : library.model_name();
+    answers.analysis = options.analysis;
+    answers.ch = options.ch;
+    answers.type = options.type;
+    answers.host_directory = options.host_directory;
+    answers.gives_memory = options.gives_memory;
+    return answers;
+}
+
+}  // namespace
+
 ModelInstance::ModelInstance(const ModelLibrary& library, InstanceOptions options)
     : library_(library),
       options_(std::move(options)),
-      host_(options_.trace != nullptr ? *options_.trace : silent_trace_)
+      host_(answers_of(options_, library), [this](const std::string& message) {
+          if (!options_.on_message || message_error_) return;
+          try {
+              options_.on_message(message);
+          } catch (...) {
+              message_error_ = std::current_exception();
+          }
+      })
 {
-    silent_trace_.set_on(false);
-    host_.def_name = options_.def_name ? options_.def_name : library.model_name();
-    host_.analysis_type = options_.analysis;
-    if (options_.ch) host_.parameters[kParameterFile] = *options_.ch;
-    if (options_.type) host_.parameters[kParameterKind] = *options_.type;
-    host_.host_path = options_.host_directory;
-    host_.gives_memory = options_.gives_memory;
-    host_.name_callback = [&library](const void* address) {
-        return library.exported_name_of(address);
-    };
-    host_.message_callback = [this](const std::string& message) {
-        if (!options_.on_message || message_error_) return;
-        try {
-            options_.on_message(message);
-        } catch (...) {
-            message_error_ = std::current_exception();
-        }
-    };
+    if (options_.trace != nullptr) {
+        tracer_.emplace(host_, *options_.trace, [&library](const void* address) {
+            return library.exported_name_of(address);
+        });
+    }
+    facing_ = tracer_ ? static_cast<CModUser*>(&*tracer_) : &host_;
 
     const std::int32_t status =
         call_library([] { return std::string("RegisterUMODELFct"); },
-                     [&] { return library.entry_points().register_instance(&host_); });
+                     [&] { return library.entry_points().register_instance(facing_); });
     if (status == 0) throw run_failure("RegisterUMODELFct returned 0");
-    call_instance_callback("declaration callback", host_.installed.prepare);
+    call_instance_callback("declaration callback", host_.installed().prepare);
     // From the first call on, the library may hold a table that the close callback releases.
-    initialised_ = host_.installed.initialize != nullptr;
+    initialised_ = host_.installed().initialize != nullptr;
     try {
-        call_instance_callback("initialisation callback", host_.installed.initialize);
+        call_instance_callback("initialisation callback", host_.installed().initialize);
     } catch (...) {
         try {
             close();
@@ -46,9 +57,6 @@ ModelInstance::ModelInstance(const ModelLibrary& library, InstanceOptions option
             // The initialisation's own error is what the user needs to see.
         }
         throw;
-    }
-    for (const auto& [row, column, value] : host_.real_entries) {
-        matrix_values_.push_back({row, column, value});
     }
 }
 
@@ -69,11 +77,9 @@ std::int32_t ModelInstance::call_library(const What& what, Call&& call)
         status = guarded_call(what, call);
     } catch (...) {
         // The library's own error is the one to report.
-        host_.messages.clear();
         message_error_ = nullptr;
         throw;
     }
-    host_.messages.clear();
     if (message_error_) {
         std::exception_ptr error = message_error_;
         message_error_ = nullptr;
@@ -94,32 +100,32 @@ void ModelInstance::call_instance_callback(const char* role, UMODFCT callback)
         throw run_failure(std::string("the library installed no ") + role + " on the instance");
     }
     const auto what = [&] { return describe(role, reinterpret_cast<const void*>(callback)); };
-    if (call_library(what, [&] { return callback(&host_); }) == 0) {
+    if (call_library(what, [&] { return callback(facing_); }) == 0) {
         throw run_failure(what() + " returned 0");
     }
 }
 
 void ModelInstance::call_serializer(const char* role, CArchive& archive)
 {
-    const UMODSERFCT callback = host_.installed.serialize;
+    const UMODSERFCT callback = host_.installed().serialize;
     if (callback == nullptr) {
         throw run_failure("the library installed no save and restore callback on the instance");
     }
     const auto what = [&] { return describe(role, reinterpret_cast<const void*>(callback)); };
-    if (call_library(what, [&] { return callback(archive, &host_); }) == 0) {
+    if (call_library(what, [&] { return callback(archive, facing_); }) == 0) {
         throw run_failure(what() + " returned 0");
     }
 }
 
 std::vector<CMatrixEntry> ModelInstance::checked_matrix() const
 {
-    return ::checked_matrix(host_.symbolic_entries, matrix_values_);
+    return ::checked_matrix(host_.matrix_positions(), host_.matrix_values());
 }
 
 StepResult ModelInstance::step(const StepInput& input)
 {
     host_.start_step(input);
-    call_instance_callback("time-step callback", host_.installed.simulate);
+    call_instance_callback("time-step callback", host_.installed().simulate);
     if (const auto& row = host_.stray_row()) {
         throw run_failure("the library wrote a right side in row " + std::to_string(*row) +
                           ", outside the instance's three variables");
@@ -131,7 +137,7 @@ StepResult ModelInstance::step(const StepInput& input)
 
 void ModelInstance::accept()
 {
-    call_instance_callback("acceptance callback", host_.installed.validate);
+    call_instance_callback("acceptance callback", host_.installed().validate);
 }
 
 std::vector<std::uint8_t> ModelInstance::save()
@@ -158,5 +164,5 @@ void ModelInstance::close()
 {
     if (!initialised_) return;
     initialised_ = false;
-    call_instance_callback("close callback", host_.installed.close);
+    call_instance_callback("close callback", host_.installed().close);
 }

@@ -7,9 +7,11 @@
 //     std::vector<std::uint8_t> record = instance.save();
 //     instance.close();                              // also done by the destructor
 //
-// The instance is a recording-host CModUser (EmbeddedInstance.h): it answers the library
-// from the options and the step's input, and records what the library writes. Its trace
-// is off unless the embedding program plugs one in (InstanceOptions::trace).
+// The instance is the embedding layer's own CModUser (EmbeddedInstance.h): it answers the
+// library from the options and the step's input, and keeps what a step writes in fixed
+// places. No trace is written unless the embedding program plugs one in
+// (InstanceOptions::trace): then the tracing layer (hosts/recording/TracingHost.h) is put
+// around it and the library talks to that.
 //
 // Every call into the library is guarded. Its Report2Sim messages reach the embedding
 // program through InstanceOptions::on_message as they arrive. A failing call becomes a
@@ -32,7 +34,7 @@
 #include "hosts/common/EmbeddedInstance.h"
 #include "hosts/common/MatrixCheck.h"
 #include "hosts/common/ModelLibrary.h"
-#include "hosts/recording/RecordingHost.h"
+#include "hosts/recording/TracingHost.h"
 
 #include <array>
 #include <cstdint>
@@ -55,7 +57,8 @@ struct InstanceOptions {
     // Receives each message the library sends (Report2Sim), as it arrives. An exception
     // it throws reaches the caller after the library's call has returned.
     std::function<void(const std::string&)> on_message;
-    // Every host operation the library calls is written here (null: no trace is kept).
+    // Every host operation the library calls is written here (null: no trace, and no cost
+    // of one).
     Trace* trace = nullptr;
 
     // Answers that only a host testing the library's refusals changes.
@@ -77,8 +80,8 @@ public:
     ModelInstance& operator=(const ModelInstance&) = delete;
 
     // The matrix positions the library declared and the values it set, in its order.
-    const std::vector<MatrixPosition>& matrix_positions() const { return host_.symbolic_entries; }
-    const std::vector<CMatrixEntry>& matrix_values() const { return matrix_values_; }
+    const std::vector<MatrixPosition>& matrix_positions() const { return host_.matrix_positions(); }
+    const std::vector<CMatrixEntry>& matrix_values() const { return host_.matrix_values(); }
     // The values, checked (checked_matrix in MatrixCheck.h).
     std::vector<CMatrixEntry> checked_matrix() const;
 
@@ -106,10 +109,10 @@ private:
 
     const ModelLibrary& library_;
     InstanceOptions options_;
-    Trace silent_trace_;
-    EmbeddedInstance host_;
-    std::vector<CMatrixEntry> matrix_values_;
     std::exception_ptr message_error_;
+    EmbeddedInstance host_;
+    std::optional<TracingInstance> tracer_;  // around host_ when a trace is plugged in
+    CModUser* facing_ = nullptr;             // what the library is handed: the tracer or host_
     bool initialised_ = false;
 };
 

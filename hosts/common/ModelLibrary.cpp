@@ -3,6 +3,37 @@
 #include "hosts/common/GuardedCall.h"
 #include "hosts/common/HostError.h"
 
+#include <optional>
+
+namespace {
+
+// Where the library's declaration of its model goes.
+class DeclarationRecord final : public CUModDecl {
+public:
+    explicit DeclarationRecord(ModelDeclaration& declared) : declared_(declared) {}
+
+    std::int32_t SetDefName(const char* szName) override
+    {
+        declared_.def_name = szName ? std::optional<std::string>(szName) : std::nullopt;
+        return 1;
+    }
+    std::int32_t SetModelType(eUModType eType) override
+    {
+        declared_.model_type = static_cast<std::int32_t>(eType);
+        return 1;
+    }
+    std::int32_t SetSimPref(std::uint32_t nPref) override
+    {
+        declared_.sim_pref = nPref;
+        return 1;
+    }
+
+private:
+    ModelDeclaration& declared_;
+};
+
+}  // namespace
+
 ModelLibrary::ModelLibrary(const std::string& path, Trace* trace) : path_(path)
 {
     if (!library_.open(path)) {
@@ -11,16 +42,14 @@ ModelLibrary::ModelLibrary(const std::string& path, Trace* trace) : path_(path)
     if (!find_model_entry_points(library_, &entry_points_)) {
         throw usage_error(path + " is no model library: " + library_.error());
     }
-    Trace silent;
-    silent.set_on(false);
-    RecordingDecl declaration(trace != nullptr ? *trace : silent);
+    DeclarationRecord record(declaration_);
+    std::optional<TracingDecl> tracer;
+    if (trace != nullptr) tracer.emplace(record, *trace);
+    CUModDecl* facing = tracer ? static_cast<CUModDecl*>(&*tracer) : &record;
     const std::int32_t status =
         guarded_call([] { return std::string("RegisterUserModel"); },
-                     [&] { return entry_points_.register_user_model(0, &declaration); });
+                     [&] { return entry_points_.register_user_model(0, facing); });
     if (status == 0) throw run_failure("RegisterUserModel returned 0");
-    declaration_.def_name = declaration.def_name;
-    declaration_.model_type = declaration.model_type;
-    declaration_.sim_pref = declaration.sim_pref;
 }
 
 std::string ModelLibrary::exported_name_of(const void* address) const

@@ -16,7 +16,7 @@
 
 #include "host/VantorixUser.h"
 #include "hosts/common/DynamicLibrary.h"
-#include "hosts/recording/RecordingHost.h"
+#include "hosts/recording/TracingHost.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +33,7 @@ class ModelLibrary {
 public:
     // Loads the library at path, finds RegisterUserModel and RegisterUMODELFct and has the
     // library declare its model. trace: where the host operations of that declaration are
-    // written, as the recording host writes them (null: nowhere).
+    // written, by the tracing layer (null: nowhere).
     //
     // A usage-kind HostError when the library cannot be loaded ("the library can not be
     // loaded: <why>") or lacks a registration function ("<path> is no model library:

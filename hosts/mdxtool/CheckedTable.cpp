@@ -1,7 +1,7 @@
 #include "hosts/mdxtool/CheckedTable.h"
 
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/MdxCheck.h"
-#include "hosts/mdxtool/ToolError.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,14 +21,14 @@ std::vector<SeriesRow> read_checked_table(const char* command, const std::string
         if (errors > 1) {
             line += " (and " + std::to_string(errors - 1) + " more: see harmonode-mdx check)";
         }
-        if (!result.readable) throw tool_usage_error(line);
-        throw tool_failure(line);
+        if (!result.readable) throw usage_error(line);
+        throw run_failure(line);
     }
     for (const CheckFinding& finding : result.findings) {
         std::fprintf(stderr, "harmonode-mdx: warning: %s\n", format_finding(finding).c_str());
     }
     if (result.rows.empty()) {
-        throw tool_failure(std::string(command) + ": " + result.file + ": the table has no rows");
+        throw run_failure(std::string(command) + ": " + result.file + ": the table has no rows");
     }
     return std::move(result.rows);
 }

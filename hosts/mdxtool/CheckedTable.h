@@ -9,7 +9,7 @@
 #include <vector>
 
 // Returns the rows, each warning printed on stderr as "harmonode-mdx: warning: ...". A file
-// with errors throws ToolError with its first error in one line (status 1; 2 when the
+// with errors throws HostError with its first error in one line (status 1; 2 when the
 // file cannot be read).
 std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file);
 

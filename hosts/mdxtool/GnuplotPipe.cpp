@@ -1,9 +1,9 @@
 #include "hosts/mdxtool/GnuplotPipe.h"
 
-#include "hosts/mdxtool/MdxWriter.h"
-#include "hosts/mdxtool/ToolError.h"
+#include "hosts/common/HostError.h"
+#include "hosts/common/OutputFile.h"
+#include "hosts/common/PrivateFolder.h"
 
-#include <atomic>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -14,15 +14,11 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include <process.h>
 #define HARMONODE_POPEN _popen
 #define HARMONODE_PCLOSE _pclose
-#define HARMONODE_GETPID _getpid
 #else
-#include <unistd.h>
 #define HARMONODE_POPEN popen
 #define HARMONODE_PCLOSE pclose
-#define HARMONODE_GETPID getpid
 #endif
 
 namespace {
@@ -40,18 +36,6 @@ std::string lower(std::string text)
 {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// A file of our own naming in the temporary directory: gnuplot writes the picture there.
-fs::path temporary_picture(PictureFormat format)
-{
-    static std::atomic<unsigned> counter{0};
-    std::error_code error;
-    fs::path directory = fs::temp_directory_path(error);
-    if (error) directory = ".";
-    return directory /
-           ("harmonode-mdx-picture-" + std::to_string(HARMONODE_GETPID()) + "-" +
-            std::to_string(counter++) + (format == PictureFormat::png ? ".png" : ".svg"));
 }
 
 std::string read_whole(const fs::path& path)
@@ -146,30 +130,38 @@ bool gnuplot_available()
     return false;
 }
 
-void draw_with_gnuplot(const std::string& path, PictureFormat format, PictureSize size,
-                       const std::string& commands)
+void require_gnuplot(const std::string& path)
 {
     if (!gnuplot_available()) {
-        throw tool_usage_error(path +
-                               ": gnuplot is not installed, so no picture can be drawn (on "
-                               "Debian: apt install gnuplot-nox)");
+        throw usage_error(path +
+                          ": gnuplot is not installed, so no picture can be drawn (on "
+                          "Debian: apt install gnuplot-nox)");
     }
-    const fs::path temporary = temporary_picture(format);
+}
+
+void draw_with_gnuplot(OutputFile& picture, PictureFormat format, PictureSize size,
+                       const std::string& commands)
+{
+    require_gnuplot(picture.name());
+    // gnuplot opens its output by name: a name in a folder only we can reach, never one
+    // beside the picture or in the shared temporary folder.
+    const PrivateFolder folder;
+    const fs::path drawn_file = folder.path() / (format == PictureFormat::png ? "p.png" : "p.svg");
     const std::string size_text = std::to_string(size.width) + "," + std::to_string(size.height);
     std::string script = "set encoding utf8\n";
     script += format == PictureFormat::png
                   ? "set terminal pngcairo size " + size_text + " font 'sans,10'\n"
                   : "set terminal svg size " + size_text + " font 'sans,10' background '#ffffff'\n";
-    script += "set output " + gnuplot_quoted(temporary.string()) + "\n";
+    script += "set output " + gnuplot_quoted(drawn_file.string()) + "\n";
     script += commands;
     script += "\nunset output\nexit\n";
     const bool drawn = run_gnuplot(script);
     std::string bytes;
     std::error_code error;
-    if (drawn && fs::is_regular_file(temporary, error)) bytes = read_whole(temporary);
-    fs::remove(temporary, error);
+    if (drawn && fs::is_regular_file(drawn_file, error)) bytes = read_whole(drawn_file);
     if (!drawn || bytes.empty()) {
-        throw tool_failure(path + ": gnuplot did not draw the picture (see its messages above)");
+        throw run_failure(picture.name() +
+                          ": gnuplot did not draw the picture (see its messages above)");
     }
-    write_file_whole(path, bytes);
+    picture.write(bytes);
 }

@@ -1,8 +1,11 @@
 // Pictures drawn by gnuplot: the commands (data included, as inline data blocks) go to
 // gnuplot through a pipe, never through a shell command with user text in it; gnuplot
-// draws into a temporary file that becomes the picture whole or not at all.
+// draws into a private folder (hosts/common/PrivateFolder.h), and the picture goes out
+// through the one writer (hosts/common/OutputFile.h), whole or not at all.
 #ifndef HARMONODE_HOSTS_MDXTOOL_GNUPLOTPIPE_H
 #define HARMONODE_HOSTS_MDXTOOL_GNUPLOTPIPE_H
+
+#include "hosts/common/OutputFile.h"
 
 #include <optional>
 #include <string>
@@ -31,10 +34,13 @@ std::string gnuplot_number(double value);
 // True when a gnuplot program is on the PATH.
 bool gnuplot_available();
 
-// Draws the picture at path: gnuplot gets the terminal for format and size, the output
-// file, then commands. Throws ToolError: status 2 when gnuplot is not installed, 1 when
-// it fails or the picture can not be written.
-void draw_with_gnuplot(const std::string& path, PictureFormat format, PictureSize size,
+// A HostError of status 2 naming path when gnuplot is not installed.
+void require_gnuplot(const std::string& path);
+
+// Draws the picture into picture, which the caller commits: gnuplot gets the terminal
+// for format and size, its output file, then commands. Throws HostError (status 2 when
+// gnuplot is not installed, 1 when it draws nothing), or the writer's HostError.
+void draw_with_gnuplot(OutputFile& picture, PictureFormat format, PictureSize size,
                        const std::string& commands);
 
 #endif

@@ -1,6 +1,7 @@
 #include "hosts/mdxtool/MdxWriter.h"
 
-#include "hosts/mdxtool/ToolError.h"
+#include "hosts/common/HostError.h"
+#include "hosts/common/OutputFile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -8,15 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
-
-#ifdef _WIN32
-#include <process.h>
-#define HARMONODE_GETPID _getpid
-#else
-#include <unistd.h>
-#define HARMONODE_GETPID getpid
-#endif
+#include <memory>
 
 namespace {
 namespace fs = std::filesystem;
@@ -83,56 +76,25 @@ std::string binary_rows(const std::vector<SeriesRow>& rows, bool single,
     return data;
 }
 
-std::string temporary_beside(const std::string& path)
-{
-    return path + ".tmp" + std::to_string(HARMONODE_GETPID());
-}
-
-void write_temporary(const std::string& temporary, const std::string& final_name,
-                     const std::string& bytes)
-{
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        throw tool_failure(final_name + ": can not be written: " + std::strerror(errno));
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw tool_failure(final_name + ": can not be written (disk full?)");
-    }
-}
-
-// Writes every (name, bytes) pair beside its name, then renames them into place in order.
+// Writes every (name, bytes) pair beside its name, then puts them in place in order; the
+// files put in place are removed again when a later one fails.
 std::vector<std::string> write_files_whole(
     const std::vector<std::pair<std::string, std::string>>& files)
 {
-    std::vector<std::string> temporaries;
-    auto remove_temporaries = [&] {
-        std::error_code ignored;
-        for (const std::string& name : temporaries) fs::remove(name, ignored);
-    };
-    try {
-        for (const auto& [name, bytes] : files) {
-            temporaries.push_back(temporary_beside(name));
-            write_temporary(temporaries.back(), name, bytes);
-        }
-    } catch (...) {
-        remove_temporaries();
-        throw;
-    }
     std::vector<std::string> written;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::error_code error;
-        fs::rename(temporaries[i], files[i].first, error);
-        if (error) {
-            remove_temporaries();
-            std::error_code ignored;
-            for (const std::string& name : written) fs::remove(name, ignored);
-            throw tool_failure(files[i].first + ": can not be written: " + error.message());
+    try {
+        std::vector<std::unique_ptr<OutputFile>> outputs;
+        for (const auto& [name, bytes] : files) {
+            outputs.push_back(std::make_unique<OutputFile>(name));
+            outputs.back()->write(bytes);
         }
-        written.push_back(files[i].first);
+        for (const auto& output : outputs) {
+            output->commit();
+            written.push_back(output->name());
+        }
+    } catch (const HostError& error) {
+        for (const std::string& name : written) std::remove(name.c_str());
+        throw run_failure(error.what());
     }
     return written;
 }
@@ -173,7 +135,7 @@ const char* mdx_format_names()
 MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& rows,
                          MdxFormat format)
 {
-    if (rows.empty()) throw tool_failure(path + ": no rows to write (a table needs one at least)");
+    if (rows.empty()) throw run_failure(path + ": no rows to write (a table needs one at least)");
     MdxWriteResult result;
     switch (format) {
         case MdxFormat::text:
@@ -198,11 +160,6 @@ MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& 
         }
     }
     return result;
-}
-
-void write_file_whole(const std::string& path, const std::string& bytes)
-{
-    write_files_whole({{path, bytes}});
 }
 
 void print_files_written(const MdxWriteResult& written)

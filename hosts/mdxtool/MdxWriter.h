@@ -3,11 +3,11 @@
 // back gives the rows written (text with %.17g and 8-byte values exactly; 4-byte values
 // rounded to single precision).
 //
-// Files appear whole or not at all: each is written beside its final name and renamed
-// once it is complete.
+// Files appear whole or not at all (hosts/common/OutputFile.h).
 #ifndef HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
 #define HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
 
+#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/SeriesRow.h"
 
 #include <cstdint>
@@ -32,7 +32,7 @@ struct MdxWriteResult {
 
 // Writes the rows to path. For a pair, path may end in .mdk, .mda or neither; both files
 // are written beside it with those extensions. At least one row is needed (the library
-// refuses a table of no rows). Throws ToolError (kToolProblems) naming the file when it
+// refuses a table of no rows). Throws HostError (status 1) naming the file when it
 // cannot be written; nothing is left at the final names then.
 MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& rows,
                          MdxFormat format);
@@ -41,9 +41,16 @@ MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& 
 // a pair) and a line break, then for binary4 how many values lost precision, on stdout.
 void print_files_written(const MdxWriteResult& written);
 
-// Writes bytes to path through a file beside it that is renamed at the end; throws
-// ToolError naming path on failure and leaves nothing behind. For other outputs of the
-// program (CSV, pictures) that must also appear whole or not at all.
-void write_file_whole(const std::string& path, const std::string& bytes);
+// Runs writing, which writes through OutputFile; a file that can not be written ends the
+// program with status 1, as every failed output of harmonode-mdx does.
+template <typename Writing>
+void write_tool_output(Writing&& writing)
+{
+    try {
+        writing();
+    } catch (const HostError& error) {
+        throw run_failure(error.what());
+    }
+}
 
 #endif

@@ -1,9 +1,11 @@
 // harmonode-mdx plot: the waveform of an MDX file over a few periods and its spectrum.
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/OutputFile.h"
 #include "hosts/mdxtool/CheckedTable.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/GnuplotPipe.h"
+#include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/SeriesSummary.h"
 
 #include <algorithm>
@@ -105,7 +107,12 @@ int run_plot_command(const CommandArguments& arguments)
     if (!format) throw line.usage(output + ": the picture must end in .png or .svg");
     const std::vector<SeriesRow> rows = read_checked_table("plot", input);
     const std::string title = std::filesystem::path(input).filename().string();
-    draw_with_gnuplot(output, *format, size, plot_commands(title, rows, periods));
+    require_gnuplot(output);
+    write_tool_output([&] {
+        OutputFile picture(output);
+        draw_with_gnuplot(picture, *format, size, plot_commands(title, rows, periods));
+        picture.commit();
+    });
     std::printf("picture written to %s\n", output.c_str());
     return kExitDone;
 }

@@ -1,15 +1,13 @@
-// The recording host: a CUModDecl and a CModUser that write every operation the library
-// calls as one line of a trace, and answer from values a test (or harmonode-sim) sets.
-//
-// A trace line is the operation's name followed by its arguments, separated by single
-// spaces; the object receiving the call is not printed (see TraceFormat.h for the values).
-// Only calls made by the library are lines: the host's answers and the host's own calls
-// into the library are not.
+// The recording host: a CUModDecl and a CModUser for tests that answer from values a test
+// sets and keep everything the library did, inside the tracing layer (TracingHost.h), so
+// that every operation the library calls is also a line of the trace.
 #ifndef HARMONODE_HOSTS_RECORDING_RECORDINGHOST_H
 #define HARMONODE_HOSTS_RECORDING_RECORDINGHOST_H
 
 #include "host/HarmonodeModel.h"
 #include "host/VantorixUser.h"
+#include "hosts/recording/HostAnswers.h"
+#include "hosts/recording/TracingHost.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,66 +21,36 @@
 #include <utility>
 #include <vector>
 
-// The lines of one trace, optionally mirrored to a file as they are written so that the
-// file is complete even when a run stops early.
-class Trace {
-public:
-    void add(std::string line);
-    const std::vector<std::string>& lines() const { return lines_; }
-    void clear() { lines_.clear(); }
-    // Mirrors every later line to this file (LF line ends); null stops mirroring.
-    void mirror_to(std::FILE* file) { mirror_ = file; }
-    // A trace that is off formats nothing and keeps nothing (hosts that need the answers
-    // of the recording host but no trace, such as benchmarks).
-    void set_on(bool on) { on_ = on; }
-    bool on() const { return on_; }
-    // A trace that keeps no lines only mirrors them (a long run traced to a file).
-    void set_kept(bool kept) { kept_ = kept; }
-
-private:
-    bool on_ = true;
-    bool kept_ = true;
-    std::vector<std::string> lines_;
-    std::FILE* mirror_ = nullptr;
-};
-
 // Names that installed callbacks are printed with: the exported function a pointer is.
 using CallbackNames = std::vector<std::pair<const void*, std::string>>;
 
-class RecordingDecl final : public CUModDecl {
-public:
-    explicit RecordingDecl(Trace& trace) : trace_(trace) {}
-
-    std::int32_t SetDefName(const char* szName) override;
-    std::int32_t SetModelType(eUModType eType) override;
-    std::int32_t SetSimPref(std::uint32_t nPref) override;
-
+// What the library declared, kept.
+struct RecordedDeclaration {
     std::optional<std::string> def_name;
     std::optional<std::int32_t> model_type;
     std::optional<std::uint32_t> sim_pref;
+};
+
+class RecordingDecl final : public RecordedDeclaration, public TracingDecl {
+public:
+    explicit RecordingDecl(Trace& trace) : TracingDecl(record_, trace), record_(*this) {}
 
 private:
-    Trace& trace_;
+    class Record final : public CUModDecl {
+    public:
+        explicit Record(RecordedDeclaration& kept) : kept_(kept) {}
+        std::int32_t SetDefName(const char* szName) override;
+        std::int32_t SetModelType(eUModType eType) override;
+        std::int32_t SetSimPref(std::uint32_t nPref) override;
+
+    private:
+        RecordedDeclaration& kept_;
+    };
+    Record record_;
 };
 
-// What the library installed on an instance.
-struct InstalledCallbacks {
-    UMODFCT prepare = nullptr;
-    UMODFCT initialize = nullptr;
-    UMODFCT simulate = nullptr;
-    UMODFCT close = nullptr;
-    UMODFCT validate = nullptr;
-    UMODSERFCT serialize = nullptr;
-};
-
-// Hosts that keep what the library writes in places of their own derive from it
-// (hosts/common/EmbeddedInstance.h).
-class RecordingInstance : public CModUser {
-public:
-    explicit RecordingInstance(Trace& trace) : trace_(trace) {}
-    RecordingInstance(const RecordingInstance&) = delete;
-    RecordingInstance& operator=(const RecordingInstance&) = delete;
-
+// What the recording host answers and what it kept of the library's calls.
+struct RecordedInstance {
     // --- what the host answers -------------------------------------------------------
     std::optional<std::string> def_name = std::string(kDefinitionName);  // nullopt: null
     eAnlsType analysis_type = ANLS_TYPE_0;
@@ -112,46 +80,33 @@ public:
     std::vector<std::string> declared;  // names of pins, parameters and outputs in order
     void* user_data = nullptr;
     std::uint32_t user_data_size = 0;
+};
 
-    std::int32_t AddNode__c(const char* szName, const char* szNature) override;
-    const char* GetDefName() override;
-    eAnlsType GetAnalysisType() override;
-    std::int32_t AddAvailableAnalysisType(eAnlsType eType, const char* szText) override;
-    std::int32_t SetUMODPrepFct(UMODFCT pFct) override;
-    std::int32_t SetUMODInitFct(UMODFCT pFct) override;
-    std::int32_t SetUMODSimFct(UMODFCT pFct) override;
-    std::int32_t SetUMODCloseFct(UMODFCT pFct) override;
-    std::int32_t SetUMODValidFct(UMODFCT pFct) override;
-    std::int32_t SetUMODSerializerFct(UMODSERFCT pFct) override;
-    std::int32_t AddNode_nc(const char* szName, const char* szDefault, std::int32_t nKind,
-                            std::int32_t nFlags) override;
-    std::int32_t AddNode_nc(const char* szName, double dDefault, std::int32_t nKind,
-                            std::int32_t nFlags) override;
-    std::int32_t SetDataTypeNode_nc(const char* szName, eDataType eType) override;
-    std::int32_t SetUnitNameNode_nc(const char* szName, const char* szUnit,
-                                    const char* szQuantity) override;
-    void* AllocateUserDataMemory(std::uint32_t nSize) override;
-    std::int32_t SetUserData(void* pData, std::uint32_t nSize) override;
-    void* GetUserData(std::uint32_t* pnSize) override;
-    const char* GetValNode_ncFile(const char* szName) override;
-    const char* GetNode_ncParam(const char* szName) override;
-    std::int32_t SetSymbolicGSEntry(std::int32_t nRow, std::int32_t nColumn) override;
-    std::int32_t SetRealGSEntry(std::int32_t nRow, std::int32_t nColumn, double dValue) override;
-    std::int32_t SetRealRSEntry(std::int32_t nRow, double dValue) override;
-    double GetSVVal(std::int32_t nIndex) override;
-    double GetDSVVal(std::int32_t nIndex) override;
-    std::int32_t SetValNode_nc(const char* szName, double dValue) override;
-    double GetSimulationTime() override;
-    std::int32_t ReportMessage(std::int32_t nKind, const char* szText) override;
-    std::int32_t GetHostPath(std::int32_t nKind, char* szBuffer, std::int32_t nSize) override;
+class RecordingInstance final : public RecordedInstance, public TracingInstance {
+public:
+    explicit RecordingInstance(Trace& trace);
+    RecordingInstance(const RecordingInstance&) = delete;
+    RecordingInstance& operator=(const RecordingInstance&) = delete;
+
+    // Answers the library from the fields above and keeps what it did there.
+    class Answers final : public CModUser {
+    public:
+        explicit Answers(RecordedInstance& kept) : kept_(kept) {}
+
+        HX_CMODUSER_OPERATIONS
+
+    private:
+        std::int32_t answer(const char* operation) const;
+        const char* parameter(const char* name) const;
+
+        RecordedInstance& kept_;
+        std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;  // user-data memory the host owns
+    };
 
 private:
     std::string callback_name(const void* address) const;
-    std::int32_t answer(const char* operation) const;
-    const char* parameter(const char* name) const;
 
-    Trace& trace_;
-    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;  // user-data memory the host owns
+    Answers answers_;
 };
 
 #endif

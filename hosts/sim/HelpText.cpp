@@ -57,8 +57,8 @@ Output:
                     and IS the current an I_Src imposes; both columns hold the series
                     value e(t) whatever TYPE is. V is the voltage from N1 to N2, I the
                     current from N1 through the source to N2, dV and dI their time
-                    derivatives. When a run fails, the rows of the points accepted
-                    before it stay.
+                    derivatives. FILE appears when the run is done, whole: a run that
+                    fails leaves no FILE, and an existing one as it was.
   --dump            after the initialisation (or the restore) store the instance through
                     its save callback and print the record: "rows N", "accepted X",
                     "value Y", then one line "f A phi" per row; then close and end, with
@@ -68,10 +68,10 @@ Output:
   --restore FILE    after a successful initialisation, load the instance from FILE before
                     the run (or the dump)
   --trace FILE      write every host operation the library calls, one line each, in order;
-                    written as it happens, so it is complete also when the run stops early
+                    also when the run fails: FILE then ends with the last call made
   --plot PICTURE    after the run, draw EMF, V and I against time into PICTURE (.png or
-                    .svg, by gnuplot); without gnuplot the run is made and the program
-                    ends with status 2
+                    .svg, by gnuplot); without gnuplot the program ends with status 2
+                    before the run
   --no-check        do not check the MDX file before the load, and add no hints
   -h, --help        this text
   --version         the program's version

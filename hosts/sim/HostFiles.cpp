@@ -24,23 +24,3 @@ std::vector<std::uint8_t> read_whole_file(const std::string& path)
     if (std::ferror(file.get())) throw usage_error(path + " can not be read");
     return bytes;
 }
-
-void write_whole_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) throw usage_error(path + " can not be written");
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written) throw usage_error(path + " can not be written");
-}
-
-OutputFile::OutputFile(const std::optional<std::string>& path)
-{
-    if (!path) return;
-    file_ = std::fopen(path->c_str(), "wb");
-    if (file_ == nullptr) throw usage_error(*path + " can not be written");
-}
-
-OutputFile::~OutputFile()
-{
-    if (file_ != nullptr) std::fclose(file_);
-}

@@ -19,12 +19,13 @@ void check_run_picture_name(const std::string& path)
 {
     if (!picture_format_of(path))
         throw usage_error("--plot " + path + ": the picture must end in .png or .svg");
+    require_gnuplot(path);
 }
 
-void draw_run_picture(const std::string& path, const std::vector<CsvRow>& rows,
+void draw_run_picture(OutputFile& picture, const std::vector<CsvRow>& rows,
                       const std::string& title, bool voltage_source)
 {
-    check_run_picture_name(path);
+    check_run_picture_name(picture.name());
     const std::size_t stride = rows.size() / kMostPoints + 1;
     std::string commands = "$run << EOD\n";
     for (std::size_t i = 0; i < rows.size(); i += stride) {
@@ -44,5 +45,5 @@ void draw_run_picture(const std::string& path, const std::vector<CsvRow>& rows,
     commands += "set ylabel 'V (V)'\nplot $run using 1:3 with lines lw 1.5 lc rgb '#b8401a'\n";
     commands += "set ylabel 'I (A)'\nplot $run using 1:4 with lines lw 1.5 lc rgb '#2a8a3a'\n";
     commands += "unset multiplot\n";
-    draw_with_gnuplot(path, *picture_format_of(path), PictureSize{}, commands);
+    draw_with_gnuplot(picture, *picture_format_of(picture.name()), PictureSize{}, commands);
 }

@@ -5,6 +5,7 @@
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/common/OutputFile.h"
 #include "hosts/common/ProgramMain.h"
 #include "hosts/common/TableRecord.h"
 #include "hosts/mdxtool/HostFileCheck.h"
@@ -18,6 +19,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -64,7 +67,7 @@ InstanceOptions instance_options(const SimOptions& options, Trace& trace)
         }
         std::fflush(stderr);
     };
-    instance.trace = &trace;
+    instance.trace = trace.on() ? &trace : nullptr;
     instance.def_name = options.def_name;
     instance.analysis = static_cast<eAnlsType>(options.analysis);
     instance.gives_memory = !options.refuse_memory;
@@ -82,32 +85,69 @@ void print_summary(const SimOptions& options, const CsvTable& table)
                 round_trip_text(table.emf_min()).c_str(), round_trip_text(table.emf_max()).c_str());
 }
 
+// The files a run writes: opened before the library is loaded, so that a name that can
+// not be written is a usage error before anything runs, and put in place together at the
+// end of a run that succeeded. A run that fails leaves none of them but the trace, the
+// record of what happened: that is put in place whole, up to where the run ended.
+struct RunOutputs {
+    std::optional<OutputFile> trace;
+    std::optional<OutputFile> csv;
+    std::optional<OutputFile> save;
+    std::optional<OutputFile> picture;
+
+    explicit RunOutputs(const SimOptions& options)
+    {
+        if (options.trace_file) trace.emplace(*options.trace_file);
+        if (options.csv_file) csv.emplace(*options.csv_file);
+        if (options.save_file) save.emplace(*options.save_file);
+        if (options.plot_file) picture.emplace(*options.plot_file);
+    }
+    // The trace first: when it can not be written, no other file appears.
+    void commit()
+    {
+        for (std::optional<OutputFile>* output : {&trace, &csv, &save, &picture}) {
+            if (*output) (*output)->commit();
+        }
+    }
+    // After a failed run; the run's own error is the one to report.
+    void commit_trace_only() noexcept
+    {
+        try {
+            if (trace) trace->commit();
+        } catch (...) {
+        }
+    }
+};
+
 // Everything after the initialisation; the instance closes itself on every other path.
 void run_initialised(const SimOptions& options, const std::vector<std::uint8_t>& restore_record,
-                     ModelInstance& instance, std::FILE* csv_file)
+                     ModelInstance& instance, RunOutputs& outputs)
 {
     if (options.restore_file) instance.restore(restore_record, *options.restore_file);
     if (options.dump) {
         const std::string text = dump_text(decode_table_record(instance.save()));
         std::fputs(text.c_str(), stdout);
         instance.close();
+        outputs.commit();
         return;
     }
-    CsvTable table(csv_file != nullptr ? csv_file : stdout);
+    CsvTable table(outputs.csv ? outputs.csv->stream() : stdout);
     std::vector<CsvRow> picture_rows;
     if (options.plot_file) table.keep_rows_in(&picture_rows);
     run_transient(instance, Load{options.resistance, options.capacitance}, options.grid, table);
-    if (!table.finish()) {
-        throw usage_error((options.csv_file ? *options.csv_file : std::string("stdout")) +
-                          " can not be written");
+    if (!outputs.csv && !table.finish()) throw run_failure("stdout can not be written");
+    if (outputs.save) {
+        const std::vector<std::uint8_t> record = instance.save();
+        outputs.save->write(
+            std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
     }
-    if (options.save_file) write_whole_file(*options.save_file, instance.save());
     instance.close();
-    if (options.csv_file) print_summary(options, table);
-    if (options.plot_file) {
-        draw_run_picture(*options.plot_file, picture_rows, options.ch.value_or("harmonode-sim"),
+    if (outputs.picture) {
+        draw_run_picture(*outputs.picture, picture_rows, options.ch.value_or("harmonode-sim"),
                          !is_current_source(options.type));
     }
+    outputs.commit();
+    if (options.csv_file) print_summary(options, table);
 }
 
 int run(const std::vector<std::string>& arguments)
@@ -121,26 +161,30 @@ int run(const std::vector<std::string>& arguments)
     // The files the host is given, before the library is loaded.
     const std::vector<std::uint8_t> restore_record =
         options.restore_file ? read_whole_file(*options.restore_file) : std::vector<std::uint8_t>();
-    const OutputFile trace_file(options.trace_file);
-    const OutputFile csv_file(options.csv_file);
+    RunOutputs outputs(options);
 
     // Every host operation goes to the trace file as it happens; nothing is kept.
     Trace trace;
-    trace.set_on(trace_file.get() != nullptr);
+    trace.set_on(outputs.trace.has_value());
     trace.set_kept(false);
-    trace.mirror_to(trace_file.get());
-    const ModelLibrary library(options.library ? *options.library : library_beside_program(),
-                               &trace);
-    const InstanceOptions given = instance_options(options, trace);
-    if (!options.no_check) {
-        for (const std::string& warning :
-             warnings_before_load("harmonode-sim", checked_file(options, given))) {
-            std::fprintf(stderr, "%s\n", warning.c_str());
+    trace.mirror_to(outputs.trace ? outputs.trace->stream() : nullptr);
+    try {
+        const ModelLibrary library(options.library ? *options.library : library_beside_program(),
+                                   trace.on() ? &trace : nullptr);
+        const InstanceOptions given = instance_options(options, trace);
+        if (!options.no_check) {
+            for (const std::string& warning :
+                 warnings_before_load("harmonode-sim", checked_file(options, given))) {
+                std::fprintf(stderr, "%s\n", warning.c_str());
+            }
+            std::fflush(stderr);
         }
-        std::fflush(stderr);
+        ModelInstance instance(library, given);
+        run_initialised(options, restore_record, instance, outputs);
+    } catch (...) {
+        outputs.commit_trace_only();
+        throw;
     }
-    ModelInstance instance(library, given);
-    run_initialised(options, restore_record, instance, csv_file.get());
     return kExitDone;
 }
 

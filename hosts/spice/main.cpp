@@ -4,6 +4,7 @@
 #include "hosts/common/DynamicLibrary.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/ModelLibrary.h"
+#include "hosts/common/OutputFile.h"
 #include "hosts/common/ProgramMain.h"
 #include "hosts/mdxtool/HostFileCheck.h"
 #include "hosts/spice/Bindings.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -33,20 +35,15 @@ std::string read_netlist(const std::string& path)
     return text.str();
 }
 
-void write_output(const SpiceOptions& options, const PlotTable& plot)
+// The CSV of the last plot, put in place whole; a run that fails leaves no file.
+void write_output(const SpiceOptions& options, const PlotTable& plot, OutputFile& out)
 {
-    if (!options.csv_file) return;
     if (plot.names().empty()) {
         throw run_failure("no analysis produced a plot; " + *options.csv_file + " is not written");
     }
-    if (options.csv_on_stdout()) {
-        if (!plot.write_csv(stdout)) throw usage_error("the CSV can not be written");
-        return;
-    }
-    std::FILE* out = std::fopen(options.csv_file->c_str(), "wb");
-    const bool written = out != nullptr && plot.write_csv(out);
-    const bool closed = out != nullptr && std::fclose(out) == 0;
-    if (!written || !closed) throw usage_error(*options.csv_file + " can not be written");
+    plot.write_csv(out.stream());  // a failed write sticks to the stream: commit() reports it
+    out.commit();
+    if (options.csv_on_stdout()) return;
     std::printf("plot %s: %zu rows, %zu vectors", plot.plot_name().c_str(), plot.row_count(),
                 plot.names().size());
     if (plot.row_count() > 0) {
@@ -97,10 +94,13 @@ int run(const SpiceOptions& options)
         }
     }
 
+    // Opened before ngspice runs: a name that can not be written stops the program first.
+    std::optional<OutputFile> csv;
+    if (options.csv_file) csv.emplace(*options.csv_file);
     NgspiceSession session(bound, options);
     session.run(netlist_path.string(), scan);
     for (auto& source : sources) source->close();
-    write_output(options, session.plot());
+    if (csv) write_output(options, session.plot(), *csv);
     return kExitDone;
 }
 

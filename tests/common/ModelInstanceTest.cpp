@@ -250,4 +250,36 @@ TEST_F(ModelInstanceTest, WritesEveryHostOperationToAPluggedInTrace)
     EXPECT_EQ(lines.back(), "GetUserData ptr") << "the close";
 }
 
+// The tracing layer only writes lines: what the library is answered, what a step writes,
+// the matrix and the saved record are those of the instance without it, for either kind
+// and for states of every sign.
+TEST_F(ModelInstanceTest, APluggedInTraceChangesNoAnswerAndNoResult)
+{
+    StepInput later;
+    later.time = 3.7e-3;
+    later.values = {4.0, -1.0, 0.25};
+    later.derivatives = {-2.0, 0.5, 1e3};
+    for (const char* kind : {kKindVoltage, kKindCurrent}) {
+        Trace trace;
+        InstanceOptions traced_options = wave_options(kind);
+        traced_options.trace = &trace;
+        ModelInstance plain(library_, wave_options(kind));
+        ModelInstance traced(library_, traced_options);
+        EXPECT_EQ(traced.checked_matrix().size(), plain.checked_matrix().size()) << kind;
+        for (const StepInput& input : {StepInput{}, later}) {
+            const StepResult expected = plain.step(input);
+            const StepResult seen = traced.step(input);
+            EXPECT_EQ(seen.right_sides, expected.right_sides) << kind;
+            EXPECT_EQ(seen.outputs, expected.outputs) << kind;
+            EXPECT_EQ(seen.source_value, expected.source_value) << kind;
+            plain.accept();
+            traced.accept();
+        }
+        EXPECT_EQ(traced.save(), plain.save()) << kind;
+        EXPECT_NE(std::find(trace.lines().begin(), trace.lines().end(), "GetSVVal 2"),
+                  trace.lines().end())
+            << kind;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "hosts/mdxtool/MdxCheck.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/Bits.h"
+#include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -199,6 +201,79 @@ const RefusedCase kRefusedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, RefusedInputTest, ::testing::ValuesIn(kRefusedCases),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
+struct FailedOutputCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "@NAME" is a file in the test's directory
+    bool failing_gnuplot;                // PATH holds only a gnuplot that draws nothing
+    const char* says;
+};
+
+void PrintTo(const FailedOutputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::map<std::string, std::string> files_in(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        files[fs::relative(entry.path(), folder).string()] =
+            entry.is_regular_file() ? file_text(entry.path().string()) : "(folder)";
+    }
+    return files;
+}
+
+class FailedOutputTest : public ::testing::TestWithParam<FailedOutputCase> {};
+
+// A command that fails after it began to write leaves the outputs of the run before as
+// they were, and nothing new beside them.
+TEST_P(FailedOutputTest, LeavesAnExistingOutputAsItWas)
+{
+    const FailedOutputCase& c = GetParam();
+    TempDir directory;
+    directory.write("clean.mdx", "LEN:=1\nEND:=\n50;1;0;\n");
+    directory.write("refused.mdx", "LEN:=3\nEND:=\n50;1;0;\n");
+    for (const char* name : {"out.mdx", "out.png", "pair.mda"}) directory.write(name, "old\n");
+    fs::create_directory(directory.path() / "pair.mdk");
+    const std::string gnuplot =
+        directory.write("bin/gnuplot", "#!/bin/sh\nwhile read -r line; do :; done\nexit 1\n");
+    fs::permissions(gnuplot, fs::perms::owner_all);
+    const auto before = files_in(directory.path());
+
+    std::vector<std::string> arguments = c.arguments;
+    for (std::string& argument : arguments) {
+        if (argument[0] == '@') argument = (directory.path() / argument.substr(1)).string();
+    }
+    std::vector<std::string> environment;
+    if (c.failing_gnuplot) environment.push_back("PATH=" + (directory.path() / "bin").string());
+    const ProgramResult run = run_mdx(arguments, environment);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(files_in(directory.path()), before);
+}
+
+const FailedOutputCase kFailedOutputCases[] = {
+    {"refused_input",
+     {"convert", "@refused.mdx", "-o", "@out.mdx", "--format", "text"},
+     false,
+     "only 1 data lines follow"},
+    {"pair_whose_header_can_not_be_written",
+     {"convert", "@clean.mdx", "-o", "@pair.mda", "--format", "pair"},
+     false,
+     "pair.mdk: can not be written"},
+    {"gnuplot_draws_nothing",
+     {"plot", "@clean.mdx", "-o", "@out.png"},
+     true,
+     "gnuplot did not draw the picture"},
+    {"full_device",
+     {"convert", "@clean.mdx", "-o", "/dev/full", "--format", "text"},
+     false,
+     "/dev/full: can not be written: No space left on device"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, FailedOutputTest, ::testing::ValuesIn(kFailedOutputCases),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(MdxConvert, HugeClaimedBinaryBlockIsRefusedQuickly)

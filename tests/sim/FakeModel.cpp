@@ -7,6 +7,7 @@
 //   (anything else) behaves
 //   throw-step      the time step raises an error
 //   refuse-step     the time step returns 0
+//   refuse-late     the time step returns 0 from t = 1 ms on, after a hundred good points
 //   no-output       the time step sets no "dI"
 //   undeclared      the initialisation sets a matrix value it did not declare
 //   nan-source      the source value is NaN
@@ -74,6 +75,7 @@ std::int32_t simulate(CModUser* instance)
     if (is(record, "throw-step")) throw std::runtime_error("the fake model fails on purpose");
     if (is(record, "refuse-step")) return 0;
     const double t = getISIM_BASE(instance);
+    if (is(record, "refuse-late") && t >= 1e-3) return 0;
     record->value = is(record, "nan-source") ? std::numeric_limits<double>::quiet_NaN()
                                              : 1.0 + 2.0 * std::sin(6.283185307179586 * 50.0 * t);
     instance->SetRealRSEntry(kVariableN1, 0.0);

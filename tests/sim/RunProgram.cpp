@@ -37,7 +37,17 @@ ProgramResult run_program_of_test(const std::vector<std::string>& arguments,
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::vector<std::string> environment_texts(extra_environment);
-    for (char** entry = environ; *entry != nullptr; ++entry) environment_texts.emplace_back(*entry);
+    // An entry given replaces the test's own of that name (a shell would take either).
+    const auto given = [&extra_environment](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string& extra : extra_environment) {
+            if (extra.compare(0, name.size(), name) == 0) return true;
+        }
+        return false;
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!given(*entry)) environment_texts.emplace_back(*entry);
+    }
     std::vector<char*> envp;
     for (std::string& entry : environment_texts) envp.push_back(entry.data());
     envp.push_back(nullptr);

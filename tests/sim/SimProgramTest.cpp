@@ -222,11 +222,11 @@ TEST_F(SimProgram, EndsWithTheRightStatusAndOneLine)
         {"unwritable csv",
          {"-o", "{dir}/no/out.csv"},
          2,
-         "harmonode-sim: {dir}/no/out.csv can not be written\n"},
+         "harmonode-sim: {dir}/no/out.csv: can not be written: No such file or directory\n"},
         {"unwritable trace",
          {"--trace", "{dir}/no/t"},
          2,
-         "harmonode-sim: {dir}/no/t can not be written\n"},
+         "harmonode-sim: {dir}/no/t: can not be written: No such file or directory\n"},
         // The library's message, the program's hint after it, then the failure.
         {"no CH",
          {"--type", kKindVoltage},

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -197,7 +199,15 @@ const ErrorCase kRunCases[] = {
      {"-o", "{dir}/no/such/out.csv"},
      Library::kHarmonode,
      2,
-     "harmonode-spice: {dir}/no/such/out.csv can not be written\n",
+     "harmonode-spice: {dir}/no/such/out.csv: can not be written: No such file or directory\n",
+     Match::kExact},
+    {"OutputFileIsFull",
+     rc_netlist("w.mdx"),
+     {{"w.mdx", kDcMdx}},
+     {"-o", "/dev/full"},
+     Library::kHarmonode,
+     1,
+     "harmonode-spice: /dev/full: can not be written: No space left on device\n",
      Match::kExact},
     {"NgspiceError",
      "broken\nR1 in 0 1k\nD1 in 0 nomodel\n.tran 10u 1m\n.end\n",
@@ -217,12 +227,26 @@ std::string with_folder(std::string text, const std::string& folder)
     return text;
 }
 
-void run_case(const ErrorCase& c, const char* ngspice_output)
+std::set<std::string> names_in(const TempDir& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// existing: what out.csv holds before the run (none: there is no out.csv). A failed run
+// leaves it as it was and leaves no other file.
+void run_case(const ErrorCase& c, const char* ngspice_output,
+              const std::optional<std::string>& existing = std::nullopt)
 {
     TempDir folder;
     const std::string dir = folder.path().string();
     if (!c.netlist.empty()) folder.write("circuit.cir", c.netlist);
     for (const auto& [name, text] : c.files) folder.write(name, text);
+    if (existing) folder.write("out.csv", *existing);
+    const std::set<std::string> before = names_in(folder);
 
     // Each option once: a case's own --lib or -o stands in for the usual one.
     const auto case_gives = [&c](const char* option) {
@@ -250,7 +274,13 @@ void run_case(const ErrorCase& c, const char* ngspice_output)
         EXPECT_EQ(result.err.substr(0, err.size()), err) << result.err;
     }
     EXPECT_EQ(result.out, "");
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.csv"));
+    EXPECT_EQ(file_text((folder.path() / "out.csv").string()), existing.value_or(""));
+    EXPECT_EQ(std::filesystem::exists(folder.path() / "out.csv"), existing.has_value());
+    std::set<std::string> after = names_in(folder);
+    for (const std::string& name : before) after.erase(name);
+    for (const std::string& name : after) {
+        EXPECT_EQ(name.rfind(".hx", 0), std::string::npos) << "left behind: " << name;
+    }
 }
 
 HX_PRINTS_AS_NAME(ErrorCase)
@@ -269,6 +299,11 @@ class SpiceRunFailureTest : public testing::TestWithParam<ErrorCase> {};
 TEST_P(SpiceRunFailureTest, ReportsAndWritesNoCsv)
 {
     run_case(GetParam(), "--quiet");
+}
+
+TEST_P(SpiceRunFailureTest, LeavesAnExistingCsvAsItWas)
+{
+    run_case(GetParam(), "--quiet", "kept from the run before\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(RunFailures, SpiceRunFailureTest, testing::ValuesIn(kRunCases),

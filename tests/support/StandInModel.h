@@ -6,7 +6,7 @@
 
 #include "host/HarmonodeModel.h"
 #include "host/VantorixUser.h"
-#include "hosts/recording/RecordingHost.h"  // InstalledCallbacks
+#include "hosts/recording/HostAnswers.h"  // InstalledCallbacks
 
 #include <cstdint>
 #include <cstring>
