@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <numbers>
 
 class CMDXData : public CObject {
 public:
@@ -60,6 +61,6 @@ private:
 inline constexpr std::uint32_t kTableColumns = 3;
 
 // The 64-bit float nearest to 2*pi, as the series uses it.
-inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 #endif

@@ -89,13 +89,6 @@ std::optional<PictureSize> parse_picture_size(const std::string& text)
     return PictureSize{width, height};
 }
 
-std::string gnuplot_number(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
 std::string gnuplot_quoted(const std::string& text)
 {
     std::string quoted = "'";

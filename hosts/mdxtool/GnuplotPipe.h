@@ -27,10 +27,6 @@ std::optional<PictureSize> parse_picture_size(const std::string& text);
 // written twice); control characters become '?'.
 std::string gnuplot_quoted(const std::string& text);
 
-// A number in the commands or inline data gnuplot gets: "%.17g", which reads back as the
-// same double.
-std::string gnuplot_number(double value);
-
 // True when a gnuplot program is on the PATH.
 bool gnuplot_available();
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586476925286766559;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // e^(-2 pi i cycles), the whole turns taken off first so that the angle stays small.
 std::complex<double> turn(double cycles)

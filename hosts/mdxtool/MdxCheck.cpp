@@ -1,5 +1,6 @@
 #include "hosts/mdxtool/MdxCheck.h"
 
+#include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/MdxFieldText.h"
 #include "mdx/MDXData.h"
 #include "mdx/MDXFileName.h"
@@ -29,21 +30,6 @@ const std::string kDim = MDXHeaderKeyName(MDX_KEY_DIM);
 const std::string kLen = MDXHeaderKeyName(MDX_KEY_LEN);
 const std::string kSep = MDXHeaderKeyName(MDX_KEY_SEP);
 const std::string kEnd = MDXHeaderKeyName(MDX_KEY_END);
-
-// The shortest text that reads back as value.
-std::string number_text(double value)
-{
-    char text[40];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
-
-std::string short_number(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
-}
 
 // A field as it is shown in a finding: cut when long, control characters as '?'.
 std::string shown(std::string_view text)
@@ -275,11 +261,12 @@ public:
             case FieldKind::decimal_comma:
                 findings_.error(file, line_number,
                                 what + " has a decimal comma: the library reads " +
-                                    number_text(value) + " (the decimal mark is a point)");
+                                    round_trip_text(value) + " (the decimal mark is a point)");
                 break;
             case FieldKind::not_a_number:
-                findings_.error(file, line_number,
-                                what + " is not a number: the library reads " + number_text(value));
+                findings_.error(
+                    file, line_number,
+                    what + " is not a number: the library reads " + round_trip_text(value));
                 break;
         }
     }
@@ -433,17 +420,17 @@ public:
             const std::uint64_t full_rows = binary_bytes_read_ / row_bytes;
             findings_.error(
                 file, 0,
-                "the binary data hold " + short_number(static_cast<double>(binary_bytes_read_)) +
+                "the binary data hold " + brief_text(static_cast<double>(binary_bytes_read_)) +
                     " bytes, " + kLen + std::to_string(count) + " x " + kDim +
                     std::to_string(header_.m_nChannels) + " x " + std::to_string(width) + " = " +
-                    short_number(wanted) +
+                    brief_text(wanted) +
                     (binary_bytes_read_ % width != 0 ? ": they end inside a value" : "") +
                     ": from row " + std::to_string(full_rows) + " on the library reads 0");
             return static_cast<std::size_t>(full_rows);
         }
         if (binary_bytes_after_ > 0) {
             findings_.warning(file, 0,
-                              short_number(static_cast<double>(binary_bytes_after_)) +
+                              brief_text(static_cast<double>(binary_bytes_after_)) +
                                   " bytes after the " + std::to_string(count) + " rows of " + kLen +
                                   std::to_string(count) + " are not read");
         }
@@ -555,7 +542,7 @@ void check_values(const MdxCheckResult& result, const CheckObserver& observer,
         for (int k = 0; k < 3; ++k) {
             if (!std::isfinite(values[k])) {
                 findings.error(file, line_of(i),
-                               row_name(i) + kFieldNames[k] + " " + number_text(values[k]) +
+                               row_name(i) + kFieldNames[k] + " " + round_trip_text(values[k]) +
                                    " is not a finite number");
                 finite = false;
             }
@@ -569,20 +556,22 @@ void check_values(const MdxCheckResult& result, const CheckObserver& observer,
                                    "gives the DC term, this one adds A*sin(phase) only");
             } else if (row.phase != 0.0) {
                 findings.warning(file, line_of(i),
-                                 row_name(i) + "the DC row has phase " + number_text(row.phase) +
+                                 row_name(i) + "the DC row has phase " +
+                                     round_trip_text(row.phase) +
                                      ": it adds A*sin(phase) to the DC term as well");
             }
             continue;
         }
         if (row.frequency < 0.0) {
             findings.warning(file, line_of(i),
-                             row_name(i) + "negative frequency " + number_text(row.frequency));
+                             row_name(i) + "negative frequency " + round_trip_text(row.frequency));
         }
         const auto [seen, inserted] = first_row_of.emplace(row.frequency, i);
         if (!inserted) {
             const std::size_t first = seen->second;
             findings.warning(file, line_of(i),
-                             row_name(i) + "frequency " + number_text(row.frequency) + " also in " +
+                             row_name(i) + "frequency " + round_trip_text(row.frequency) +
+                                 " also in " +
                                  (line_of(i) == 0 ? "row " + std::to_string(first)
                                                   : "line " + std::to_string(line_of(first))) +
                                  ": the rows add up");
@@ -590,10 +579,10 @@ void check_values(const MdxCheckResult& result, const CheckObserver& observer,
         if (options.time_step && *options.time_step > 0.0 &&
             std::fabs(row.frequency) > 1.0 / (2.0 * *options.time_step)) {
             findings.warning(file, line_of(i),
-                             row_name(i) + "frequency " + number_text(row.frequency) +
+                             row_name(i) + "frequency " + round_trip_text(row.frequency) +
                                  " is above the Nyquist frequency " +
-                                 short_number(1.0 / (2.0 * *options.time_step)) +
-                                 " of a time step of " + short_number(*options.time_step));
+                                 brief_text(1.0 / (2.0 * *options.time_step)) +
+                                 " of a time step of " + brief_text(*options.time_step));
         }
     }
 }

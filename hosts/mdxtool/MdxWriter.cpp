@@ -1,4 +1,5 @@
 #include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/common/NumberText.h"
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/OutputFile.h"
@@ -50,11 +51,9 @@ std::string header(char type, std::size_t rows, bool with_separator)
 std::string text_rows(const std::vector<SeriesRow>& rows)
 {
     std::string text;
-    char line[3 * 32 + 8];
     for (const SeriesRow& row : rows) {
-        std::snprintf(line, sizeof line, "%.17g;%.17g;%.17g;\n", row.frequency, row.amplitude,
-                      row.phase);
-        text += line;
+        text += data_file_text(row.frequency) + ";" + data_file_text(row.amplitude) + ";" +
+                data_file_text(row.phase) + ";\n";
     }
     return text;
 }

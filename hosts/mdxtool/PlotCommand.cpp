@@ -1,6 +1,7 @@
 // harmonode-mdx plot: the waveform of an MDX file over a few periods and its spectrum.
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/common/OutputFile.h"
 #include "hosts/mdxtool/CheckedTable.h"
 #include "hosts/mdxtool/Commands.h"
@@ -53,27 +54,27 @@ std::string plot_commands(const std::string& title, const std::vector<SeriesRow>
     std::string commands = "$wave << EOD\n";
     for (std::size_t j = 0; j <= points; ++j) {
         const double time = span * static_cast<double>(j) / static_cast<double>(points);
-        commands += gnuplot_number(time) + " " + gnuplot_number(evaluate_series(rows, time)) + "\n";
+        commands += data_file_text(time) + " " + data_file_text(evaluate_series(rows, time)) + "\n";
     }
     commands += "EOD\n$spectrum << EOD\n";
-    commands += "0 " + gnuplot_number(std::fabs(summary.dc)) + "\n";
+    commands += "0 " + data_file_text(std::fabs(summary.dc)) + "\n";
     for (const SpectrumLine& line : combined_spectrum(rows)) {
-        commands += gnuplot_number(line.frequency) + " " + gnuplot_number(line.amplitude) + "\n";
+        commands += data_file_text(line.frequency) + " " + data_file_text(line.amplitude) + "\n";
     }
     commands += "EOD\n";
     commands += "set multiplot layout 2,1 title " + gnuplot_quoted(title) + " noenhanced\n";
     commands += "set grid\nunset key\nset xlabel 'time (s)'\nset ylabel 'e(t)'\n";
     commands += "set title " +
-                gnuplot_quoted("waveform over " + gnuplot_number(periods) + " periods of " +
-                               gnuplot_number(period) + " s") +
+                gnuplot_quoted("waveform over " + data_file_text(periods) + " periods of " +
+                               data_file_text(period) + " s") +
                 " noenhanced\n";
     commands += "plot $wave using 1:2 with lines lw 1.5 lc rgb '#1f5fa8'\n";
     commands += "set xlabel 'frequency (Hz)'\nset ylabel 'amplitude'\n";
     // A little room on both sides, so that the DC bar at 0 and the last bar stand clear.
     const double highest = summary.highest_frequency.value_or(1.0);
     commands += "set title 'spectrum (DC at 0)'\nset yrange [0:*]\n";
-    commands += "set xrange [" + gnuplot_number(-0.03 * highest) + ":" +
-                gnuplot_number(1.05 * highest) + "]\n";
+    commands += "set xrange [" + data_file_text(-0.03 * highest) + ":" +
+                data_file_text(1.05 * highest) + "]\n";
     commands += "plot $spectrum using 1:2 with impulses lw 4 lc rgb '#b8401a'\n";
     commands += "unset multiplot\n";
     return commands;

@@ -1,9 +1,10 @@
 #include "hosts/mdxtool/SeriesFigures.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586476925286766559;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 double harmonic_number(double frequency, double f0)
 {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Points per period of the highest harmonic when the peak is sought, and the bounds on
 // the points and on the work (points times rows).
 constexpr double kPointsPerPeriod = 32.0;
@@ -54,8 +54,9 @@ std::vector<SpectrumLine> combined_spectrum(const std::vector<SeriesRow>& rows)
     for (const SeriesRow& row : rows) {
         if (row.frequency == 0.0 || !std::isfinite(row.frequency)) continue;
         const bool negative = row.frequency < 0.0;
-        phasors.push_back({std::fabs(row.frequency),
-                           std::polar(row.amplitude, negative ? kPi - row.phase : row.phase)});
+        phasors.push_back(
+            {std::fabs(row.frequency),
+             std::polar(row.amplitude, negative ? std::numbers::pi - row.phase : row.phase)});
     }
     std::sort(phasors.begin(), phasors.end(),
               [](const Phasor& a, const Phasor& b) { return a.frequency < b.frequency; });

@@ -1,4 +1,5 @@
 #include "hosts/recording/TraceFormat.h"
+#include "hosts/common/NumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,11 +29,7 @@ std::string quoted(const char* text)
 
 std::string number(double value)
 {
-    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    return data_file_text(value);
 }
 
 std::string pointer(const void* address)

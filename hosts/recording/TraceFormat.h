@@ -11,7 +11,8 @@ namespace trace {
 // "text" with `"` and `\` escaped by a backslash and bytes below 0x20 as \xHH; null as null.
 std::string quoted(const char* text);
 
-// %.17g, with -0, inf, -inf, nan and -nan spelled as glibc spells them.
+// The data files' form (data_file_text): %.17g, with -0, inf, -inf, nan and -nan spelled as
+// glibc spells them.
 std::string number(double value);
 
 // `ptr` or `null`.

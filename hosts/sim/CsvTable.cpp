@@ -1,6 +1,6 @@
 #include "hosts/sim/CsvTable.h"
 
-#include "hosts/recording/TraceFormat.h"
+#include "hosts/common/NumberText.h"
 
 CsvTable::CsvTable(std::FILE* file) : file_(file)
 {
@@ -13,10 +13,10 @@ CsvTable::CsvTable(std::FILE* file) : file_(file)
 void CsvTable::add(const CsvRow& row)
 {
     if (kept_ != nullptr) kept_->push_back(row);
-    line_ = trace::number(row.time);
+    line_ = data_file_text(row.time);
     for (const double value : row.outputs) {
         line_ += ',';
-        line_ += trace::number(value);
+        line_ += data_file_text(value);
     }
     line_ += '\n';
     std::fputs(line_.c_str(), file_);

@@ -2,6 +2,7 @@
 
 #include "host/HarmonodeModel.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/GnuplotPipe.h"
 
 #include <cstddef>
@@ -30,9 +31,9 @@ void draw_run_picture(OutputFile& picture, const std::vector<CsvRow>& rows,
     std::string commands = "$run << EOD\n";
     for (std::size_t i = 0; i < rows.size(); i += stride) {
         const CsvRow& row = rows[i];
-        commands += gnuplot_number(row.time) + " " + gnuplot_number(row.outputs[OUTPUT_EMF]) + " " +
-                    gnuplot_number(row.outputs[OUTPUT_V]) + " " +
-                    gnuplot_number(row.outputs[OUTPUT_I]) + "\n";
+        commands += data_file_text(row.time) + " " + data_file_text(row.outputs[OUTPUT_EMF]) + " " +
+                    data_file_text(row.outputs[OUTPUT_V]) + " " +
+                    data_file_text(row.outputs[OUTPUT_I]) + "\n";
     }
     commands += "EOD\n";
     // One panel each: the source value e(t) under the name of the kind's own output (EMF

@@ -1,4 +1,5 @@
 #include "hosts/spice/PlotTable.h"
+#include "hosts/common/NumberText.h"
 
 #include <cmath>
 
@@ -39,7 +40,8 @@ bool PlotTable::write_csv(std::FILE* out) const
     std::fputc('\n', out);
     for (std::size_t row = 0; row < row_count(); ++row) {
         for (std::size_t column = 0; column < names_.size(); ++column) {
-            std::fprintf(out, column == 0 ? "%.17g" : ",%.17g", value(row, column));
+            std::fprintf(out, "%s%s", column == 0 ? "" : ",",
+                         data_file_text(value(row, column)).c_str());
         }
         std::fputc('\n', out);
     }

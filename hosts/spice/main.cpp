@@ -4,6 +4,7 @@
 #include "hosts/common/DynamicLibrary.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/ModelLibrary.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/common/OutputFile.h"
 #include "hosts/common/ProgramMain.h"
 #include "hosts/mdxtool/HostFileCheck.h"
@@ -47,8 +48,9 @@ void write_output(const SpiceOptions& options, const PlotTable& plot, OutputFile
     std::printf("plot %s: %zu rows, %zu vectors", plot.plot_name().c_str(), plot.row_count(),
                 plot.names().size());
     if (plot.row_count() > 0) {
-        std::printf(", %s from %.17g to %.17g", plot.names().front().c_str(), plot.value(0, 0),
-                    plot.value(plot.row_count() - 1, 0));
+        std::printf(", %s from %s to %s", plot.names().front().c_str(),
+                    data_file_text(plot.value(0, 0)).c_str(),
+                    data_file_text(plot.value(plot.row_count() - 1, 0)).c_str());
     }
     std::printf("\n");
 }

@@ -27,17 +27,17 @@ public:
     void OnHeaderLine(const CMDXHeaderLine& line, const CMDXHeader&) override
     {
         const std::string key = line.m_eKey == MDX_KEY_NONE ? "-" : MDXHeaderKeyName(line.m_eKey);
-        add("h" + std::to_string(line.m_nLine) + ":" + key);
+        add(std::string("h") + std::to_string(line.m_nLine) + ":" + key);
     }
     void OnTextLine(std::uint32_t row, std::string_view) override
     {
-        add("r" + std::to_string(row));
+        add(std::string("r") + std::to_string(row));
     }
     void OnTextField(std::uint32_t row, std::uint32_t field, std::string_view text, double,
                      std::size_t number_length) override
     {
-        add("f" + std::to_string(row) + "." + std::to_string(field) + "=" + std::string(text) +
-            "/" + std::to_string(number_length));
+        add(std::string("f") + std::to_string(row) + "." + std::to_string(field) + "=" +
+            std::string(text) + "/" + std::to_string(number_length));
     }
     void OnLineAfterRows(std::string_view line) override { add("after:" + std::string(line)); }
     void OnBinaryEnd(std::uint64_t read, std::uint64_t after) override
