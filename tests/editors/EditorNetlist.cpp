@@ -48,9 +48,9 @@ std::string without_harmonode_sources(const std::string& netlist)
     lines = std::istringstream(netlist);
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
-        const bool harmonode = std::regex_match(line, match, model_line) ||
-                               (std::regex_match(line, match, device_line) &&
-                                models.count(match[2]) > 0);
+        const bool harmonode =
+            std::regex_match(line, match, model_line) ||
+            (std::regex_match(line, match, device_line) && models.count(match[2]) > 0);
         if (!harmonode) result += line + "\n";
     }
     return result;

@@ -307,11 +307,12 @@ TEST_P(KicadNetlistTest, NetlistLinesRunInNgspiceAndMatchSinSources)
 
     const fs::path examples = fs::path(HX_SOURCE_DIR) / "examples";
     TempDir sine_folder;
-    sine_folder.write("circuit.cir",
-                      ".title KiCad schematic\n" +
-                          sine_source_lines('V', "1", "/mains", "0", text_mdx_rows(examples / "mains.mdx")) +
-                          sine_source_lines('I', "1", "/bus", "0", text_mdx_rows(examples / "inverter.mdx")) +
-                          line_and_load + analysis);
+    sine_folder.write(
+        "circuit.cir",
+        ".title KiCad schematic\n" +
+            sine_source_lines('V', "1", "/mains", "0", text_mdx_rows(examples / "mains.mdx")) +
+            sine_source_lines('I', "1", "/bus", "0", text_mdx_rows(examples / "inverter.mdx")) +
+            line_and_load + analysis);
     const BatchResult sine_run = run_ngspice(sine_folder, "circuit.cir", false, InitFile::kNone);
     const VectorTable sine = read_data((sine_folder.path() / "result.txt").string());
 

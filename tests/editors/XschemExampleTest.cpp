@@ -5,10 +5,10 @@
 // from bus to 0) in place of the harmonode lines, and both give the same waves.
 #include "tests/codemodel/NgspiceBatch.h"
 #include "tests/editors/EditorNetlist.h"
+#include "tests/spice/SineNetlist.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/ShellCommand.h"
-#include "tests/spice/SineNetlist.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ int netlist_with_xschem(const TempDir& folder, const std::string& schematic, std
 TEST(XschemExampleTest, NetlistOfTheExampleRunsInNgspiceAndMatchesSinSources)
 {
     if (std::string(HX_XSCHEM_PROGRAM).empty()) {
-        HX_SKIP_OR_FAIL("xschem is not installed (install xschem): the xschem symbols are not netlisted");
+        HX_SKIP_OR_FAIL(
+            "xschem is not installed (install xschem): the xschem symbols are not netlisted");
     }
     TempDir folder;
     for (const char* table : {"mains.mdx", "inverter.mdx"}) {
@@ -70,8 +71,10 @@ TEST(XschemExampleTest, NetlistOfTheExampleRunsInNgspiceAndMatchesSinSources)
         sine_source_lines('V', "mains", "mains", "0", text_mdx_rows(folder.path() / "mains.mdx")) +
         sine_source_lines('I', "drive", "bus", "0", text_mdx_rows(folder.path() / "inverter.mdx"));
     TempDir sine_folder;
-    sine_folder.write("mains_drive.spice", others.substr(0, title_end) + sources + others.substr(title_end));
-    const BatchResult sine_run = run_ngspice(sine_folder, "mains_drive.spice", false, InitFile::kNone);
+    sine_folder.write("mains_drive.spice",
+                      others.substr(0, title_end) + sources + others.substr(title_end));
+    const BatchResult sine_run =
+        run_ngspice(sine_folder, "mains_drive.spice", false, InitFile::kNone);
     const VectorTable sine = read_data((sine_folder.path() / "mains_drive.txt").string());
 
     SCOPED_TRACE(netlist + harmonode_run.output + sine_run.output);
