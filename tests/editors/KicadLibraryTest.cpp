@@ -108,6 +108,11 @@ struct SymbolCase {
 
 const SymbolCase kSymbolCases[] = {{"Harmonode_V", "V"}, {"Harmonode_I", "I"}};
 
+void PrintTo(const SymbolCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const Node& library()
 {
     static const std::unique_ptr<Node> root = [] {
