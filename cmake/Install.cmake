@@ -39,6 +39,23 @@ if(TARGET harmonode_codemodel AND HARMONODE_INSTALL_CODEMODEL)
   endif()
 endif()
 
+# The schematic editors' symbols for harmonode.cm: xschem's library folder "harmonode"
+# with its example, and KiCad's symbol library with the subcircuit library its symbols
+# name, whose MDX files are the installed examples (the prefix known only at install).
+if(HARMONODE_INSTALL_CODEMODEL)
+  set(HARMONODE_INSTALL_SYMBOLS share/harmonode)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/symbols/xschem DESTINATION ${HARMONODE_INSTALL_SYMBOLS})
+  install(FILES ${PROJECT_SOURCE_DIR}/symbols/kicad/harmonode.kicad_sym
+    DESTINATION ${HARMONODE_INSTALL_SYMBOLS}/kicad)
+  install(CODE "
+    file(READ \"${PROJECT_SOURCE_DIR}/symbols/kicad/harmonode-sources.lib.in\" harmonode_sources)
+    string(REPLACE \"@HARMONODE_EXAMPLES@\" \"\${CMAKE_INSTALL_PREFIX}/${HARMONODE_INSTALL_EXAMPLES}\"
+      harmonode_sources \"\${harmonode_sources}\")
+    file(WRITE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${HARMONODE_INSTALL_SYMBOLS}/kicad/harmonode-sources.lib\"
+      \"\${harmonode_sources}\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${HARMONODE_INSTALL_SYMBOLS}/kicad/harmonode-sources.lib\")")
+endif()
+
 # The interface a host is written against: every header of host/.
 file(GLOB HARMONODE_HOST_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.h)
 install(FILES ${HARMONODE_HOST_HEADERS} DESTINATION ${HARMONODE_INSTALL_INCLUDE})

@@ -35,7 +35,11 @@ for program in $programs; do
   expected="$expected bin/$program"
   if [ "$man_pages" = ON ]; then expected="$expected share/man/man1/$program.1.gz"; fi
 done
-if [ "$codemodel" = 1 ]; then expected="$expected lib/ngspice/harmonode.cm"; fi
+if [ "$codemodel" = 1 ]; then
+  expected="$expected lib/ngspice/harmonode.cm share/harmonode/xschem/harmonode/vsource.sym
+    share/harmonode/xschem/harmonode/isource.sym share/harmonode/xschem/examples/mains_drive.sch
+    share/harmonode/kicad/harmonode.kicad_sym share/harmonode/kicad/harmonode-sources.lib"
+fi
 for file in $expected; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done

@@ -85,6 +85,21 @@ EOF
               END { exit !found }' ngspice.out; then
     fail "ngspice with $codemodel printed no value of the mains wave: $(tail -n 20 ngspice.out)"
   fi
+  # KiCad's subcircuit library as installed names the installed mains example.
+  cat >kicad.cir <<EOF
+KiCad schematic
+.include "$prefix/share/harmonode/kicad/harmonode-sources.lib"
+XV1 in 0 mains_source
+R1 in 0 1k
+.tran 1e-4 20m
+.print tran v(in)
+.end
+EOF
+  if ! ngspice -b kicad.cir >kicad.out 2>&1 ||
+     ! awk '$1 ~ /^[0-9]+$/ && NF >= 3 && ($3 > 300 || $3 < -300) { found = 1 }
+            END { exit !found }' kicad.out; then
+    fail "ngspice with the installed harmonode-sources.lib: $(tail -n 20 kicad.out)"
+  fi
 fi
 
 skipped=""
