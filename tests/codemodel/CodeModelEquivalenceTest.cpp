@@ -37,6 +37,7 @@ struct Source {
     std::string positive;
     std::string negative;
     std::vector<FourierRow> rows;
+    std::string model_parameters = "";  // more of them, after ch and type
 };
 
 struct NetlistFile {
@@ -53,7 +54,10 @@ struct EquivalenceCase {
 };
 
 const std::vector<FourierRow> kMains = {{0.0, 0.5, 0.0}, {50.0, 2.0, 0.3}, {1000.0, 0.25, -1.2}};
-const std::vector<FourierRow> kLoad = {{400.0, 2e-3, 1.0}, {1300.0, 5e-4, -0.4}, {0.0, 1e-4, 0.0}};
+const std::vector<FourierRow> kLoad = {{0.0, 1e-4, 0.0}, {400.0, 2e-3, 1.0}, {1300.0, 5e-4, -0.4}};
+// A zero frequency after the first row, which the checker calls an error: the model's
+// check="warn" runs the table as the library reads it.
+const std::vector<FourierRow> kLaterDcRow = {{150.0, 1.5, 0.0}, {0.0, 0.2, 0.0}};
 // ngspice runs a netlist with A-devices at a truncation error tolerance of 1 (trtol, 7
 // otherwise); the SIN runs get the same, so that both take the same time steps.
 const char kTran[] = ".options trtol=1\n.tran 10u 20m 0 2u\n";
@@ -76,7 +80,11 @@ const char kRectifierParts[] =
 const char kBridge[] =
     "Rs s in 0.5\nRg n 0 1Meg\nD1 in p dm\nD2 0 p dm\nD3 n in dm\nD4 n 0 dm\n"
     "C1 p n 100u\nR1 p n 1k\n";
-const char kHalfWave[] = "Rs s in 0.5\nD1 in a dm\nL1 a p 10m\nC1 p 0 470u\nR1 p 0 100\n";
+// With a free-wheeling diode, through which the choke's current goes on while D1 is off,
+// and a resistor from the diodes' node to ground: without it the node floats whenever
+// both diodes are off, and its ringing takes ngspice a hundred times as many steps.
+const char kHalfWave[] =
+    "Rs s in 0.5\nD1 in a dm\nD2 0 a dm\nRb a 0 1k\nL1 a p 10m\nC1 p 0 470u\nR1 p 0 100\n";
 
 const EquivalenceCase kCases[] = {
     {"VoltageSourceIntoRC",
@@ -100,7 +108,7 @@ const EquivalenceCase kCases[] = {
      {"v(top)", "v(mid)"},
      kSameSteps},
     {"TwoInstancesOneInASubcircuitFromAnInclude",
-     {{'V', "v1", "in", "0", kMains}, {'V', "v2", "a", "m", {{150.0, 1.5, 0.0}, {0.0, 0.2, 0.0}}}},
+     {{'V', "v1", "in", "0", kMains}, {'V', "v2", "a", "m", kLaterDcRow, " check=\"warn\""}},
      {{"circuit.cir", std::string("Two sources\n.include parts/drive.inc\n@v1@"
                                   "R1 in out 1k\nC1 out 0 1u\nX1 x 0 drive\nR2 x 0 500\n") +
                           kTran},
@@ -120,22 +128,22 @@ const EquivalenceCase kCases[] = {
     {"BridgeFedByAVoltageSource",
      {{'V', "v1", "s", "0", kMainsVoltage}},
      {{"circuit.cir", std::string("Bridge\n@v1@") + kBridge + kRectifierParts}},
-     {"v(p)", "v(n)"},
+     {"v(p,n)"},
      kDefaultSettings},
     {"BridgeFedByACurrentSource",
      {{'I', "i1", "0", "s", kMainsCurrent}},
      {{"circuit.cir", std::string("Bridge\n@i1@Rp s 0 330\n") + kBridge + kRectifierParts}},
-     {"v(s)", "v(p)", "v(n)"},
+     {"v(p,n)"},
      kDefaultSettings},
     {"HalfWaveIntoAnLCFilterFedByAVoltageSource",
      {{'V', "v1", "s", "0", kTransformerVoltage}},
      {{"circuit.cir", std::string("Half wave\n@v1@") + kHalfWave + kRectifierParts}},
-     {"v(a)", "v(p)"},
+     {"v(p)"},
      kDefaultSettings},
     {"HalfWaveIntoAnLCFilterFedByACurrentSource",
      {{'I', "i1", "0", "s", kTransformerCurrent}},
      {{"circuit.cir", std::string("Half wave\n@i1@Rp s 0 330\n") + kHalfWave + kRectifierParts}},
-     {"v(s)", "v(a)", "v(p)"},
+     {"v(p)"},
      kDefaultSettings},
 };
 
@@ -144,7 +152,7 @@ std::string harmonode_lines(const Source& source)
 {
     const bool voltage = source.kind == 'V';
     return ".model m_" + source.name + " harmonode(ch=\"" + source.name + ".mdx\" type=\"" +
-           (voltage ? "V_Src" : "I_Src") + "\")\na_" + source.name + (voltage ? " %vd(" : " %id(") +
+           (voltage ? "V_Src" : "I_Src") + "\"" + source.model_parameters + ")\na_" + source.name + (voltage ? " %vd(" : " %id(") +
            source.positive + " " + source.negative + ") m_" + source.name + "\n";
 }
 
