@@ -211,12 +211,13 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
     const std::string folder = settings.host_directory != nullptr
                                    ? std::string(settings.host_directory)
                                    : std::filesystem::current_path(no_folder).string();
-    if (settings.ch != nullptr) options.ch = name_from_folder(decoded_file_name(settings.ch), folder);
+    if (settings.ch != nullptr)
+        options.ch = name_from_folder(decoded_file_name(settings.ch), folder);
     options.type = text_or_none(settings.type);
     if (!folder.empty()) options.host_directory = folder;
-    options.on_message = [&source, file = HostInstanceFile{options.ch, options.type,
-                                                           options.host_directory, std::nullopt}](
-                             const std::string& text) {
+    options.on_message = [&source,
+                          file = HostInstanceFile{options.ch, options.type, options.host_directory,
+                                                  std::nullopt}](const std::string& text) {
         source.say(text);
         if (const auto hint = hint_after_message("harmonode", text, file)) source.say(*hint);
     };

@@ -34,8 +34,7 @@ void harmonode_load_failed(CKTcircuit* circuit)
     circuit->CKTnumSrcSteps = 0;
 }
 
-static int harmonode_setup(SMPmatrix* matrix, GENmodel* models, CKTcircuit* circuit,
-                           int* states)
+static int harmonode_setup(SMPmatrix* matrix, GENmodel* models, CKTcircuit* circuit, int* states)
 {
     MIFmodel* model;
     MIFinstance* here;
@@ -45,7 +44,7 @@ static int harmonode_setup(SMPmatrix* matrix, GENmodel* models, CKTcircuit* circ
         return status;
     }
     harmonode_source_checks_begin();
-    for (model = (MIFmodel*) models; model != NULL; model = MIFnextModel(model)) {
+    for (model = (MIFmodel*)models; model != NULL; model = MIFnextModel(model)) {
         for (here = MIFinstances(model); here != NULL; here = MIFnextInstance(here)) {
             /* What the code model function sees of the device, as ngspice hands it over
                at a load. */

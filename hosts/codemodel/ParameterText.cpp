@@ -16,11 +16,9 @@ std::string decoded_file_name(const std::string& text)
     std::string name;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool escape = text[i] == '\\' && i + 3 < text.size() && text[i + 1] <= '3' &&
-                            is_octal(text[i + 1]) && is_octal(text[i + 2]) &&
-                            is_octal(text[i + 3]);
-        const int byte = escape ? (text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 +
-                                      (text[i + 3] - '0')
-                                : 0;
+                            is_octal(text[i + 1]) && is_octal(text[i + 2]) && is_octal(text[i + 3]);
+        const int byte =
+            escape ? (text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0') : 0;
         if (byte == 0) {  // not an escape; \000 would end the name
             name += text[i];
             continue;

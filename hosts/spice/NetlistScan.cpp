@@ -121,9 +121,8 @@ public:
 
             if (line[start] == '*') {
                 if (!ended_ && is_binding(line, start)) {
-                    scan_.bindings.push_back({number,
-                                              line.substr(start + sizeof kBindingKeyword - 1),
-                                              file.name});
+                    scan_.bindings.push_back(
+                        {number, line.substr(start + sizeof kBindingKeyword - 1), file.name});
                 }
                 continue;
             }

@@ -66,7 +66,8 @@ const char kTran[] = ".options trtol=1\n.tran 10u 20m 0 2u\n";
 std::vector<FourierRow> mains_with_harmonics(double amplitude)
 {
     std::vector<FourierRow> rows = {{50.0, amplitude, 0.0}};
-    for (int k = 2; k <= 50; ++k) rows.push_back({50.0 * k, amplitude * 0.09 / std::pow(k, 1.5), 0.0});
+    for (int k = 2; k <= 50; ++k)
+        rows.push_back({50.0 * k, amplitude * 0.09 / std::pow(k, 1.5), 0.0});
     return rows;
 }
 const std::vector<FourierRow> kMainsVoltage = mains_with_harmonics(325.0);
@@ -152,8 +153,9 @@ std::string harmonode_lines(const Source& source)
 {
     const bool voltage = source.kind == 'V';
     return ".model m_" + source.name + " harmonode(ch=\"" + source.name + ".mdx\" type=\"" +
-           (voltage ? "V_Src" : "I_Src") + "\"" + source.model_parameters + ")\na_" + source.name + (voltage ? " %vd(" : " %id(") +
-           source.positive + " " + source.negative + ") m_" + source.name + "\n";
+           (voltage ? "V_Src" : "I_Src") + "\"" + source.model_parameters + ")\na_" + source.name +
+           (voltage ? " %vd(" : " %id(") + source.positive + " " + source.negative + ") m_" +
+           source.name + "\n";
 }
 
 std::string with_sources(std::string text, const std::vector<Source>& sources, bool harmonode)

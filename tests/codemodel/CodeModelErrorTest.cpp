@@ -114,7 +114,8 @@ TEST(CodeModelCheckTest, WarnAndOffRunTheFileAsTheLibraryReadsIt)
                                         c.check +
                                         "\")\na1 %vd(a 0) wave\na2 %vd(b 0) wave\nR1 a 0 1k\n"
                                         "R2 b 0 1k\n.tran 10u 1m\n" +
-                                        write_data_control("tran.txt", {"v(a)", "v(b)"}) + ".end\n");
+                                        write_data_control("tran.txt", {"v(a)", "v(b)"}) +
+                                        ".end\n");
 
         const BatchResult result = run_ngspice(folder, "circuit.cir");
         const VectorTable tran = read_data((folder.path() / "tran.txt").string());

@@ -46,8 +46,8 @@ TEST(CodeModelFileNameTest, RelativeNamesAreTakenFromTheNetlistsFolder)
     folder.write("top/bare.mdx", mdx_text({{0.0, 1.5, 0.0}}));
     folder.write("top/tables/wave.mdx", mdx_text({{0.0, -0.25, 0.0}}));
     // Decoys where other rules would look: beside the included file, and where ngspice runs.
-    for (const char* decoy : {"parts/bare.mdx", "parts/tables/wave.mdx", "bare.mdx",
-                              "tables/wave.mdx"}) {
+    for (const char* decoy :
+         {"parts/bare.mdx", "parts/tables/wave.mdx", "bare.mdx", "tables/wave.mdx"}) {
         folder.write(decoy, mdx_text({{0.0, 99.0, 0.0}}));
     }
     folder.write("parts/sources.inc",
@@ -56,8 +56,8 @@ TEST(CodeModelFileNameTest, RelativeNamesAreTakenFromTheNetlistsFolder)
                  "a1 %vd(a 0) bare\na2 %vd(b 0) nested\n");
     std::string output;
     const VectorTable op = operating_point(
-        folder, "top/circuit.cir", std::string("Relative\n.include ../parts/sources.inc\n") + kOperatingPoint,
-        &output);
+        folder, "top/circuit.cir",
+        std::string("Relative\n.include ../parts/sources.inc\n") + kOperatingPoint, &output);
     ASSERT_EQ(op.rows.size(), 1u) << output;
     EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(a)")], 1.5);
     EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(b)")], -0.25);
@@ -66,7 +66,8 @@ TEST(CodeModelFileNameTest, RelativeNamesAreTakenFromTheNetlistsFolder)
 TEST(CodeModelFileNameTest, NamesWithBlanksAndNonAsciiLettersWork)
 {
     TempDir folder;
-    const std::string table = folder.write("my tables/Wärme Welle.mdx", mdx_text({{0.0, 0.5, 0.0}}));
+    const std::string table =
+        folder.write("my tables/Wärme Welle.mdx", mdx_text({{0.0, 0.5, 0.0}}));
     const std::string library = (folder.path() / "bibliothèque à moi" / "libharmonode.so").string();
     std::filesystem::create_directories(std::filesystem::path(library).parent_path());
     std::filesystem::copy_file(library_file(), library);
@@ -75,9 +76,10 @@ TEST(CodeModelFileNameTest, NamesWithBlanksAndNonAsciiLettersWork)
         std::string ch;
         std::string lib;
     };
-    for (const Case& c : {Case{"absolute", with_blanks_escaped(table), with_blanks_escaped(library)},
-                          Case{"relative", "my\\040tables/wärme\\040welle.mdx",
-                               "bibliothèque\\040à\\040moi/libharmonode.so"}}) {
+    for (const Case& c :
+         {Case{"absolute", with_blanks_escaped(table), with_blanks_escaped(library)},
+          Case{"relative", "my\\040tables/wärme\\040welle.mdx",
+               "bibliothèque\\040à\\040moi/libharmonode.so"}}) {
         SCOPED_TRACE(c.name);
         std::string output;
         const VectorTable op = operating_point(
