@@ -215,9 +215,9 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
         options.ch = name_from_folder(decoded_file_name(settings.ch), folder);
     options.type = text_or_none(settings.type);
     if (!folder.empty()) options.host_directory = folder;
-    options.on_message = [&source,
-                          file = HostInstanceFile{options.ch, options.type, options.host_directory,
-                                                  std::nullopt}](const std::string& text) {
+    options.on_message = [&source, file = HostInstanceFile{options.ch, options.type,
+                                                           options.host_directory, std::nullopt,
+                                                           "ch", "type"}](const std::string& text) {
         source.say(text);
         if (const auto hint = hint_after_message("harmonode", text, file)) source.say(*hint);
     };
