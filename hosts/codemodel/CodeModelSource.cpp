@@ -13,12 +13,14 @@
 #include "host/HarmonodeModel.h"
 #include "hosts/codemodel/CodeModelFile.h"
 #include "hosts/codemodel/FileNameCase.h"
+#include "hosts/codemodel/ParameterText.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/LibraryLocation.h"
 #include "hosts/common/MatrixCheck.h"
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
-#include "platform/CCharacters.h"
+#include "hosts/mdxtool/HostFileCheck.h"
+#include "hosts/mdxtool/MdxCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -80,26 +82,37 @@ void release_library(const std::string& path)
     }
 }
 
-bool same_text_ignoring_case(const std::string& a, const char* b)
-{
-    const std::string other(b);
-    return a.size() == other.size() &&
-           std::equal(a.begin(), a.end(), other.begin(),
-                      [](char x, char y) { return ToLowerC(x) == ToLowerC(y); });
-}
-
 // The port kind a TYPE asks for, or none when TYPE is no kind (the library says so).
 std::optional<HarmonodePortKind> port_kind_of(const std::optional<std::string>& type)
 {
     if (!type) return std::nullopt;
-    if (same_text_ignoring_case(*type, kKindVoltage)) return HARMONODE_PORT_VOLTAGE;
-    if (same_text_ignoring_case(*type, kKindCurrent)) return HARMONODE_PORT_CURRENT;
+    if (same_ignoring_case(*type, kKindVoltage)) return HARMONODE_PORT_VOLTAGE;
+    if (same_ignoring_case(*type, kKindCurrent)) return HARMONODE_PORT_CURRENT;
     return std::nullopt;
 }
 
 std::optional<std::string> text_or_none(const char* text)
 {
     return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+}
+
+// A file name from the netlist: a relative one is taken from folder, the folder of the
+// netlist ngspice was given, wherever the line is (the rule of harmonode-spice too). A
+// bare name stays bare: the library puts the host directory, that same folder, in front.
+std::string name_from_folder(const std::string& name, const std::string& folder)
+{
+    const std::filesystem::path path(name);
+    if (path.is_absolute() || folder.empty()) return with_case_on_disk(name, "");
+    if (!path.has_parent_path()) return with_case_on_disk(name, folder);
+    return with_case_on_disk((std::filesystem::path(folder) / path).string(), "");
+}
+
+// The MDX files whose findings have been printed since the circuit's setup began, each
+// with the time it was last written: the devices sharing a file print them once.
+std::set<std::pair<std::string, std::filesystem::file_time_type>>& files_checked()
+{
+    static std::set<std::pair<std::string, std::filesystem::file_time_type>> files;
+    return files;
 }
 
 SourceKind source_kind(HarmonodePortKind kind)
@@ -160,33 +173,64 @@ struct HarmonodeCodeModelSource {
 
 namespace {
 
+// The checker's findings on the file the library will load, printed once per file: with
+// check "error" an error of it stops the device, with "warn" it is printed as a warning.
+void check_file(const HarmonodeCodeModelSource& source, const std::string& ch,
+                const std::string& folder, FileCheck mode)
+{
+    CheckOptions options;
+    if (!folder.empty()) options.host_directory = folder;
+    const MdxCheckResult result = check_mdx_file(ch, options);
+    if (!result.readable) return;  // the library says so itself
+    const bool stops = mode == FileCheck::kError && result.has_errors();
+    std::error_code no_time;
+    const auto written = std::filesystem::last_write_time(result.file, no_time);
+    if (files_checked().insert({result.file, written}).second) {
+        for (const CheckFinding& finding : result.findings) {
+            const bool error = stops && finding.severity == FindingSeverity::error;
+            source.say(std::string(error ? "harmonode: " : "harmonode: warning: ") +
+                       format_finding(finding));
+        }
+    }
+    if (stops) {
+        throw run_failure("the MDX file " + result.file +
+                          " is not what it says (above); mend it, or give the model check=\"warn\" "
+                          "to run it as the library reads it");
+    }
+}
+
 void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSettings& settings)
 {
+    const std::optional<std::string> check = text_or_none(settings.check);
+    const std::optional<FileCheck> mode = file_check_of(check);
+    if (!mode) throw run_failure("check \"" + *check + "\" is none of error, warn and off");
+
     InstanceOptions options;
-    options.ch = text_or_none(settings.ch);
     // ngspice's input path; without one, the folder ngspice runs in.
     std::error_code no_folder;
     const std::string folder = settings.host_directory != nullptr
                                    ? std::string(settings.host_directory)
                                    : std::filesystem::current_path(no_folder).string();
-    // A bare name is taken from the host directory, any other as it stands (the library's
-    // rule on POSIX systems).
-    if (options.ch) {
-        const bool bare = options.ch->find('/') == std::string::npos;
-        options.ch = with_case_on_disk(*options.ch, bare ? folder : "");
-    }
+    if (settings.ch != nullptr)
+        options.ch = name_from_folder(decoded_file_name(settings.ch), folder);
     options.type = text_or_none(settings.type);
     if (!folder.empty()) options.host_directory = folder;
-    options.on_message = [&source](const std::string& text) { source.say(text); };
+    options.on_message = [&source, file = HostInstanceFile{options.ch, options.type,
+                                                           options.host_directory, std::nullopt,
+                                                           "ch", "type"}](const std::string& text) {
+        source.say(text);
+        if (const auto hint = hint_after_message("harmonode", text, file)) source.say(*hint);
+    };
 
     const std::optional<HarmonodePortKind> wanted = port_kind_of(options.type);
     if (wanted && *wanted != source.port_kind) {
         throw run_failure("type=" + *options.type + " needs " + port_text(*wanted) +
                           ", the device has " + port_text(source.port_kind));
     }
+    if (options.ch && *mode != FileCheck::kOff) check_file(source, *options.ch, folder, *mode);
 
     source.library_path = settings.lib != nullptr
-                              ? with_case_on_disk(settings.lib, "")
+                              ? name_from_folder(decoded_file_name(settings.lib), folder)
                               : locate_library(code_model_file().parent_path()).string();
     const ModelLibrary& library = acquire_library(source.library_path);
     source.holds_library = true;
@@ -253,6 +297,17 @@ extern "C" HarmonodeCodeModelSource* harmonode_source_open(
         source->fail(error.what());
     }
     return source;
+}
+
+extern "C" void harmonode_source_set_message(HarmonodeCodeModelSource* source,
+                                             HarmonodeCodeModelMessage message)
+{
+    if (source != nullptr) source->message = message;
+}
+
+extern "C" void harmonode_source_checks_begin(void)
+{
+    files_checked().clear();
 }
 
 extern "C" int harmonode_source_failed(const HarmonodeCodeModelSource* source)

@@ -20,15 +20,25 @@ struct HarmonodeCodeModelSettings {
     const char* ch;             /* the model's ch, or null */
     const char* type;           /* the model's type, or null */
     const char* lib;            /* the model's lib, or null: the library beside harmonode.cm */
-    const char* host_directory; /* where a bare file name is looked up, or null */
+    const char* check;          /* the model's check ("error", "warn", "off"), or null */
+    const char* host_directory; /* where relative file names are taken from, or null */
     enum HarmonodePortKind port_kind;
     HarmonodeCodeModelMessage message;
 };
 
-/* Loads the library (once for all instances using it), declares the model and
-   initialises one instance. Never null unless memory runs out; when anything fails the
-   reason has gone to settings->message and harmonode_source_failed says so. */
+/* Checks the MDX file (as check asks), loads the library (once for all instances using
+   it), declares the model and initialises one instance. Never null unless memory runs
+   out; when anything fails the reason has gone to settings->message and
+   harmonode_source_failed says so. */
 HarmonodeCodeModelSource* harmonode_source_open(const struct HarmonodeCodeModelSettings* settings);
+
+/* From now on the source's messages go to message. */
+void harmonode_source_set_message(HarmonodeCodeModelSource* source,
+                                  HarmonodeCodeModelMessage message);
+
+/* A new setup of the circuit begins: the findings on each MDX file are printed again,
+   once for all devices that use it. */
+void harmonode_source_checks_begin(void);
 
 /* Nonzero when the instance could not be initialised or a later call failed. */
 int harmonode_source_failed(const HarmonodeCodeModelSource* source);

@@ -8,14 +8,14 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool same_ignoring_case(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return ToLowerC(x) == ToLowerC(y);
            });
 }
+
+namespace {
 
 bool is_there(const fs::path& path)
 {

@@ -2,19 +2,20 @@
    Harmonode instance (CodeModelSource.h) ngspice's time and the port's voltages and
    current, and drives the port with the source value e(t) the instance returns.
 
-   The instance is opened on the device's first load (INIT), with the netlist's folder as
-   its host directory (ngspice's input path; the current folder when ngspice has none),
-   and closed by the destroy callback when ngspice frees the device (reset, a new circuit,
-   quit). A transient tells the instance of an accepted time point when ngspice loads the
+   The instance is opened when ngspice sets the circuit up (DeviceGuard.c), before any
+   analysis, with the netlist's folder as its host directory (ngspice's input path; the
+   current folder when ngspice has none), and closed by the destroy callback when ngspice
+   frees the device or sets it up anew (reset, a new circuit, another run, quit). A transient tells the instance of an accepted time point when ngspice loads the
    device for the next one: T(1), the last accepted time, then equals the time the
    instance evaluated last. At the operating point the value is e(0). In an AC analysis
    the source is the small-signal magnitude "ac" (0 by default) with phase 0.
 
-   A device that cannot run (its initialisation failed, or a later call) sends its
-   message once and marks the load as failed (LoadGuard.c), which stops the analysis. */
+   A device that cannot start makes the setup fail, which stops ngspice before the
+   analysis; one whose later call fails sends its message once and marks the load as
+   failed (DeviceGuard.c), which stops the analysis. */
 
 #include "CodeModelSource.h"
-#include "LoadGuard.h"
+#include "DeviceGuard.h"
 
 #include <stddef.h>
 
@@ -27,6 +28,16 @@ static void harmonode_send(const char *text)
 static void harmonode_print(const char *text)
 {
     fprintf(cm_stream_out(), "%s\n", text);
+}
+
+/* During the setup ngspice has no current instance either: the messages name the device
+   being opened, as ngspice's own cm_message_send does at a load. */
+static const char *harmonode_device_in_setup;
+
+static void harmonode_print_for_device(const char *text)
+{
+    /* ngspice's output stream is not set up yet: its messages go to stdout then too. */
+    printf("\nInstance: %s   Message: %s\n", harmonode_device_in_setup, text);
 }
 
 static void cm_harmonode_callback(ARGS, Mif_Callback_Reason_t reason)
@@ -54,18 +65,34 @@ static const char *harmonode_text(const char *text)
     return NULL;
 }
 
-static void harmonode_open(ARGS, Mif_Port_Type_t type)
+/* Opens the device's instance anew, its messages going to message. */
+static void harmonode_open(ARGS, HarmonodeCodeModelMessage message)
 {
     struct HarmonodeCodeModelSettings settings;
+    Mif_Port_Type_t type = mif_private->conn[0]->port[0]->type;
+    if (STATIC_VAR(source) != NULL) {
+        harmonode_source_close((HarmonodeCodeModelSource *) STATIC_VAR(source), message);
+        STATIC_VAR(source) = NULL;
+    }
     settings.ch = harmonode_text(PARAM(ch));
     settings.type = harmonode_text(PARAM(type));
     settings.lib = harmonode_text(PARAM(lib));
+    settings.check = harmonode_text(PARAM(check));
     settings.host_directory = cm_get_path();
     settings.port_kind = (type == MIF_CURRENT || type == MIF_DIFF_CURRENT)
                              ? HARMONODE_PORT_CURRENT : HARMONODE_PORT_VOLTAGE;
-    settings.message = harmonode_send;
+    settings.message = message;
     STATIC_VAR(source) = harmonode_source_open(&settings);
+    harmonode_source_set_message((HarmonodeCodeModelSource *) STATIC_VAR(source),
+                                 harmonode_send);
     CALLBACK = cm_harmonode_callback;
+}
+
+int harmonode_device_setup(ARGS, const char *name)
+{
+    harmonode_device_in_setup = name;
+    harmonode_open(mif_private, harmonode_print_for_device);
+    return !harmonode_source_failed((HarmonodeCodeModelSource *) STATIC_VAR(source));
 }
 
 void cm_harmonode(ARGS)
@@ -77,13 +104,9 @@ void cm_harmonode(ARGS)
     HarmonodeCodeModelSource *source;
     double value = 0.0;
 
-    if (INIT) {
-        if (STATIC_VAR(source) != NULL) {
-            harmonode_source_close((HarmonodeCodeModelSource *) STATIC_VAR(source),
-                                   harmonode_send);
-            STATIC_VAR(source) = NULL;
-        }
-        harmonode_open(mif_private, type);
+    /* Opened by the setup; a device that ngspice loads without one opens here. */
+    if (INIT && STATIC_VAR(source) == NULL) {
+        harmonode_open(mif_private, harmonode_send);
     }
     source = (HarmonodeCodeModelSource *) STATIC_VAR(source);
     if (harmonode_source_failed(source)) {

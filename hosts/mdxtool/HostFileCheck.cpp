@@ -50,17 +50,18 @@ std::optional<std::string> hint_after_message(const char* program, const std::st
     // CH or TYPE unusable: the library's only message is then its refusal of the call.
     std::vector<std::string> causes;
     if (!file.ch) {
-        causes.push_back("CH is missing: give the MDX file's name");
+        causes.push_back(file.ch_name + " is missing: give the MDX file's name");
     } else if (file.ch->empty()) {
-        causes.push_back("CH is empty: give the MDX file's name");
+        causes.push_back(file.ch_name + " is empty: give the MDX file's name");
     } else if (file.ch->size() >= kMaxPath) {
-        causes.push_back("the name in CH is too long (" + std::to_string(file.ch->size()) +
+        causes.push_back("the name in " + file.ch_name + " is too long (" +
+                         std::to_string(file.ch->size()) +
                          " characters; the library takes at most 259)");
     }
     if (!file.type) {
-        causes.push_back("TYPE is missing: give V_Src or I_Src");
+        causes.push_back(file.type_name + " is missing: give V_Src or I_Src");
     } else if (!names_kind(*file.type)) {
-        causes.push_back("TYPE " + quoted(*file.type) +
+        causes.push_back(file.type_name + " " + quoted(*file.type) +
                          " is neither V_Src nor I_Src (in any case)");
     }
     if (!causes.empty()) {

@@ -15,6 +15,10 @@ struct HostInstanceFile {
     std::optional<std::string> type;            // the parameter "TYPE", verbatim; none: null
     std::optional<std::string> host_directory;  // what getPATH answers; none: 0
     std::optional<double> time_step;            // the run's step, for the Nyquist check
+    // How the host's users write the two parameters (the code model's model parameters
+    // are "ch" and "type"), for the hints.
+    std::string ch_name = "CH";
+    std::string type_name = "TYPE";
 };
 
 // The checker's findings on the file CH names, each as one line

@@ -15,7 +15,6 @@ const char kSourceForm[] = "'NAME n+ n- external'";
 struct ParsedBinding {
     int line = 0;
     std::string file;
-    std::string folder;  // of the file, relative to the netlist's folder
     std::string name;
     std::optional<std::string> ch;
     std::optional<std::string> type;
@@ -153,13 +152,15 @@ std::optional<SourceKind> kind_of_type(const std::string& type)
     return std::nullopt;
 }
 
-// CH as the instance gets it: a relative name taken from the folder of the binding's file.
+// CH as the instance gets it: a relative name taken from the netlist's folder, in whatever
+// file the binding is (the rule of the code model, which knows only ngspice's input
+// directory).
 std::string resolved_file(const ParsedBinding& binding, const std::filesystem::path& netlist_folder)
 {
     const std::string& ch = *binding.ch;
     const std::filesystem::path path(ch);
     if (ch.empty() || path.is_absolute()) return ch;
-    return (netlist_folder / binding.folder / path).lexically_normal().string();
+    return (netlist_folder / path).lexically_normal().string();
 }
 
 // Checks of the external source cards on their own.
@@ -226,7 +227,6 @@ BindingCheck check_bindings(const NetlistScan& scan, const std::filesystem::path
     for (const BindingLine& line : scan.bindings) {
         std::optional<ParsedBinding> binding = BindingReader(line, check.problems).read();
         if (!binding) continue;
-        binding->folder = line.folder;
         const auto earlier =
             std::find_if(parsed.begin(), parsed.end(),
                          [&](const ParsedBinding& b) { return same_name(b.name, binding->name); });

@@ -2,12 +2,12 @@
 //     *harmonode NAME CH=<path> TYPE=<V_Src|I_Src>
 // binds the top-level source card "NAME n+ n- external" (V for a voltage, I for a current
 // source) to a Harmonode instance. Names, keys and TYPE are matched without regard to
-// case; CH is one token or a double-quoted text, and a relative CH is taken from the folder
-// of the file that holds the binding. Bindings and sources may be in any file the netlist
-// pulls in, a binding and its source even in different ones. Sources inside a .subckt are
-// refused: ngspice names their copies after each subcircuit instance, which is the work of
-// the ngspice code model harmonode.cm. Every binding and every external source is checked
-// here, before anything is simulated.
+// case; CH is one token or a double-quoted text, and a relative CH is taken from the
+// netlist's folder, also in a file the netlist pulls in. Bindings and sources may be in any file
+// the netlist pulls in, a binding and its source even in different ones. Sources inside a .subckt
+// are refused: ngspice names their copies after each subcircuit instance, which is the work of the
+// ngspice code model harmonode.cm. Every binding and every external source is checked here, before
+// anything is simulated.
 #ifndef HARMONODE_HOSTS_SPICE_BINDINGS_H
 #define HARMONODE_HOSTS_SPICE_BINDINGS_H
 

@@ -80,11 +80,10 @@ std::optional<std::vector<std::string>> arguments_of(const std::string& card)
     return words;
 }
 
-// The file being read: how messages name it, where it is relative to the netlist's
-// folder, and which library section of it counts (empty: all of it).
+// The file being read: how messages name it and which library section of it counts
+// (empty: all of it).
 struct SourceFile {
     std::string name;
-    fs::path relative;
     std::string section;
     std::string key;  // the file's identity with its section, to see loops
 };
@@ -122,9 +121,8 @@ public:
 
             if (line[start] == '*') {
                 if (!ended_ && is_binding(line, start)) {
-                    scan_.bindings.push_back({number,
-                                              line.substr(start + sizeof kBindingKeyword - 1),
-                                              file.name, file.relative.parent_path().string()});
+                    scan_.bindings.push_back(
+                        {number, line.substr(start + sizeof kBindingKeyword - 1), file.name});
                 }
                 continue;
             }
@@ -197,9 +195,6 @@ private:
         }
         const fs::path named(words->front());
         SourceFile file;
-        file.relative = named.is_absolute()
-                            ? named.lexically_normal()
-                            : (from.relative.parent_path() / named).lexically_normal();
         const fs::path folder = fs::path(from.name).parent_path();
         file.name = named.is_absolute() ? named.lexically_normal().string()
                                         : (folder / named).lexically_normal().string();
@@ -271,7 +266,6 @@ NetlistScan scan_netlist(const std::string& text, const std::string& netlist_fil
     scan.file = netlist_file;
     SourceFile file;
     file.name = netlist_file;
-    file.relative = fs::path(netlist_file).filename();
     std::error_code error;
     const fs::path identity = fs::weakly_canonical(netlist_file, error);
     file.key = (error ? netlist_file : identity.string()) + "\n";

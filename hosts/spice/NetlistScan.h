@@ -33,9 +33,6 @@ struct BindingLine {
     int line = 0;
     std::string text;
     std::string file;  // the file, named as in messages
-    // The file's folder relative to the netlist's folder (or absolute): a relative CH
-    // is taken from there.
-    std::string folder;
 };
 
 // Something wrong with the netlist, at a line of one of its files.

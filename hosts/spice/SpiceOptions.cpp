@@ -41,8 +41,8 @@ Bindings:
                       the source it binds (or Iname n+ n- external): exactly four tokens
 
 NAME is matched without regard to case, and so are the keys; CH is one token or a
-double-quoted text; a relative CH is taken from the folder of the binding's file, the
-instance's getPATH is the netlist's folder. Bindings and sources are also read from
+double-quoted text; a relative CH is taken from the netlist's folder (also in an
+included file), which is also the instance's getPATH. Bindings and sources are also read from
 files pulled in with .include and .lib. Sources inside .subckt need the ngspice code
 model harmonode.cm (docs/ngspice.md). Bindings are checked before anything runs.
 

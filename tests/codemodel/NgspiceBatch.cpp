@@ -71,7 +71,7 @@ std::vector<std::string> records_of_ours(const std::string& valgrind_log)
     const auto flush = [&] {
         const bool ours = record.find("harmonode") != std::string::npos ||
                           record.find("CodeModelSource") != std::string::npos ||
-                          record.find("LoadGuard") != std::string::npos ||
+                          record.find("DeviceGuard") != std::string::npos ||
                           record.find("cfunc.c") != std::string::npos ||
                           record.find("ModelInstance") != std::string::npos;
         const bool is_report = record.find("lost in loss record") != std::string::npos ||

@@ -1,6 +1,7 @@
 // Bindings and sources in the files a netlist pulls in with .include and .lib, read from
-// real files as ngspice reads them: a relative name is taken from the folder of the file
-// that names it, a .lib line reads one section; a missing file, a missing section and a
+// real files as ngspice reads them: a relative file name is taken from the folder of the
+// file that names it and a relative CH from the netlist's folder, a .lib line reads one
+// section; a missing file, a missing section and a
 // loop of includes are problems at the line that names them.
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/NetlistScan.h"
@@ -34,15 +35,15 @@ struct IncludeCase {
 const char kBound[] = "*harmonode V1 CH=w.mdx TYPE=V_Src\nV1 in 0 external\n";
 
 const IncludeCase kCases[] = {
-    {"BindingInIncludedFileTakesItsFolder",
+    {"BindingInIncludedFileTakesTheNetlistsFolder",
      "t\n.include sub/part.cir\nR1 in 0 1k\n.end\n",
      {{"sub/part.cir", kBound}},
      {},
-     {{"{dir}/sub/part.cir", 2, "V1 {dir}/sub/w.mdx"}}},
+     {{"{dir}/sub/part.cir", 2, "V1 {dir}/w.mdx"}}},
     {"NestedIncludeFromTheIncludingFilesFolder",
      "t\n.inc \"sub/outer.cir\"\n",
      {{"sub/outer.cir", "R1 a 0 1\n.include deeper/inner.cir\n"},
-      {"sub/deeper/inner.cir", "*harmonode I2 CH=../t.mdx TYPE=I_Src\nI2 a 0 external\n"}},
+      {"sub/deeper/inner.cir", "*harmonode I2 CH=sub/t.mdx TYPE=I_Src\nI2 a 0 external\n"}},
      {},
      {{"{dir}/sub/deeper/inner.cir", 2, "I2 {dir}/sub/t.mdx"}}},
     {"BindingInNetlistSourceInIncludedFile",
@@ -56,7 +57,7 @@ const IncludeCase kCases[] = {
        "* two sections\n.lib slow\n*harmonode V9 CH=slow.mdx TYPE=V_Src\nV9 in 0 external\n"
        ".endl\n.lib fast\n*harmonode V1 CH=fast.mdx TYPE=V_Src\nV1 in 0 external\n.endl\n"}},
      {},
-     {{"{dir}/models/set.lib", 8, "V1 {dir}/models/fast.mdx"}}},
+     {{"{dir}/models/set.lib", 8, "V1 {dir}/fast.mdx"}}},
     {"EndInIncludedFileEndsNothing",
      "t\n.include part.cir\n*harmonode V2 CH=w.mdx TYPE=V_Src\nV2 b 0 external\n.end\n",
      {{"part.cir", kBound + std::string(".end\nR1 in 0 1\n")}},

@@ -121,11 +121,12 @@ TEST(SpiceOutputTest, AcWritesMagnitudeAndPhase)
 
 TEST(SpiceOutputTest, SourcesInIncludedAndLibraryFiles)
 {
-    // Each binding's CH is taken from its own file's folder.
+    // Each binding's CH is taken from the netlist's folder, in whatever file it is.
     TempDir folder;
     folder.write("parts/wave.mdx", kMdx);
     folder.write("parts/source.cir",
-                 "*harmonode V1 CH=wave.mdx TYPE=V_Src\nV1 in 0 external\n.include load.cir\n");
+                 "*harmonode V1 CH=../parts/wave.mdx TYPE=V_Src\nV1 in 0 external\n"
+                 ".include load.cir\n");
     folder.write("parts/load.cir", "R1 in out 1k\n");
     folder.write("models/set.lib",
                  ".lib other\nR9 x 0 1\n.endl\n.lib sink\n*harmonode I1 CH=../parts/wave.mdx "
