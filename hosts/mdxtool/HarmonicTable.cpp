@@ -101,11 +101,14 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
             }
         }
     }
-    const bool need_fundamental = request.percent || request.fundamental;
-    if (need_fundamental && fundamental == rows) {
-        throw usage_error(file_name + ": no row at the fundamental" +
-                          (request.f0 ? " " + brief_text(*request.f0, 10) + " Hz" : std::string()) +
-                          " to take percent or --fundamental against");
+    // A table of harmonics is a table of the fundamental's harmonics: without its row, f0
+    // was given wrong or the table is not what it seems.
+    if (fundamental == rows) {
+        const bool need_fundamental = request.percent || request.fundamental;
+        throw usage_error(
+            file_name + ": no row at the fundamental" +
+            (request.f0 ? " " + brief_text(*request.f0, 10) + " Hz" : std::string()) +
+            (need_fundamental ? " to take percent or --fundamental against" : ""));
     }
     result.f0 = request.f0 ? *request.f0 : (fundamental < rows ? frequency[fundamental] : 0.0);
 

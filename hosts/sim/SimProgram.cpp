@@ -2,6 +2,7 @@
 
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/InputFile.h"
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
 #include "hosts/common/NumberText.h"
@@ -10,7 +11,6 @@
 #include "hosts/common/TableRecord.h"
 #include "hosts/mdxtool/HostFileCheck.h"
 #include "hosts/sim/CsvTable.h"
-#include "hosts/sim/HostFiles.h"
 #include "hosts/sim/Options.h"
 #include "hosts/sim/RunPicture.h"
 #include "hosts/sim/TableDump.h"
@@ -158,9 +158,13 @@ int run(const std::vector<std::string>& arguments)
     }
     const SimOptions options = sim_options(line);
     if (options.plot_file) check_run_picture_name(*options.plot_file);
-    // The files the host is given, before the library is loaded.
-    const std::vector<std::uint8_t> restore_record =
-        options.restore_file ? read_whole_file(*options.restore_file) : std::vector<std::uint8_t>();
+    // The files the host is given, before the library is loaded. A record of a table of
+    // tens of millions of rows fits the bound.
+    std::vector<std::uint8_t> restore_record;
+    if (options.restore_file) {
+        const InputFile file(*options.restore_file, {"an archive record", kGibibyte});
+        restore_record.assign(file.bytes().begin(), file.bytes().end());
+    }
     RunOutputs outputs(options);
 
     // Every host operation goes to the trace file as it happens; nothing is kept.

@@ -3,6 +3,7 @@
 // are wrong counts as a usage error, an ngspice error as a failed run.
 #include "hosts/common/DynamicLibrary.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/InputFile.h"
 #include "hosts/common/ModelLibrary.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/common/OutputFile.h"
@@ -16,10 +17,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -27,13 +26,7 @@ namespace {
 
 std::string read_netlist(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad() || fs::is_directory(path)) {
-        throw usage_error("the netlist " + path + " can not be read");
-    }
-    return text.str();
+    return std::string(InputFile(path, kNetlistBound).bytes());
 }
 
 // The CSV of the last plot, put in place whole; a run that fails leaves no file.

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                "",
                {},
                2,
-               ": 2.0 GiB, more than the 1.0 GiB harmonode-mdx reads"},
+               ": 2 GiB, more than the 1 GiB a waveform may have"},
         BadRun{"OneColumn",
                "fit",
                "one.csv",

@@ -218,7 +218,7 @@ TEST_F(SimProgram, EndsWithTheRightStatusAndOneLine)
         {"unreadable restore",
          {"--restore", "{dir}/none.bin"},
          2,
-         "harmonode-sim: {dir}/none.bin can not be read\n"},
+         "harmonode-sim: {dir}/none.bin: can not be read: No such file or directory\n"},
         {"unwritable csv",
          {"-o", "{dir}/no/out.csv"},
          2,

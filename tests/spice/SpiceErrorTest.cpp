@@ -71,7 +71,7 @@ const ErrorCase kCases[] = {
      {},
      Library::kHarmonode,
      2,
-     "harmonode-spice: circuit.cir:3: the file models/none.lib can not be read\n",
+     "harmonode-spice: circuit.cir:3: models/none.lib: can not be read: No such file or directory\n",
      Match::kExact},
     {"SourceInSubcircuit",
      "sub\n*harmonode V1 CH=w.mdx TYPE=V_Src\n.subckt cell p n\nV1 p n external\n.ends\n"
@@ -98,7 +98,7 @@ const ErrorCase kCases[] = {
      {"absent.cir"},
      Library::kHarmonode,
      2,
-     "harmonode-spice: the netlist absent.cir can not be read\n",
+     "harmonode-spice: absent.cir: can not be read: No such file or directory\n",
      Match::kExact},
     {"NoNetlist",
      "",
