@@ -62,7 +62,7 @@ InstanceOptions instance_options(const SimOptions& options, Trace& trace)
         std::fputc('\n', stderr);
         if (hints) {
             if (const auto hint = hint_after_message("harmonode-sim", message, file)) {
-                std::fprintf(stderr, "%s\n", hint->c_str());
+                std::fprintf(stderr, "%s\n", one_line(*hint).c_str());
             }
         }
         std::fflush(stderr);
@@ -179,7 +179,7 @@ int run(const std::vector<std::string>& arguments)
         if (!options.no_check) {
             for (const std::string& warning :
                  warnings_before_load("harmonode-sim", checked_file(options, given))) {
-                std::fprintf(stderr, "%s\n", warning.c_str());
+                std::fprintf(stderr, "%s\n", one_line(warning).c_str());
             }
             std::fflush(stderr);
         }

@@ -55,8 +55,8 @@ int run(const SpiceOptions& options)
     const NetlistScan scan = scan_netlist(text, options.netlist);
     const BindingCheck check = check_bindings(scan, netlist_path.parent_path());
     for (const NetlistProblem& problem : check.problems) {
-        std::fprintf(stderr, "harmonode-spice: %s:%d: %s\n", problem.file.c_str(), problem.line,
-                     problem.text.c_str());
+        std::fprintf(stderr, "harmonode-spice: %s:%d: %s\n", one_line(problem.file).c_str(),
+                     problem.line, one_line(problem.text).c_str());
     }
     if (!check.problems.empty()) return kExitUsage;
     if (!NgspiceSession::can_source(netlist_path.string())) {
@@ -70,7 +70,7 @@ int run(const SpiceOptions& options)
             const HostInstanceFile file{binding.ch, binding.type,
                                         netlist_path.parent_path().string(), std::nullopt};
             for (const std::string& line : warnings_before_load("harmonode-spice", file)) {
-                std::fprintf(stderr, "%s\n", line.c_str());
+                std::fprintf(stderr, "%s\n", one_line(line).c_str());
             }
         }
     }
