@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,7 +113,13 @@ InputFile::InputFile(const std::string& path, const InputBound& bound,
 {
     const auto refused = [&path](const std::string& why) { return usage_error(path + ": " + why); };
     const int opened = open_for_reading(path);
-    if (opened < 0) throw refused(std::string("can not be read: ") + std::strerror(errno));
+    if (opened < 0) {
+        const int why = errno;
+        // Windows opens no folder at all, and says only that access is denied.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored)) throw refused("is a directory, not a file");
+        throw refused(std::string("can not be read: ") + std::strerror(why));
+    }
     const Descriptor descriptor{opened};
 
     FileStatus status{};
