@@ -117,7 +117,8 @@ InputFile::InputFile(const std::string& path, const InputBound& bound,
         const int why = errno;
         // Windows opens no folder at all, and says only that access is denied.
         std::error_code ignored;
-        if (std::filesystem::is_directory(path, ignored)) throw refused("is a directory, not a file");
+        if (std::filesystem::is_directory(path, ignored))
+            throw refused("is a directory, not a file");
         throw refused(std::string("can not be read: ") + std::strerror(why));
     }
     const Descriptor descriptor{opened};
@@ -133,8 +134,8 @@ InputFile::InputFile(const std::string& path, const InputBound& bound,
     }
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size > bound.byte_limit) {
-        throw refused(byte_size_text(size) + ", more than the " +
-                      byte_size_text(bound.byte_limit) + " " + bound.what + " may have");
+        throw refused(byte_size_text(size) + ", more than the " + byte_size_text(bound.byte_limit) +
+                      " " + bound.what + " may have");
     }
 
     size_ = static_cast<std::size_t>(size);

@@ -1,11 +1,11 @@
 // harmonode-mdx from-table: an MDX file from a table of harmonics (HarmonicTable.h).
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/InputFile.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicTable.h"
-#include "hosts/common/InputFile.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 

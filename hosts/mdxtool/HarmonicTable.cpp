@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <numeric>
 
@@ -112,10 +112,9 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     // was given wrong or the table is not what it seems.
     if (fundamental == rows) {
         const bool need_fundamental = request.percent || request.fundamental;
-        throw usage_error(
-            file_name + ": no row at the fundamental" +
-            (request.f0 ? " " + brief_text(*request.f0, 10) + " Hz" : std::string()) +
-            (need_fundamental ? " to take percent or --fundamental against" : ""));
+        throw usage_error(file_name + ": no row at the fundamental" +
+                          (request.f0 ? " " + brief_text(*request.f0, 10) + " Hz" : std::string()) +
+                          (need_fundamental ? " to take percent or --fundamental against" : ""));
     }
     result.f0 = request.f0 ? *request.f0 : (fundamental < rows ? frequency[fundamental] : 0.0);
 
@@ -148,12 +147,11 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
         const bool direct = frequency[i] == 0.0;  // DC: as it is, no phase
         if (request.rms && !direct) amplitude *= root_two;
         if (!std::isfinite(amplitude)) {
-            throw usage_error(place(file_name, table.row_line(i)) + "magnitude " +
-                              brief_text(magnitude[i], 10) +
-                              " gives an amplitude beyond the largest number " +
-                              brief_text(std::numeric_limits<double>::max()) +
-                              (request.rms && !direct ? " (RMS times the square root of 2)"
-                                                      : " (scaled)"));
+            throw usage_error(
+                place(file_name, table.row_line(i)) + "magnitude " + brief_text(magnitude[i], 10) +
+                " gives an amplitude beyond the largest number " +
+                brief_text(std::numeric_limits<double>::max()) +
+                (request.rms && !direct ? " (RMS times the square root of 2)" : " (scaled)"));
         }
         if (direct) {
             result.rows.push_back({0.0, amplitude, 0.0});

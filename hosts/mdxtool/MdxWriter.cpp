@@ -146,11 +146,12 @@ void refuse_values_not_held(const std::string& path, const std::vector<SeriesRow
         for (std::size_t column = 0; column < 3; ++column) {
             const double value = values[column];
             const bool finite = std::isfinite(value);
-            const bool held = format != MdxFormat::binary4 || std::isfinite(static_cast<float>(value));
+            const bool held =
+                format != MdxFormat::binary4 || std::isfinite(static_cast<float>(value));
             if (finite && held) continue;
-            const std::string what = finite
-                                         ? " is " + brief_text(value) + ", beyond single precision (binary4)"
-                                         : " is " + data_file_text(value) + ", not a finite number";
+            const std::string what =
+                finite ? " is " + brief_text(value) + ", beyond single precision (binary4)"
+                       : " is " + data_file_text(value) + ", not a finite number";
             throw run_failure(path + ": row " + std::to_string(index + 1) + ": the " +
                               kColumns[column] + what + "; nothing is written");
         }

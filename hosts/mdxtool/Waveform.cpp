@@ -1,8 +1,8 @@
 #include "hosts/mdxtool/Waveform.h"
 
 #include "hosts/common/HostError.h"
-#include "hosts/common/NumberText.h"
 #include "hosts/common/InputFile.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/NumberTable.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "platform/CCharacters.h"

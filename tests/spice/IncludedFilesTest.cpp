@@ -75,7 +75,9 @@ const IncludeCase kCases[] = {
     {"IncludedDevice",
      "t\n.include /dev/zero\n",
      {},
-     {{"{dir}/circuit.cir", 2, "/dev/zero: is not a regular file (a FIFO, a device or a socket); a netlist is read from a file"}},
+     {{"{dir}/circuit.cir", 2,
+       "/dev/zero: is not a regular file (a FIFO, a device or a socket); a netlist is read from a "
+       "file"}},
      {}},
     {"IncludeLoop",
      "t\n.include a.cir\n",

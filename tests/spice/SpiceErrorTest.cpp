@@ -71,7 +71,8 @@ const ErrorCase kCases[] = {
      {},
      Library::kHarmonode,
      2,
-     "harmonode-spice: circuit.cir:3: models/none.lib: can not be read: No such file or directory\n",
+     "harmonode-spice: circuit.cir:3: models/none.lib: can not be read: No such file or "
+     "directory\n",
      Match::kExact},
     {"SourceInSubcircuit",
      "sub\n*harmonode V1 CH=w.mdx TYPE=V_Src\n.subckt cell p n\nV1 p n external\n.ends\n"
