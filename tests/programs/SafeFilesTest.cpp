@@ -89,7 +89,8 @@ struct ProgramOutput {
     bool kept_on_failure = false;  // the trace: a failed run's trace is what shows why
 };
 
-const Arguments kSimRun = {"--ch", "@/wave.mdx", "--type", "V_Src", "--tstop", "0.002", "--r", "10"};
+const Arguments kSimRun = {"--ch",    "@/wave.mdx", "--type", "V_Src",
+                           "--tstop", "0.002",      "--r",    "10"};
 const Arguments kSimFailing = {"--ch", "@/absent.mdx", "--type", "V_Src", "--tstop", "0.002"};
 
 Arguments with(Arguments arguments, const Arguments& more)
@@ -109,28 +110,39 @@ std::vector<ProgramOutput> outputs()
          with(kSimFailing, {"--trace", "@OUT"}), false, true},
         {"SimPlot", sim, with(kSimRun, {"--plot", "@OUT.svg"}),
          with(kSimFailing, {"--plot", "@OUT.svg"}), true},
-        {"SpiceCsv", spice_program(), {"--quiet", "--lib", model_library(), "-o", "@OUT", "@/rc.cir"},
+        {"SpiceCsv",
+         spice_program(),
+         {"--quiet", "--lib", model_library(), "-o", "@OUT", "@/rc.cir"},
          {"--quiet", "--lib", model_library(), "-o", "@OUT", "@/absent.cir"}},
-        {"Convert", mdx, {"convert", "@/wave.mdx", "--format", "binary8", "-o", "@OUT"},
+        {"Convert",
+         mdx,
+         {"convert", "@/wave.mdx", "--format", "binary8", "-o", "@OUT"},
          {"convert", "@/absent.mdx", "--format", "binary8", "-o", "@OUT"}},
-        {"FromTable", mdx, {"from-table", "@/table.csv", "--f0", "50", "-o", "@OUT"},
+        {"FromTable",
+         mdx,
+         {"from-table", "@/table.csv", "--f0", "50", "-o", "@OUT"},
          {"from-table", "@/absent.csv", "--f0", "50", "-o", "@OUT"}},
-        {"Fit", fit_program(), {"fit", "@/wave.csv", "--harmonics", "40", "-o", "@OUT"},
+        {"Fit",
+         fit_program(),
+         {"fit", "@/wave.csv", "--harmonics", "40", "-o", "@OUT"},
          {"fit", "@/absent.csv", "--harmonics", "40", "-o", "@OUT"}},
-        {"Plot", mdx, {"plot", "@/wave.mdx", "-o", "@OUT.svg"},
-         {"plot", "@/absent.mdx", "-o", "@OUT.svg"}, true},
+        {"Plot",
+         mdx,
+         {"plot", "@/wave.mdx", "-o", "@OUT.svg"},
+         {"plot", "@/absent.mdx", "-o", "@OUT.svg"},
+         true},
     };
 }
 
 enum class Target {
-    kLinkToAFile,     // a link at the output's name: the file it names is replaced whole
-    kPlantedLinks,    // links beside the output and in TMPDIR: never written through
-    kFifo,            // written directly, the FIFO stays
-    kDevice,          // /dev/null stays a device
-    kFailedRun,       // an existing output stays as it was
-    kFullDevice,      // /dev/full: a write error naming the file, status 1
-    kFileSizeLimit,   // ulimit -f: a write error naming the file, the old file as it was
-    kLongestName,     // a 255-character name works
+    kLinkToAFile,    // a link at the output's name: the file it names is replaced whole
+    kPlantedLinks,   // links beside the output and in TMPDIR: never written through
+    kFifo,           // written directly, the FIFO stays
+    kDevice,         // /dev/null stays a device
+    kFailedRun,      // an existing output stays as it was
+    kFullDevice,     // /dev/full: a write error naming the file, status 1
+    kFileSizeLimit,  // ulimit -f: a write error naming the file, the old file as it was
+    kLongestName,    // a 255-character name works
 };
 
 const char* target_name(Target target)
@@ -170,10 +182,9 @@ std::vector<OutputCase> output_cases()
 {
     std::vector<OutputCase> cases;
     for (const ProgramOutput& output : outputs()) {
-        for (const Target target :
-             {Target::kLinkToAFile, Target::kPlantedLinks, Target::kFifo, Target::kDevice,
-              Target::kFailedRun, Target::kFullDevice, Target::kFileSizeLimit,
-              Target::kLongestName}) {
+        for (const Target target : {Target::kLinkToAFile, Target::kPlantedLinks, Target::kFifo,
+                                    Target::kDevice, Target::kFailedRun, Target::kFullDevice,
+                                    Target::kFileSizeLimit, Target::kLongestName}) {
             if (target == Target::kFailedRun && output.kept_on_failure) continue;
             cases.push_back({output, target});
         }
@@ -242,8 +253,7 @@ std::set<std::string> names_in(const fs::path& folder)
 class FifoReader {
 public:
     explicit FifoReader(const std::string& path)
-        : descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)),
-          thread_([this] { read_all(); })
+        : descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)), thread_([this] { read_all(); })
     {
     }
     ~FifoReader()
@@ -397,9 +407,8 @@ TEST_P(SafeOutputs, AsEveryProgramWritesThem)
             const std::string err = file_text((dir / "err.txt").string());
             EXPECT_EQ(status, 1) << err;
             // A picture is cut short by gnuplot already, anything else when it is written.
-            const std::string why = is_picture(output)
-                                        ? ": gnuplot wrote only part of the picture"
-                                        : ": can not be written: File too large\n";
+            const std::string why = is_picture(output) ? ": gnuplot wrote only part of the picture"
+                                                       : ": can not be written: File too large\n";
             EXPECT_NE(err.find(out + why), std::string::npos) << err;
             EXPECT_EQ(file_text(out), old_bytes);
             inputs.insert({fs::path(out).filename().string(), "err.txt"});
@@ -436,9 +445,13 @@ std::vector<ProgramInput> inputs()
     const std::string mdx = HARMONODE_MDX_PROGRAM;
     return {
         {"SimRestore", sim_program(), with(kSimRun, {"--restore", "@IN"}), "an archive record"},
-        {"SpiceNetlist", spice_program(), {"--quiet", "--lib", model_library(), "@IN"},
+        {"SpiceNetlist",
+         spice_program(),
+         {"--quiet", "--lib", model_library(), "@IN"},
          "a netlist"},
-        {"FromTable", mdx, {"from-table", "@IN", "--f0", "50", "-o", "@/out.mdx"},
+        {"FromTable",
+         mdx,
+         {"from-table", "@IN", "--f0", "50", "-o", "@/out.mdx"},
          "a table of harmonics"},
         {"Fit", fit_program(), {"fit", "@IN", "-o", "@/out.mdx"}, "a waveform"},
     };
