@@ -54,11 +54,11 @@ InstanceOptions instance_options(const SimOptions& options, Trace& trace)
     if (!options.no_host_dir) {
         instance.host_directory = options.host_dir ? *options.host_dir : current_directory();
     }
-    // The library's messages go to stderr as they are, one line each, each followed by
-    // a hint where one helps.
+    // The library's messages go to stderr as they are, one line each (a control character
+    // in a file name shown escaped), each followed by a hint where one helps.
     instance.on_message = [file = checked_file(options, instance),
                            hints = !options.no_check](const std::string& message) {
-        std::fputs(message.c_str(), stderr);
+        std::fputs(one_line(message).c_str(), stderr);
         std::fputc('\n', stderr);
         if (hints) {
             if (const auto hint = hint_after_message("harmonode-sim", message, file)) {

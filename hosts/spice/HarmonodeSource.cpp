@@ -48,7 +48,7 @@ HarmonodeSource::HarmonodeSource(const HarmonodeBinding& binding, const ModelLib
     options.on_message = [hints,
                           file = HostInstanceFile{binding.ch, binding.type, host_folder,
                                                   std::nullopt}](const std::string& message) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", one_line(message).c_str());
         if (!hints) return;
         if (const auto hint = hint_after_message("harmonode-spice", message, file)) {
             std::fprintf(stderr, "%s\n", one_line(*hint).c_str());

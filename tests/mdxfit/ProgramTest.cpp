@@ -184,7 +184,30 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                2,
                ":1: binary data"},
-        BadRun{"TableNotThere", "from-table", "", "", {}, 2, ": is a directory, not a file"}),
+        BadRun{"TableNotThere", "from-table", "", "", {}, 2, ": is a directory, not a file"},
+        BadRun{"TableWithoutFundamental",
+               "from-table",
+               "h.csv",
+               "h,mag,phase\n3,5,0\n5,1,0\n",
+               {"--f0", "50"},
+               2,
+               ": no row at the fundamental 50 Hz"},
+        BadRun{"TableRmsBeyondTheLargestNumber",
+               "from-table",
+               "h.csv",
+               "h,mag,phase\n1,1.7e308,0\n",
+               {"--f0", "50", "--rms"},
+               2,
+               ":2: magnitude 1.7e+308 gives an amplitude beyond the largest number "
+               "1.79769e+308 (RMS times the square root of 2)"},
+        BadRun{"TableOrderBeyondTheLargestNumber",
+               "from-table",
+               "h.csv",
+               "h,mag,phase\n1,100,0\n3,5,0\n",
+               {"--f0", "1e308"},
+               2,
+               ":3: order 3 of f0 1e+308 Hz is a frequency beyond the largest number "
+               "1.79769e+308"}),
     [](const testing::TestParamInfo<BadRun>& case_info) {
         return std::string(case_info.param.name);
     });
