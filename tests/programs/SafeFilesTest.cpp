@@ -2,6 +2,7 @@
 // appears whole or not at all, never through a link planted beside it, a link named as
 // the output is followed, a FIFO or a device is written directly, every write error names
 // the file; an input that is no regular file is refused at once instead of read forever.
+#include "tests/programs/BuiltPrograms.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"
@@ -30,24 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Arguments = std::vector<std::string>;
-
-std::string spice_program()
-{
-#ifdef HX_SPICE_PROGRAM
-    return HX_SPICE_PROGRAM;
-#else
-    return "";
-#endif
-}
-
-std::string fit_program()
-{
-#ifdef HX_FIT_BUILT
-    return HARMONODE_MDX_PROGRAM;
-#else
-    return "";
-#endif
-}
 
 bool gnuplot_installed()
 {
@@ -145,28 +128,16 @@ enum class Target {
     kLongestName,    // a 255-character name works
 };
 
-const char* target_name(Target target)
-{
-    switch (target) {
-        case Target::kLinkToAFile:
-            return "LinkToAFile";
-        case Target::kPlantedLinks:
-            return "PlantedLinks";
-        case Target::kFifo:
-            return "Fifo";
-        case Target::kDevice:
-            return "Device";
-        case Target::kFailedRun:
-            return "FailedRun";
-        case Target::kFullDevice:
-            return "FullDevice";
-        case Target::kFileSizeLimit:
-            return "FileSizeLimit";
-        case Target::kLongestName:
-            return "LongestName";
-    }
-    return "";
-}
+const std::pair<Target, const char*> kTargets[] = {
+    {Target::kLinkToAFile, "LinkToAFile"},
+    {Target::kPlantedLinks, "PlantedLinks"},
+    {Target::kFifo, "Fifo"},
+    {Target::kDevice, "Device"},
+    {Target::kFailedRun, "FailedRun"},
+    {Target::kFullDevice, "FullDevice"},
+    {Target::kFileSizeLimit, "FileSizeLimit"},
+    {Target::kLongestName, "LongestName"},
+};
 
 struct OutputCase {
     ProgramOutput output;
@@ -175,16 +146,14 @@ struct OutputCase {
 
 void PrintTo(const OutputCase& c, std::ostream* os)
 {
-    *os << c.output.name << "/" << target_name(c.target);
+    *os << c.output.name << "/" << name_of(c.target, kTargets);
 }
 
 std::vector<OutputCase> output_cases()
 {
     std::vector<OutputCase> cases;
     for (const ProgramOutput& output : outputs()) {
-        for (const Target target : {Target::kLinkToAFile, Target::kPlantedLinks, Target::kFifo,
-                                    Target::kDevice, Target::kFailedRun, Target::kFullDevice,
-                                    Target::kFileSizeLimit, Target::kLongestName}) {
+        for (const auto& [target, name] : kTargets) {
             if (target == Target::kFailedRun && output.kept_on_failure) continue;
             cases.push_back({output, target});
         }
@@ -238,15 +207,6 @@ ProgramResult run_output(const ProgramOutput& output, const Arguments& arguments
     const Arguments rest = placed(arguments, out, folder);
     command.insert(command.end(), rest.begin(), rest.end());
     return run_program_of_test(command, folder.path().string(), environment);
-}
-
-std::set<std::string> names_in(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 // Everything that comes out of a FIFO until the writer is gone and the program ended.
@@ -429,7 +389,7 @@ TEST_P(SafeOutputs, AsEveryProgramWritesThem)
 INSTANTIATE_TEST_SUITE_P(Programs, SafeOutputs, testing::ValuesIn(output_cases()),
                          [](const testing::TestParamInfo<OutputCase>& test_case) {
                              return std::string(test_case.param.output.name) + "_" +
-                                    target_name(test_case.param.target);
+                                    name_of(test_case.param.target, kTargets);
                          });
 
 // One input of one program that is read whole; "@IN" is its name.
@@ -459,18 +419,9 @@ std::vector<ProgramInput> inputs()
 
 enum class Source { kFifo, kEndlessDevice, kFolder };
 
-const char* source_name(Source source)
-{
-    switch (source) {
-        case Source::kFifo:
-            return "Fifo";
-        case Source::kEndlessDevice:
-            return "EndlessDevice";
-        case Source::kFolder:
-            return "Folder";
-    }
-    return "";
-}
+const std::pair<Source, const char*> kSources[] = {{Source::kFifo, "Fifo"},
+                                                   {Source::kEndlessDevice, "EndlessDevice"},
+                                                   {Source::kFolder, "Folder"}};
 
 struct InputCase {
     ProgramInput input;
@@ -479,16 +430,14 @@ struct InputCase {
 
 void PrintTo(const InputCase& c, std::ostream* os)
 {
-    *os << c.input.name << "/" << source_name(c.source);
+    *os << c.input.name << "/" << name_of(c.source, kSources);
 }
 
 std::vector<InputCase> input_cases()
 {
     std::vector<InputCase> cases;
     for (const ProgramInput& input : inputs()) {
-        for (const Source source : {Source::kFifo, Source::kEndlessDevice, Source::kFolder}) {
-            cases.push_back({input, source});
-        }
+        for (const auto& [source, name] : kSources) cases.push_back({input, source});
     }
     return cases;
 }
@@ -540,7 +489,7 @@ TEST_P(WholeInputs, AreRegularFilesOrOneClearError)
 INSTANTIATE_TEST_SUITE_P(Programs, WholeInputs, testing::ValuesIn(input_cases()),
                          [](const testing::TestParamInfo<InputCase>& test_case) {
                              return std::string(test_case.param.input.name) + "_" +
-                                    source_name(test_case.param.source);
+                                    name_of(test_case.param.source, kSources);
                          });
 
 }  // namespace
