@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -133,9 +134,8 @@ const char* mdx_format_names()
 
 namespace {
 
-// Refuses a value the file could not hold as a number: the library would read an infinity
-// or a NaN into its series (text "inf" even reads as 0), and single precision turns a
-// double beyond 3.4e38 into an infinity.
+// Refuses a value the file could not hold as a number: an infinity or a NaN would reach the
+// library's series, and single precision holds no double beyond 3.4e38.
 void refuse_values_not_held(const std::string& path, const std::vector<SeriesRow>& rows,
                             MdxFormat format)
 {
@@ -146,8 +146,8 @@ void refuse_values_not_held(const std::string& path, const std::vector<SeriesRow
         for (std::size_t column = 0; column < 3; ++column) {
             const double value = values[column];
             const bool finite = std::isfinite(value);
-            const bool held =
-                format != MdxFormat::binary4 || std::isfinite(static_cast<float>(value));
+            const bool held = format != MdxFormat::binary4 ||
+                              std::fabs(value) <= std::numeric_limits<float>::max();
             if (finite && held) continue;
             const std::string what =
                 finite ? " is " + brief_text(value) + ", beyond single precision (binary4)"
