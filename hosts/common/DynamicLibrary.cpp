@@ -19,6 +19,22 @@ DynamicLibrary::~DynamicLibrary()
     close();
 }
 
+namespace {
+// The library is the file the user names: a bare name is a file in the current folder, not
+// a name for the system's library search (LD_LIBRARY_PATH, the system folders, the
+// program's own folder on Windows), which would load whatever library of that name it
+// finds first.
+std::string as_file_name(const std::string& path)
+{
+#ifdef _WIN32
+    const bool has_folder = path.find_first_of("/\\:") != std::string::npos;
+    return has_folder || path.empty() ? path : ".\\" + path;
+#else
+    return path.find('/') != std::string::npos || path.empty() ? path : "./" + path;
+#endif
+}
+}  // namespace
+
 bool find_model_entry_points(DynamicLibrary& library, ModelEntryPoints* entry_points)
 {
     entry_points->register_user_model =
@@ -48,7 +64,7 @@ std::string last_error_text()
 bool DynamicLibrary::open(const std::string& path)
 {
     close();
-    handle_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    handle_ = reinterpret_cast<void*>(LoadLibraryA(as_file_name(path).c_str()));
     if (handle_ == nullptr) error_ = path + ": " + last_error_text();
     return handle_ != nullptr;
 }
@@ -102,7 +118,7 @@ bool DynamicLibrary::open(const std::string& path)
 {
     close();
     // RTLD_LOCAL: the library's symbols stay its own, as a host loading many models needs.
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(as_file_name(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         const char* text = dlerror();
         error_ = text != nullptr ? text : path + ": cannot be loaded";

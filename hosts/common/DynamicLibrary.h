@@ -13,7 +13,9 @@ public:
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
-    // Loads the library at path; false with error() set when it cannot be loaded.
+    // Loads the library at path, a file name (a bare name is a file in the current folder,
+    // never looked up in the system's library search); false with error() set when it
+    // cannot be loaded.
     bool open(const std::string& path);
     // The address of an exported symbol, or null (error() says why).
     void* symbol(const char* name);

@@ -1,11 +1,11 @@
 // harmonode-mdx from-table: an MDX file from a table of harmonics (HarmonicTable.h).
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/InputFile.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicTable.h"
-#include "hosts/mdxtool/InputFile.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 
@@ -72,7 +72,8 @@ int run_from_table_command(const CommandArguments& arguments)
     request.percent = line.flag("--percent");
     request.radians = line.flag("--radians");
     request.cosine = line.flag("--cosine");
-    const InputFile file(input);
+    // A table of harmonics has tens or thousands of rows, never millions.
+    const InputFile file(input, {"a table of harmonics", 64 * kMebibyte});
     const TableResult table = read_harmonic_table(file.bytes(), input, request);
     const MdxWriteResult written = write_mdx(output, table.rows, format);
 

@@ -1,6 +1,7 @@
 #include "hosts/mdxtool/GnuplotPipe.h"
 
 #include "hosts/common/HostError.h"
+#include "hosts/common/InputFile.h"
 #include "hosts/common/OutputFile.h"
 #include "hosts/common/PrivateFolder.h"
 
@@ -9,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #ifdef _WIN32
@@ -38,12 +39,17 @@ std::string lower(std::string text)
     return text;
 }
 
-std::string read_whole(const fs::path& path)
+// True when the picture gnuplot wrote ends as a whole picture does: a PNG with its IEND
+// chunk, an SVG with its closing tag. gnuplot ends with status 0 also when its output was
+// cut short (a full disk, a file size limit).
+bool whole_picture(std::string_view bytes, PictureFormat format)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    if (format == PictureFormat::png) {
+        static constexpr std::string_view kEnd("IEND\xae\x42\x60\x82", 8);
+        return bytes.size() >= kEnd.size() && bytes.substr(bytes.size() - kEnd.size()) == kEnd;
+    }
+    const std::size_t last = bytes.find_last_not_of(" \t\r\n");
+    return last != std::string_view::npos && bytes.substr(0, last + 1).ends_with("</svg>");
 }
 
 // Runs gnuplot with the script on its standard input; true when it ended with status 0.
@@ -149,12 +155,19 @@ void draw_with_gnuplot(OutputFile& picture, PictureFormat format, PictureSize si
     script += commands;
     script += "\nunset output\nexit\n";
     const bool drawn = run_gnuplot(script);
-    std::string bytes;
+    std::optional<InputFile> drawn_picture;
     std::error_code error;
-    if (drawn && fs::is_regular_file(drawn_file, error)) bytes = read_whole(drawn_file);
-    if (!drawn || bytes.empty()) {
+    if (drawn && fs::is_regular_file(drawn_file, error)) {
+        drawn_picture.emplace(drawn_file.string(), InputBound{"a picture", kGibibyte});
+    }
+    if (!drawn || !drawn_picture || drawn_picture->bytes().empty()) {
         throw run_failure(picture.name() +
                           ": gnuplot did not draw the picture (see its messages above)");
     }
-    picture.write(bytes);
+    if (!whole_picture(drawn_picture->bytes(), format)) {
+        throw run_failure(picture.name() +
+                          ": gnuplot wrote only part of the picture (a full disk or a file "
+                          "size limit?)");
+    }
+    picture.write(drawn_picture->bytes());
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <numeric>
 
@@ -70,6 +71,12 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
             throw usage_error(at + "order " + brief_text(key[i], 10) + " is not a whole number");
         }
         frequency[i] = result.orders ? key[i] * *request.f0 : key[i];
+        if (!std::isfinite(frequency[i])) {
+            throw usage_error(at + "order " + brief_text(key[i], 10) + " of f0 " +
+                              brief_text(*request.f0, 10) +
+                              " Hz is a frequency beyond the largest number " +
+                              brief_text(std::numeric_limits<double>::max()));
+        }
         if (frequency[i] != 0.0 && magnitude[i] < 0.0) {
             throw usage_error(at + "negative magnitude " + brief_text(magnitude[i], 10));
         }
@@ -101,11 +108,13 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
             }
         }
     }
-    const bool need_fundamental = request.percent || request.fundamental;
-    if (need_fundamental && fundamental == rows) {
+    // A table of harmonics is a table of the fundamental's harmonics: without its row, f0
+    // was given wrong or the table is not what it seems.
+    if (fundamental == rows) {
+        const bool need_fundamental = request.percent || request.fundamental;
         throw usage_error(file_name + ": no row at the fundamental" +
                           (request.f0 ? " " + brief_text(*request.f0, 10) + " Hz" : std::string()) +
-                          " to take percent or --fundamental against");
+                          (need_fundamental ? " to take percent or --fundamental against" : ""));
     }
     result.f0 = request.f0 ? *request.f0 : (fundamental < rows ? frequency[fundamental] : 0.0);
 
@@ -135,11 +144,19 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     for (const std::size_t i : order) {
         double amplitude =
             magnitude[i] * ((fundamental_absolute && i == fundamental) ? 1.0 : scale);
-        if (frequency[i] == 0.0) {
+        const bool direct = frequency[i] == 0.0;  // DC: as it is, no phase
+        if (request.rms && !direct) amplitude *= root_two;
+        if (!std::isfinite(amplitude)) {
+            throw usage_error(
+                place(file_name, table.row_line(i)) + "magnitude " + brief_text(magnitude[i], 10) +
+                " gives an amplitude beyond the largest number " +
+                brief_text(std::numeric_limits<double>::max()) +
+                (request.rms && !direct ? " (RMS times the square root of 2)" : " (scaled)"));
+        }
+        if (direct) {
             result.rows.push_back({0.0, amplitude, 0.0});
             continue;
         }
-        if (request.rms) amplitude *= root_two;
         double angle = phase[i] * to_radians;
         if (request.cosine) angle += 0.5 * std::numbers::pi;
         result.rows.push_back({frequency[i], amplitude, wrapped_phase(angle)});

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -131,10 +132,39 @@ const char* mdx_format_names()
     return "text|binary8|binary4|pair";
 }
 
+namespace {
+
+// Refuses a value the file could not hold as a number: an infinity or a NaN would reach the
+// library's series, and single precision holds no double beyond 3.4e38.
+void refuse_values_not_held(const std::string& path, const std::vector<SeriesRow>& rows,
+                            MdxFormat format)
+{
+    static constexpr const char* kColumns[] = {"frequency", "amplitude", "phase"};
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const SeriesRow& row = rows[index];
+        const double values[] = {row.frequency, row.amplitude, row.phase};
+        for (std::size_t column = 0; column < 3; ++column) {
+            const double value = values[column];
+            const bool finite = std::isfinite(value);
+            const bool held = format != MdxFormat::binary4 ||
+                              std::fabs(value) <= std::numeric_limits<float>::max();
+            if (finite && held) continue;
+            const std::string what =
+                finite ? " is " + brief_text(value) + ", beyond single precision (binary4)"
+                       : " is " + data_file_text(value) + ", not a finite number";
+            throw run_failure(path + ": row " + std::to_string(index + 1) + ": the " +
+                              kColumns[column] + what + "; nothing is written");
+        }
+    }
+}
+
+}  // namespace
+
 MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& rows,
                          MdxFormat format)
 {
     if (rows.empty()) throw run_failure(path + ": no rows to write (a table needs one at least)");
+    refuse_values_not_held(path, rows, format);
     MdxWriteResult result;
     switch (format) {
         case MdxFormat::text:

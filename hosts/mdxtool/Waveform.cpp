@@ -1,8 +1,8 @@
 #include "hosts/mdxtool/Waveform.h"
 
 #include "hosts/common/HostError.h"
+#include "hosts/common/InputFile.h"
 #include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/InputFile.h"
 #include "hosts/mdxtool/NumberTable.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "platform/CCharacters.h"
@@ -113,7 +113,8 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
 
 Waveform read_waveform_file(const std::string& path, const std::string& column)
 {
-    const InputFile file(path);
+    // Tens of millions of samples fit; a disk image given by mistake does not fill memory.
+    const InputFile file(path, {"a waveform", kGibibyte});
     if (looks_like_wav(file.bytes())) return read_wav_waveform(file.bytes(), path, column);
     return read_text_waveform(file.bytes(), path, column);
 }

@@ -78,7 +78,8 @@ Output:
 
 Messages of the library (Report2Sim) go to stderr, one line each, as they are. The
 program's own errors go to stderr as one line beginning "harmonode-sim: ". An error passing
-out of the library is caught and reported that way.
+out of the library is caught and reported that way. A control character in any of these
+lines (a line break in a file name) is shown escaped, as \n or \xHH.
 
 Before the library loads the file that --ch names, the program checks it as harmonode-mdx
 check does and prints each finding on stderr as "harmonode-sim: warning: file:line: ...";

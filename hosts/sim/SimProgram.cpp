@@ -2,6 +2,7 @@
 
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/InputFile.h"
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
 #include "hosts/common/NumberText.h"
@@ -10,7 +11,6 @@
 #include "hosts/common/TableRecord.h"
 #include "hosts/mdxtool/HostFileCheck.h"
 #include "hosts/sim/CsvTable.h"
-#include "hosts/sim/HostFiles.h"
 #include "hosts/sim/Options.h"
 #include "hosts/sim/RunPicture.h"
 #include "hosts/sim/TableDump.h"
@@ -54,15 +54,15 @@ InstanceOptions instance_options(const SimOptions& options, Trace& trace)
     if (!options.no_host_dir) {
         instance.host_directory = options.host_dir ? *options.host_dir : current_directory();
     }
-    // The library's messages go to stderr as they are, one line each, each followed by
-    // a hint where one helps.
+    // The library's messages go to stderr as they are, one line each (a control character
+    // in a file name shown escaped), each followed by a hint where one helps.
     instance.on_message = [file = checked_file(options, instance),
                            hints = !options.no_check](const std::string& message) {
-        std::fputs(message.c_str(), stderr);
+        std::fputs(one_line(message).c_str(), stderr);
         std::fputc('\n', stderr);
         if (hints) {
             if (const auto hint = hint_after_message("harmonode-sim", message, file)) {
-                std::fprintf(stderr, "%s\n", hint->c_str());
+                std::fprintf(stderr, "%s\n", one_line(*hint).c_str());
             }
         }
         std::fflush(stderr);
@@ -158,9 +158,13 @@ int run(const std::vector<std::string>& arguments)
     }
     const SimOptions options = sim_options(line);
     if (options.plot_file) check_run_picture_name(*options.plot_file);
-    // The files the host is given, before the library is loaded.
-    const std::vector<std::uint8_t> restore_record =
-        options.restore_file ? read_whole_file(*options.restore_file) : std::vector<std::uint8_t>();
+    // The files the host is given, before the library is loaded. A record of a table of
+    // tens of millions of rows fits the bound.
+    std::vector<std::uint8_t> restore_record;
+    if (options.restore_file) {
+        const InputFile file(*options.restore_file, {"an archive record", kGibibyte});
+        restore_record.assign(file.bytes().begin(), file.bytes().end());
+    }
     RunOutputs outputs(options);
 
     // Every host operation goes to the trace file as it happens; nothing is kept.
@@ -175,7 +179,7 @@ int run(const std::vector<std::string>& arguments)
         if (!options.no_check) {
             for (const std::string& warning :
                  warnings_before_load("harmonode-sim", checked_file(options, given))) {
-                std::fprintf(stderr, "%s\n", warning.c_str());
+                std::fprintf(stderr, "%s\n", one_line(warning).c_str());
             }
             std::fflush(stderr);
         }

@@ -1,5 +1,7 @@
 #include "hosts/spice/HarmonodeSource.h"
 
+#include "hosts/common/ProgramMain.h"
+
 #include "hosts/mdxtool/HostFileCheck.h"
 
 #include "hosts/common/HostError.h"
@@ -46,10 +48,10 @@ HarmonodeSource::HarmonodeSource(const HarmonodeBinding& binding, const ModelLib
     options.on_message = [hints,
                           file = HostInstanceFile{binding.ch, binding.type, host_folder,
                                                   std::nullopt}](const std::string& message) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", one_line(message).c_str());
         if (!hints) return;
         if (const auto hint = hint_after_message("harmonode-spice", message, file)) {
-            std::fprintf(stderr, "%s\n", hint->c_str());
+            std::fprintf(stderr, "%s\n", one_line(*hint).c_str());
         }
     };
     instance_ = named([&] { return std::make_unique<ModelInstance>(library, options); });
@@ -61,7 +63,7 @@ HarmonodeSource::~HarmonodeSource()
     try {
         close();
     } catch (const HostError& error) {
-        std::fprintf(stderr, "harmonode-spice: %s\n", error.what());
+        std::fprintf(stderr, "harmonode-spice: %s\n", one_line(error.what()).c_str());
     }
 }
 

@@ -1,9 +1,11 @@
 #include "hosts/spice/NetlistScan.h"
 
+#include "hosts/common/HostError.h"
+#include "hosts/common/InputFile.h"
+
 #include "platform/CCharacters.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -213,21 +215,16 @@ private:
             }
         }
 
-        // Only a regular file: a folder reads as nothing, a pipe or a device may never end.
-        std::ostringstream text;
-        bool readable = fs::is_regular_file(file.name, error);
-        if (readable) {
-            std::ifstream in(file.name, std::ios::binary);
-            if (in) text << in.rdbuf();
-            readable = in && !in.bad();
-        }
-        if (!readable) {
-            problem(from, line, "the file " + file.name + " can not be read");
+        std::optional<InputFile> text;
+        try {
+            text.emplace(file.name, kNetlistBound);
+        } catch (const HostError& refused) {
+            problem(from, line, refused.what());
             return;
         }
         const bool found_before = found_section_;
         found_section_ = false;
-        read(text.str(), file, false);
+        read(std::string(text->bytes()), file, false);
         if (!file.section.empty() && !found_section_) {
             problem(from, line, file.name + " has no section '.lib " + file.section + "'");
         }

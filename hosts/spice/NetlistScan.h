@@ -17,8 +17,14 @@
 #ifndef HARMONODE_HOSTS_SPICE_NETLISTSCAN_H
 #define HARMONODE_HOSTS_SPICE_NETLISTSCAN_H
 
+#include "hosts/common/InputFile.h"
+
 #include <string>
 #include <vector>
+
+// A netlist and every file it pulls in is read whole, from a regular file; a netlist of a
+// whole chip's extracted parasitics fits the bound.
+inline constexpr InputBound kNetlistBound{"a netlist", 256 * kMebibyte};
 
 // One card: an element or dot line with its continuation lines.
 struct NetlistCard {

@@ -3,6 +3,7 @@
 // are wrong counts as a usage error, an ngspice error as a failed run.
 #include "hosts/common/DynamicLibrary.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/InputFile.h"
 #include "hosts/common/ModelLibrary.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/common/OutputFile.h"
@@ -16,10 +17,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -27,13 +26,7 @@ namespace {
 
 std::string read_netlist(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad() || fs::is_directory(path)) {
-        throw usage_error("the netlist " + path + " can not be read");
-    }
-    return text.str();
+    return std::string(InputFile(path, kNetlistBound).bytes());
 }
 
 // The CSV of the last plot, put in place whole; a run that fails leaves no file.
@@ -62,8 +55,8 @@ int run(const SpiceOptions& options)
     const NetlistScan scan = scan_netlist(text, options.netlist);
     const BindingCheck check = check_bindings(scan, netlist_path.parent_path());
     for (const NetlistProblem& problem : check.problems) {
-        std::fprintf(stderr, "harmonode-spice: %s:%d: %s\n", problem.file.c_str(), problem.line,
-                     problem.text.c_str());
+        std::fprintf(stderr, "harmonode-spice: %s:%d: %s\n", one_line(problem.file).c_str(),
+                     problem.line, one_line(problem.text).c_str());
     }
     if (!check.problems.empty()) return kExitUsage;
     if (!NgspiceSession::can_source(netlist_path.string())) {
@@ -77,7 +70,7 @@ int run(const SpiceOptions& options)
             const HostInstanceFile file{binding.ch, binding.type,
                                         netlist_path.parent_path().string(), std::nullopt};
             for (const std::string& line : warnings_before_load("harmonode-spice", file)) {
-                std::fprintf(stderr, "%s\n", line.c_str());
+                std::fprintf(stderr, "%s\n", one_line(line).c_str());
             }
         }
     }

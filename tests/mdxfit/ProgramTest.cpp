@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -140,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                "",
                {},
                2,
-               ": 2.0 GiB, more than the 1.0 GiB harmonode-mdx reads"},
+               ": 2 GiB, more than the 1 GiB a waveform may have"},
         BadRun{"OneColumn",
                "fit",
                "one.csv",
@@ -184,7 +187,30 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                2,
                ":1: binary data"},
-        BadRun{"TableNotThere", "from-table", "", "", {}, 2, ": is a directory, not a file"}),
+        BadRun{"TableNotThere", "from-table", "", "", {}, 2, ": is a directory, not a file"},
+        BadRun{"TableWithoutFundamental",
+               "from-table",
+               "h.csv",
+               "h,mag,phase\n3,5,0\n5,1,0\n",
+               {"--f0", "50"},
+               2,
+               ": no row at the fundamental 50 Hz"},
+        BadRun{"TableRmsBeyondTheLargestNumber",
+               "from-table",
+               "h.csv",
+               "h,mag,phase\n1,1.7e308,0\n",
+               {"--f0", "50", "--rms"},
+               2,
+               ":2: magnitude 1.7e+308 gives an amplitude beyond the largest number "
+               "1.79769e+308 (RMS times the square root of 2)"},
+        BadRun{"TableOrderBeyondTheLargestNumber",
+               "from-table",
+               "h.csv",
+               "h,mag,phase\n1,100,0\n3,5,0\n",
+               {"--f0", "1e308"},
+               2,
+               ":3: order 3 of f0 1e+308 Hz is a frequency beyond the largest number "
+               "1.79769e+308"}),
     [](const testing::TestParamInfo<BadRun>& case_info) {
         return std::string(case_info.param.name);
     });
@@ -240,3 +266,40 @@ TEST(MdxFitProgram, AnOutputThatCanNotBeWrittenFails)
 }
 
 }  // namespace
+
+// Another program truncating the waveform while fit reads it: whatever fit saw, it ends
+// with a status of its own and one line, never by a signal (a mapped file that shrinks
+// ends its reader with SIGBUS).
+TEST(MdxFitProgram, AWaveformTruncatedWhileItIsReadEndsWithAnErrorNotASignal)
+{
+    if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
+    const TempDir dir;
+    std::string samples = "time,v\n";
+    for (int n = 0; n < 400000; ++n) {
+        const double t = n * 1e-5;
+        samples += std::to_string(t) + "," +
+                   std::to_string(325.0 * std::sin(2.0 * std::numbers::pi * 50.0 * t)) + "\n";
+    }
+    const std::string input = dir.write("big.csv", samples);
+    const std::string out = (dir.path() / "out.mdx").string();
+    std::atomic<bool> running{true};
+    std::thread truncating([&] {
+        while (running) {
+            fs::resize_file(input, 100000);
+            std::ofstream(input, std::ios::binary | std::ios::trunc) << samples;
+        }
+    });
+    std::vector<ProgramResult> runs;
+    for (int run = 0; run < 6; ++run) {
+        runs.push_back(run_program_of_test({mdx_program(), "fit", input, "-o", out}));
+    }
+    running = false;
+    truncating.join();
+    for (const ProgramResult& run : runs) {
+        EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 2) << run.status;
+        if (run.status != 0) {
+            EXPECT_EQ(line_count(run.err), 1u) << run.err;
+            EXPECT_EQ(run.err.rfind("harmonode-mdx: " + input, 0), 0u) << run.err;
+        }
+    }
+}

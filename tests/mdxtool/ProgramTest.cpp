@@ -235,6 +235,7 @@ TEST_P(FailedOutputTest, LeavesAnExistingOutputAsItWas)
     TempDir directory;
     directory.write("clean.mdx", "LEN:=1\nEND:=\n50;1;0;\n");
     directory.write("refused.mdx", "LEN:=3\nEND:=\n50;1;0;\n");
+    directory.write("large.mdx", "LEN:=2\nEND:=\n0;1;0;\n50;1e300;0;\n");
     for (const char* name : {"out.mdx", "out.png", "pair.mda"}) directory.write(name, "old\n");
     fs::create_directory(directory.path() / "pair.mdk");
     const std::string gnuplot =
@@ -267,6 +268,11 @@ const FailedOutputCase kFailedOutputCases[] = {
      {"plot", "@clean.mdx", "-o", "@out.png"},
      true,
      "gnuplot did not draw the picture"},
+    {"beyond_single_precision",
+     {"convert", "@large.mdx", "-o", "@out.mdx", "--format", "binary4"},
+     false,
+     "out.mdx: row 2: the amplitude is 1e+300, beyond single precision (binary4); nothing is "
+     "written"},
     {"full_device",
      {"convert", "@clean.mdx", "-o", "/dev/full", "--format", "text"},
      false,

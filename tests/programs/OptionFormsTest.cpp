@@ -1,6 +1,7 @@
 // Every program takes the same option forms: --name value and --name=value, -h and --help,
 // --version; an unknown option, a repeated one, a missing value and a value given to a flag
 // are usage errors of one line; run without arguments, a program prints its usage on stderr.
+#include "tests/programs/BuiltPrograms.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
@@ -16,25 +17,6 @@
 namespace {
 
 using Arguments = std::vector<std::string>;
-
-std::string spice_program()
-{
-#ifdef HX_SPICE_PROGRAM
-    return HX_SPICE_PROGRAM;
-#else
-    return "";
-#endif
-}
-
-// harmonode-mdx when its fit is built, else nothing (the fit's cases skip).
-std::string fit_program()
-{
-#ifdef HX_FIT_BUILT
-    return HARMONODE_MDX_PROGRAM;
-#else
-    return "";
-#endif
-}
 
 struct ProgramCase {
     const char* name;

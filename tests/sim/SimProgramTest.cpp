@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -218,7 +221,7 @@ TEST_F(SimProgram, EndsWithTheRightStatusAndOneLine)
         {"unreadable restore",
          {"--restore", "{dir}/none.bin"},
          2,
-         "harmonode-sim: {dir}/none.bin can not be read\n"},
+         "harmonode-sim: {dir}/none.bin: can not be read: No such file or directory\n"},
         {"unwritable csv",
          {"-o", "{dir}/no/out.csv"},
          2,
@@ -249,6 +252,12 @@ TEST_F(SimProgram, EndsWithTheRightStatusAndOneLine)
          {"--ch", "gone.mdx", "--type", kKindVoltage, "--host-dir", "{dir}"},
          1,
          "Fourier: The file {dir}/gone.mdx can not be opend.\n" +
+             std::string(kInitialisationFailed)},
+        // One line whatever the file name holds.
+        {"line break in CH",
+         {"--ch", "a\nb.mdx", "--type", kKindVoltage, "--host-dir", "{dir}"},
+         1,
+         "Fourier: The file {dir}/a\\nb.mdx can not be opend.\n" +
              std::string(kInitialisationFailed)},
         {"refused memory",
          {"--ch", "wave.mdx", "--type", kKindVoltage, "--refuse-memory"},
@@ -329,6 +338,28 @@ TEST_F(SimProgram, RefusesALibraryItCannotLoad)
         EXPECT_EQ(r.err.rfind("harmonode-sim: the library can not be loaded: ", 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
+}
+
+// --lib names a file: a bare name is the file in the current folder, not whatever the
+// system's library search finds under that name.
+TEST_F(SimProgram, ABareLibraryNameIsAFileInTheCurrentFolder)
+{
+    const std::vector<std::string> run = {sim_program(), "--lib",          "libharmonode.so",
+                                          "--ch",        path("wave.mdx"), "--type",
+                                          kKindVoltage,  "--tstop",        "0"};
+    fs::create_directory(path("empty"));
+    const ProgramResult elsewhere = run_program_of_test(
+        run, path("empty"),
+        {"LD_LIBRARY_PATH=" + fs::path(model_library()).parent_path().string()});
+    EXPECT_EQ(elsewhere.status, 2) << elsewhere.err;
+    EXPECT_EQ(
+        elsewhere.err.rfind("harmonode-sim: the library can not be loaded: ./libharmonode.so", 0),
+        0u)
+        << elsewhere.err;
+
+    fs::copy_file(model_library(), path("libharmonode.so"));
+    const ProgramResult here = run_program_of_test(run, dir());
+    EXPECT_EQ(here.status, 0) << here.err;
 }
 
 TEST_F(SimProgram, HelpDescribesTheProgram)

@@ -66,17 +66,19 @@ const IncludeCase kCases[] = {
     {"MissingIncludedFile",
      "t\nR1 a 0 1\n.include absent.cir\n",
      {},
-     {{"{dir}/circuit.cir", 3, "the file {dir}/absent.cir can not be read"}},
+     {{"{dir}/circuit.cir", 3, "{dir}/absent.cir: can not be read: No such file or directory"}},
      {}},
     {"IncludedFolder",
      "t\n.include sub\n",
      {{"sub/x", ""}},
-     {{"{dir}/circuit.cir", 2, "the file {dir}/sub can not be read"}},
+     {{"{dir}/circuit.cir", 2, "{dir}/sub: is a directory, not a file"}},
      {}},
     {"IncludedDevice",
      "t\n.include /dev/zero\n",
      {},
-     {{"{dir}/circuit.cir", 2, "the file /dev/zero can not be read"}},
+     {{"{dir}/circuit.cir", 2,
+       "/dev/zero: is not a regular file (a FIFO, a device or a socket); a netlist is read from a "
+       "file"}},
      {}},
     {"IncludeLoop",
      "t\n.include a.cir\n",
@@ -107,7 +109,7 @@ const IncludeCase kCases[] = {
      "t\n*harmonode V1 CH=w.mdx TYPE=V_Src\n.include cell.cir\nX1 a 0 cell\nR9 x 0 1\n"
      ".include absent.cir\n",
      {{"cell.cir", "* a cell\n.subckt cell p n\nV1 p n external\n.ends\n"}},
-     {{"{dir}/circuit.cir", 6, "the file {dir}/absent.cir can not be read"},
+     {{"{dir}/circuit.cir", 6, "{dir}/absent.cir: can not be read: No such file or directory"},
       {"{dir}/cell.cir", 3,
        "the external source V1 is inside .subckt cell; harmonode-spice drives top-level "
        "sources only: inside subcircuits use the ngspice code model harmonode.cm "

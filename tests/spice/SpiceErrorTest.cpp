@@ -6,6 +6,7 @@
 #include "host/HarmonodeModel.h"
 #include "tests/spice/SpiceProgram.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,8 @@ const ErrorCase kCases[] = {
      {},
      Library::kHarmonode,
      2,
-     "harmonode-spice: circuit.cir:3: the file models/none.lib can not be read\n",
+     "harmonode-spice: circuit.cir:3: models/none.lib: can not be read: No such file or "
+     "directory\n",
      Match::kExact},
     {"SourceInSubcircuit",
      "sub\n*harmonode V1 CH=w.mdx TYPE=V_Src\n.subckt cell p n\nV1 p n external\n.ends\n"
@@ -98,7 +100,7 @@ const ErrorCase kCases[] = {
      {"absent.cir"},
      Library::kHarmonode,
      2,
-     "harmonode-spice: the netlist absent.cir can not be read\n",
+     "harmonode-spice: absent.cir: can not be read: No such file or directory\n",
      Match::kExact},
     {"NoNetlist",
      "",
@@ -227,15 +229,6 @@ std::string with_folder(std::string text, const std::string& folder)
     return text;
 }
 
-std::set<std::string> names_in(const TempDir& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 // existing: what out.csv holds before the run (none: there is no out.csv). A failed run
 // leaves it as it was and leaves no other file.
 void run_case(const ErrorCase& c, const char* ngspice_output,
@@ -246,7 +239,7 @@ void run_case(const ErrorCase& c, const char* ngspice_output,
     if (!c.netlist.empty()) folder.write("circuit.cir", c.netlist);
     for (const auto& [name, text] : c.files) folder.write(name, text);
     if (existing) folder.write("out.csv", *existing);
-    const std::set<std::string> before = names_in(folder);
+    const std::set<std::string> before = names_in(folder.path());
 
     // Each option once: a case's own --lib or -o stands in for the usual one.
     const auto case_gives = [&c](const char* option) {
@@ -276,7 +269,7 @@ void run_case(const ErrorCase& c, const char* ngspice_output,
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(file_text((folder.path() / "out.csv").string()), existing.value_or(""));
     EXPECT_EQ(std::filesystem::exists(folder.path() / "out.csv"), existing.has_value());
-    std::set<std::string> after = names_in(folder);
+    std::set<std::string> after = names_in(folder.path());
     for (const std::string& name : before) after.erase(name);
     for (const std::string& name : after) {
         EXPECT_EQ(name.rfind(".hx", 0), std::string::npos) << "left behind: " << name;

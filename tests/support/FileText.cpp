@@ -10,3 +10,12 @@ std::string file_text(const std::string& path)
     text << in.rdbuf();
     return text.str();
 }
+
+std::set<std::string> names_in(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
