@@ -23,6 +23,29 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
+# harmonode.cm is built against one ngspice's structure layouts and crashes any other major
+# version that loads it: ngspice's program and its shared library (KiCad's simulator) must
+# be the version it was built for, from that version's upstream release on, below the
+# next major one. harmonode-spice links the shared library (shlibdeps names it); ngspice
+# itself is recommended, and the versions the code model does not fit are kept out.
+set(HARMONODE_PACKAGE_DEPENDS "")
+set(HARMONODE_PACKAGE_RECOMMENDS "ngspice, gnuplot-nox")
+if(TARGET harmonode_codemodel)
+  get_target_property(harmonode_ngspice_version harmonode_codemodel HARMONODE_NGSPICE_VERSION)
+  # 39.3+ds-1: upstream 39.3, major 39.
+  string(REGEX REPLACE "^([0-9]+:)?([0-9][0-9.]*).*$" "\\2" harmonode_ngspice_upstream "${harmonode_ngspice_version}")
+  string(REGEX REPLACE "^([0-9]+).*$" "\\1" harmonode_ngspice_major "${harmonode_ngspice_upstream}")
+  math(EXPR harmonode_ngspice_next "${harmonode_ngspice_major} + 1")
+  set(harmonode_fits ">= ${harmonode_ngspice_upstream}")
+  set(harmonode_next "<< ${harmonode_ngspice_next}~")
+  set(HARMONODE_PACKAGE_DEPENDS "libngspice0 (${harmonode_fits}), libngspice0 (${harmonode_next})")
+  set(HARMONODE_PACKAGE_RECOMMENDS "ngspice (${harmonode_fits}), gnuplot-nox")
+  set(CPACK_DEBIAN_PACKAGE_BREAKS "ngspice (<< ${harmonode_ngspice_upstream}), ngspice (>= ${harmonode_ngspice_next}~)")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${HARMONODE_PACKAGE_DEPENDS}")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${HARMONODE_PACKAGE_RECOMMENDS}")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS xschem)
+
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME harmonode-${PROJECT_VERSION}-windows-x64)

@@ -30,12 +30,16 @@ programs="harmonode-sim harmonode-mdx"
 if [ -x "$build/bin/harmonode-spice" ]; then programs="$programs harmonode-spice"; fi
 expected="lib/harmonode/libharmonode.so include/harmonode/VantorixUser.h
   share/harmonode/examples/mains.mdx share/harmonode/examples/mains.csv
-  share/doc/harmonode/README.md share/doc/harmonode/copyright share/doc/harmonode/changelog.gz"
+  share/doc/harmonode/README.md share/doc/harmonode/copyright share/doc/harmonode/changelog.gz
+  share/doc/harmonode/docs/guide.md share/doc/harmonode/docs/ngspice.md"
 for program in $programs; do
   expected="$expected bin/$program"
   if [ "$man_pages" = ON ]; then expected="$expected share/man/man1/$program.1.gz"; fi
 done
-if [ "$codemodel" = 1 ]; then expected="$expected lib/ngspice/harmonode.cm"; fi
+if [ "$codemodel" = 1 ]; then
+  expected="$expected lib/ngspice/harmonode.cm share/harmonode/examples/spiceinit"
+  if [ "$man_pages" = ON ]; then expected="$expected share/man/man7/harmonode.cm.7.gz"; fi
+fi
 for file in $expected; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
