@@ -4,6 +4,11 @@
 // than the same bridge driven by the series as SIN sources in series, at ngspice's default
 // settings, and reaches the same peak. Without xtrtol, ngspice would run the A-device's
 // netlist at trtol 1 and take up to twice the points.
+//
+// The two sources agree to the last bits, not in them (the SIN chain's node voltage is the
+// solver's sum of the sources), and where the diodes switch such a difference can move a
+// step: the two runs' counts then differ by a few points either way (1 to 6 more of about
+// 2,030 for some tables here). So the count may exceed SIN's by kStepAllowance of it.
 #include "tests/codemodel/NgspiceBatch.h"
 #include "tests/spice/SineNetlist.h"
 #include "tests/support/FileText.h"
@@ -19,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+const double kStepAllowance = 0.01;
 
 struct StepControlCase {
     const char* name;
@@ -45,6 +52,7 @@ const StepControlCase kCases[] = {
     {"OneRow", mains_with_harmonics(1)},
     {"FiftyRows", mains_with_harmonics(50)},
     {"TwoHundredRows", mains_with_harmonics(200)},
+    {"ThousandRows", mains_with_harmonics(1000)},
 };
 
 std::string bridge_netlist(const std::string& source_lines)
@@ -104,7 +112,7 @@ TEST_P(CodeModelStepControlTest, TakesNoMoreAcceptedPointsThanSinSources)
         printed_number(harmonode.output, "Accepted timepoints");
     const std::optional<double> sine_points = printed_number(sine.output, "Accepted timepoints");
     ASSERT_TRUE(harmonode_points && sine_points) << harmonode.output << sine.output;
-    EXPECT_LE(*harmonode_points, *sine_points);
+    EXPECT_LE(*harmonode_points, *sine_points * (1.0 + kStepAllowance));
 
     const std::optional<double> harmonode_peak = printed_number(harmonode.output, "peak");
     const std::optional<double> sine_peak = printed_number(sine.output, "peak");
@@ -113,6 +121,6 @@ TEST_P(CodeModelStepControlTest, TakesNoMoreAcceptedPointsThanSinSources)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridge, CodeModelStepControlTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace

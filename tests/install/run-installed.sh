@@ -94,7 +94,7 @@ fi
 
 # The documents refer to each other by relative links: each must reach an installed file.
 for document in $(find "$prefix/share/doc/harmonode" -name '*.md'); do
-  for target in $(grep -o '](\([^)#: ]*\)' "$document" | sed 's/^](//; s/)$//'); do
+  for target in $(grep -o ']([^)#: ]*)' "$document" | sed 's/^](//; s/)$//'); do
     [ -e "$(dirname "$document")/$target" ] ||
       fail "${document#"$prefix/"} links to $target, which is not installed there"
   done
