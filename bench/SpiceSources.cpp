@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double kStopTime = 40e-3;  // the netlists' .tran 20u 40m 0 50u
+constexpr double kStopTime = 100e-3;       // the netlists' .tran 20u 100m 0 50u
 constexpr double kSampleTolerance = 1e-6;  // of the peak, for PWL and filesource
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
@@ -77,7 +77,8 @@ std::vector<Sample> sampled_series(const std::vector<Row>& rows, double toleranc
     const auto count = static_cast<long>(std::ceil(kStopTime / longest));
     std::vector<Sample> samples = {{0.0, series_value(rows, 0.0)}};
     for (long i = 1; i <= count; ++i) {
-        std::vector<Sample> pending = {{kStopTime * static_cast<double>(i) / static_cast<double>(count), 0.0}};
+        std::vector<Sample> pending = {
+            {kStopTime * static_cast<double>(i) / static_cast<double>(count), 0.0}};
         pending.back().value = series_value(rows, pending.back().time);
         while (!pending.empty()) {
             const Sample start = samples.back();
@@ -127,7 +128,7 @@ std::string load_lines(const std::string& load)
             "Rs s in 0.5\nRg n 0 1Meg\nD1 in p dm\nD2 0 p dm\nD3 n in dm\nD4 n 0 dm\n"
             "C1 p n 100u\nR1 p n 1k\n.model dm D(is=1e-12 n=1.2 rs=0.05 cjo=20p)\n";
     }
-    return lines + ".options acct\n.save v(s)\n.tran 20u 40m 0 50u\n.end\n";
+    return lines + ".options acct\n.save v(s)\n.tran 20u 100m 0 50u\n.end\n";
 }
 
 int write_netlists(const std::string& folder, int row_count)
@@ -136,7 +137,8 @@ int write_netlists(const std::string& folder, int row_count)
 
     std::string mdx = "TYP:=A\nDIM:=3\nLEN:=" + std::to_string(rows.size()) + "\nSEP:=;\nEND:=\n";
     for (const Row& row : rows) {
-        mdx += number(row.frequency) + ";" + number(row.amplitude) + ";" + number(row.phase) + ";\n";
+        mdx +=
+            number(row.frequency) + ";" + number(row.amplitude) + ";" + number(row.phase) + ";\n";
     }
     write_file(folder + "/series.mdx", mdx);
 
@@ -145,8 +147,8 @@ int write_netlists(const std::string& folder, int row_count)
     std::string pwl = "V1 s 0 PWL(";
     for (std::size_t i = 0; i < samples.size(); ++i) {
         wave += number(samples[i].time) + " " + number(samples[i].value) + "\n";
-        pwl += (i % 4 == 0 ? "\n+ " : " ") + number(samples[i].time) + " " +
-               number(samples[i].value);
+        pwl +=
+            (i % 4 == 0 ? "\n+ " : " ") + number(samples[i].time) + " " + number(samples[i].value);
     }
     write_file(folder + "/wave.txt", wave);
     pwl += ")\n";
@@ -182,8 +184,8 @@ int write_netlists(const std::string& folder, int row_count)
     for (const char* load : {"resistor", "bridge"}) {
         for (const auto& source : sources) {
             write_file(folder + "/" + load + "-" + source.name + ".cir",
-                       std::string("* ") + load + ", " + std::to_string(rows.size()) +
-                           " rows as " + source.name + "\n" + source.lines + load_lines(load));
+                       std::string("* ") + load + ", " + std::to_string(rows.size()) + " rows as " +
+                           source.name + "\n" + source.lines + load_lines(load));
         }
     }
     std::printf("%zu\n", samples.size());
@@ -196,8 +198,8 @@ int print_error(const std::string& folder, const std::string& raw_path)
     std::vector<Row> rows;
     for (std::string line; std::getline(mdx, line);) {
         Row row;
-        if (std::sscanf(line.c_str(), "%lf;%lf;%lf;", &row.frequency, &row.amplitude,
-                        &row.phase) == 3) {
+        if (std::sscanf(line.c_str(), "%lf;%lf;%lf;", &row.frequency, &row.amplitude, &row.phase) ==
+            3) {
             rows.push_back(row);
         }
     }
@@ -229,9 +231,8 @@ int print_error(const std::string& folder, const std::string& raw_path)
     double largest = 0.0;
     std::vector<double> point(static_cast<std::size_t>(variables));
     long read = 0;
-    while (read < points &&
-           raw.read(reinterpret_cast<char*>(point.data()),
-                    static_cast<std::streamsize>(point.size() * sizeof(double)))) {
+    while (read < points && raw.read(reinterpret_cast<char*>(point.data()),
+                                     static_cast<std::streamsize>(point.size() * sizeof(double)))) {
         largest = std::max(largest, std::abs(point[static_cast<std::size_t>(source_index)] -
                                              series_value(rows, point[0])));
         ++read;

@@ -46,6 +46,24 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "${HARMONODE_PACKAGE_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${HARMONODE_PACKAGE_RECOMMENDS}")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS xschem)
 
+# With the pin, dpkg-shlibdeps' own libngspice0 entry (the oldest version that has the
+# symbols harmonode-spice calls, >= 28) would only stand beside it: at cpack time
+# cmake/PackageDepends.cmake runs dpkg-shlibdeps on the built binaries itself and puts the
+# pin in that entry's place.
+if(HARMONODE_PACKAGE_DEPENDS AND NOT WIN32)
+  set(harmonode_binaries $<TARGET_FILE:harmonode> $<TARGET_FILE:harmonode_codemodel>)
+  foreach(program IN LISTS HARMONODE_PROGRAMS)
+    list(APPEND harmonode_binaries $<TARGET_FILE:${program}>)
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/packaging/binaries.txt
+    CONTENT "$<JOIN:${harmonode_binaries},\n>\n")
+  set(HARMONODE_PACKAGE_PINNED "${HARMONODE_PACKAGE_DEPENDS}")
+  set(HARMONODE_PACKAGE_WORK ${CMAKE_BINARY_DIR}/packaging)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake
+    ${CMAKE_BINARY_DIR}/packaging/PackageDepends.cmake @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/PackageDepends.cmake)
+endif()
+
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME harmonode-${PROJECT_VERSION}-windows-x64)

@@ -11,7 +11,9 @@
 # Prints a Markdown table and the goals: harmonode.cm (xtrtol=7) ahead of SIN, B-source and
 # PWL from 10 rows, within 1.1 times SIN at 1 row, ahead of filesource in the whole process
 # at every size.
-# Usage: sources.sh HARMONODE_BENCH_SPICE CODE_MODEL REPEATS
+# Usage: sources.sh HARMONODE_BENCH_SPICE CODE_MODEL REPEATS [RESULTS]
+#   RESULTS: a file that keeps the measurements, one run a line (rows, load, source, whole
+#   process, analysis, accepted, rejected, error), for the table to be made again.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 netlists=$1
@@ -25,7 +27,8 @@ trap 'rm -rf "$work"' EXIT
 sed "s|@HARMONODE_CODE_MODEL@|$code_model|" "$here/../../packaging/spiceinit.in" >"$work/xtrtol"
 echo "codemodel $code_model" >"$work/trtol1"
 
-results=$work/results.txt
+results=${4:-$work/results.txt}
+: >"$results"
 for rows in 1 10 50 200 1000; do
   folder=$work/rows-$rows
   mkdir -p "$folder"
@@ -88,18 +91,18 @@ END {
     rows = sizes[s]; load = loads[l]; h = rows " " load " codemodel"
     if (rows == 1) {
       r = wall[h] / wall[rows " " load " sines"]
-      printf "%s, %d row: harmonode.cm / SIN %.2f (goal <= 1.1: %s)\n", load, rows, r, r <= 1.1 ? "met" : "missed"
+      printf "%s, %d row: harmonode.cm / SIN %.2f (goal <= 1.1: %s)\n", load, rows, r, (r <= 1.1 ? "met" : "missed")
     } else {
       split("sines bsource pwl", others, " ")
       for (o = 1; o <= 3; o++) {
         other = rows " " load " " others[o]
         if (failed[other]) { printf "%s, %d rows: %s failed\n", load, rows, label(others[o]); continue }
         r = wall[other] / wall[h]
-        printf "%s, %d rows: %s / harmonode.cm %.2f (goal > 1: %s)\n", load, rows, label(others[o]), r, r > 1 ? "met" : "missed"
+        printf "%s, %d rows: %s / harmonode.cm %.2f (goal > 1: %s)\n", load, rows, label(others[o]), r, (r > 1 ? "met" : "missed")
       }
     }
     f = rows " " load " filesource"
     r = wall[f] / wall[h]
-    printf "%s, %d rows: filesource / harmonode.cm, whole process %.2f (goal > 1: %s), analysis %.2f\n", load, rows, r, r > 1 ? "met" : "missed", analysis[f] / (analysis[h] > 0 ? analysis[h] : 0.001)
+    printf "%s, %d rows: filesource / harmonode.cm, whole process %.2f (goal > 1: %s), analysis %.2f\n", load, rows, r, (r > 1 ? "met" : "missed"), analysis[f] / (analysis[h] > 0 ? analysis[h] : 0.001)
   }
 }' "$results"

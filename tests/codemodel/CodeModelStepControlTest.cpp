@@ -90,16 +90,15 @@ TEST_P(CodeModelStepControlTest, TakesNoMoreAcceptedPointsThanSinSources)
 
     TempDir harmonode_folder;
     harmonode_folder.write("series.mdx", mdx_text(step_case.rows));
-    harmonode_folder.write("bridge.cir",
-                           bridge_netlist(".model series harmonode(ch=\"series.mdx\" "
-                                          "type=\"V_Src\")\na1 %vd(s 0) series\n"));
+    harmonode_folder.write("bridge.cir", bridge_netlist(".model series harmonode(ch=\"series.mdx\" "
+                                                        "type=\"V_Src\")\na1 %vd(s 0) series\n"));
     harmonode_folder.write(".spiceinit", documented_spiceinit());
     const BatchResult harmonode =
         run_ngspice(harmonode_folder, "bridge.cir", false, InitFile::kNone);
 
     TempDir sine_folder;
-    sine_folder.write("bridge.cir", bridge_netlist(sine_source_lines('V', "va", "s", "0",
-                                                                     step_case.rows)));
+    sine_folder.write("bridge.cir",
+                      bridge_netlist(sine_source_lines('V', "va", "s", "0", step_case.rows)));
     const BatchResult sine = run_ngspice(sine_folder, "bridge.cir", false, InitFile::kNone);
 
     ASSERT_EQ(harmonode.status, 0) << harmonode.output;
