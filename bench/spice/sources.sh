@@ -20,9 +20,7 @@ netlists=$1
 code_model=$2
 repeats=$3
 
-# The library lower-cases the MDX file's path, so the netlists live in a lower-case folder.
-work=$(mktemp -d /tmp/harmonode-sources.XXXXXX | tr 'A-Z' 'a-z')
-mkdir -p "$work"
+work=$(sh "$here/lower-case-folder.sh" harmonode-sources)
 trap 'rm -rf "$work"' EXIT
 sed "s|@HARMONODE_CODE_MODEL@|$code_model|" "$here/../../packaging/spiceinit.in" >"$work/xtrtol"
 echo "codemodel $code_model" >"$work/trtol1"
@@ -103,6 +101,6 @@ END {
     }
     f = rows " " load " filesource"
     r = wall[f] / wall[h]
-    printf "%s, %d rows: filesource / harmonode.cm, whole process %.2f (goal > 1: %s), analysis %.2f\n", load, rows, r, (r > 1 ? "met" : "missed"), analysis[f] / (analysis[h] > 0 ? analysis[h] : 0.001)
+    printf "%s, %d %s: filesource / harmonode.cm, whole process %.2f (goal > 1: %s), analysis %.2f\n", load, rows, rows == 1 ? "row" : "rows", r, (r > 1 ? "met" : "missed"), analysis[f] / (analysis[h] > 0 ? analysis[h] : 0.001)
   }
 }' "$results"
