@@ -3,7 +3,8 @@
 // smoothing capacitor driven by a harmonode A-device takes no more accepted time points
 // than the same bridge driven by the series as SIN sources in series, at ngspice's default
 // settings, and reaches the same peak. Without xtrtol, ngspice would run the A-device's
-// netlist at trtol 1 and take up to twice the points.
+// netlist at trtol 1 and take about a tenth more accepted points and five times the
+// rejected ones.
 //
 // The two sources agree to the last bits, not in them (the SIN chain's node voltage is the
 // solver's sum of the sources), and where the diodes switch such a difference can move a
