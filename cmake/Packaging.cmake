@@ -24,14 +24,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # harmonode.cm is built against one ngspice's structure layouts and crashes any other major
-# version that loads it: ngspice's program and its shared library (KiCad's simulator) must
-# be the version it was built for, from that version's upstream release on, below the
-# next major one. harmonode-spice links the shared library (shlibdeps names it); ngspice
-# itself is recommended, and the versions the code model does not fit are kept out.
+# version that loads it: ngspice's program and its shared library (which harmonode-spice
+# links and KiCad's simulator loads code models into) must be the version it was built
+# for, from that version's upstream release on, below the next major one. The package
+# depends on that shared library, recommends the program and keeps its other versions out.
 set(HARMONODE_PACKAGE_DEPENDS "")
 set(HARMONODE_PACKAGE_RECOMMENDS "ngspice, gnuplot-nox")
-if(TARGET harmonode_codemodel)
+set(harmonode_ngspice_version "")
+if(TARGET harmonode_codemodel AND NOT WIN32)
   get_target_property(harmonode_ngspice_version harmonode_codemodel HARMONODE_NGSPICE_VERSION)
+endif()
+if(harmonode_ngspice_version MATCHES "^([0-9]+:)?[0-9]")
   # 39.3+ds-1: upstream 39.3, major 39.
   string(REGEX REPLACE "^([0-9]+:)?([0-9][0-9.]*).*$" "\\2" harmonode_ngspice_upstream "${harmonode_ngspice_version}")
   string(REGEX REPLACE "^([0-9]+).*$" "\\1" harmonode_ngspice_major "${harmonode_ngspice_upstream}")
