@@ -12,7 +12,7 @@ else()
   set(HARMONODE_INSTALL_CODEMODEL lib/ngspice)
   set(HARMONODE_INSTALL_EXAMPLES share/harmonode/examples)
   set(HARMONODE_INSTALL_DOC share/doc/harmonode)
-  set(HARMONODE_INSTALL_MAN share/man/man1)
+  set(HARMONODE_INSTALL_MAN share/man)
 endif()
 set(HARMONODE_INSTALL_INCLUDE include/harmonode)
 
@@ -61,23 +61,78 @@ file(GLOB HARMONODE_HOST_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.
 install(FILES ${HARMONODE_HOST_HEADERS} DESTINATION ${HARMONODE_INSTALL_INCLUDE})
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${HARMONODE_INSTALL_EXAMPLES})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${HARMONODE_INSTALL_DOC})
+# README.md beside docs/, as in the source tree, so that the names the documents give each
+# other ("docs/guide.md" in the README, "ngspice.md" in the guide) hold where installed.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${HARMONODE_INSTALL_DOC}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
   DESTINATION ${HARMONODE_INSTALL_DOC})
 
+# Files that name where things are installed, written at install time from a template of
+# packaging/, when the prefix is known (the package's /usr, or the one `cmake --install
+# --prefix` was given). In the template, @HARMONODE_CODE_MODEL@, @HARMONODE_LIBRARY@,
+# @HARMONODE_EXAMPLES@ and @HARMONODE_DOCS@ are the installed code model, library,
+# examples folder and documents folder. COMPRESS: the file is compressed as Debian policy
+# wants man pages.
+function(harmonode_install_configured template destination name)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "COMPRESS" "" "")
+  set(prefix "\${CMAKE_INSTALL_PREFIX}")
+  set(target "\$ENV{DESTDIR}${prefix}/${destination}/${name}")
+  set(code "set(HARMONODE_CODE_MODEL \"${prefix}/${HARMONODE_INSTALL_CODEMODEL}/harmonode.cm\")
+    set(HARMONODE_LIBRARY \"${prefix}/${HARMONODE_INSTALL_LIBRARY}/libharmonode.so\")
+    set(HARMONODE_EXAMPLES \"${prefix}/${HARMONODE_INSTALL_EXAMPLES}\")
+    set(HARMONODE_DOCS \"${prefix}/${HARMONODE_INSTALL_DOC}/docs\")
+    set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+    message(STATUS \"Installing: ${target}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/packaging/${template}\" \"${target}\" @ONLY)")
+  if(arg_COMPRESS)
+    string(APPEND code "
+    execute_process(COMMAND \"${HARMONODE_GZIP}\" -9nf \"${target}\" COMMAND_ERROR_IS_FATAL ANY)")
+  endif()
+  install(CODE "${code}")
+endfunction()
+
+# An example .spiceinit beside the examples: it loads the installed code model and sets the
+# step control that netlists of Harmonode sources want.
+if(TARGET harmonode_codemodel AND HARMONODE_INSTALL_CODEMODEL)
+  harmonode_install_configured(spiceinit.in ${HARMONODE_INSTALL_EXAMPLES} spiceinit)
+endif()
+
 # Man pages, made at build time from each program's --help and --version by help2man and
 # compressed as Debian policy wants them; `man -l` reads them as they are.
+# Every page's SEE ALSO names the other pages and the documents.
+set(HARMONODE_MAN_PAGE_NAMES harmonode-sim.1 harmonode-mdx.1)
+if(TARGET harmonode-spice)
+  list(APPEND HARMONODE_MAN_PAGE_NAMES harmonode-spice.1)
+endif()
+if(TARGET harmonode_codemodel AND HARMONODE_INSTALL_CODEMODEL)
+  list(APPEND HARMONODE_MAN_PAGE_NAMES harmonode.cm.7)
+endif()
+list(SORT HARMONODE_MAN_PAGE_NAMES)
 function(harmonode_add_man_page program summary)
   set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
+  set(see_also ${CMAKE_BINARY_DIR}/man/${program}.see-also.h2m)
+  set(references "")
+  foreach(other IN LISTS HARMONODE_MAN_PAGE_NAMES)
+    if(NOT other STREQUAL "${program}.1")
+      string(REGEX REPLACE "^(.*)\\.([17])$" ".BR \\1 (\\2)" reference "${other}")
+      string(REPLACE "-" "\\-" reference "${reference}")
+      list(APPEND references "${reference}")
+    endif()
+  endforeach()
+  list(JOIN references ",\n" references)
+  file(WRITE ${see_also} "[SEE ALSO]\n${references};\n"
+    "README.md and the documents in docs/ of\n.I ${HARMONODE_INSTALL_DOC}\n"
+    "under the installation prefix\n.RI ( /usr/${HARMONODE_INSTALL_DOC}\nfor the Debian package).\n")
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${HARMONODE_HELP2MAN} --no-info --name=${summary} --output=${page} $<TARGET_FILE:${program}>
+    COMMAND ${HARMONODE_HELP2MAN} --no-info --name=${summary} --include=${see_also}
+            --output=${page} $<TARGET_FILE:${program}>
     COMMAND ${HARMONODE_GZIP} -9nf ${page}
-    DEPENDS ${program}
+    DEPENDS ${program} ${see_also}
     COMMENT "man page of ${program}"
     VERBATIM)
   add_custom_target(${program}_man_page ALL DEPENDS ${page}.gz)
-  install(FILES ${page}.gz DESTINATION ${HARMONODE_INSTALL_MAN})
+  install(FILES ${page}.gz DESTINATION ${HARMONODE_INSTALL_MAN}/man1)
 endfunction()
 
 # The changelog in Debian's format, compressed: where Debian keeps a package's history.
@@ -99,6 +154,9 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT HARMONODE_SANITIZE AND NOT HARMONODE_FUZZ)
   find_program(HARMONODE_GZIP gzip)
   if(HARMONODE_GZIP)
     harmonode_add_changelog()
+  endif()
+  if(HARMONODE_GZIP AND TARGET harmonode_codemodel AND HARMONODE_INSTALL_CODEMODEL)
+    harmonode_install_configured(harmonode.cm.7 ${HARMONODE_INSTALL_MAN}/man7 harmonode.cm.7 COMPRESS)
   endif()
   if(HARMONODE_HELP2MAN AND HARMONODE_GZIP)
     set(HARMONODE_MAN_PAGES ON)

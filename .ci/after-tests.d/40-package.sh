@@ -17,6 +17,28 @@ rm -f "$deb"
 (cd "$build" && cpack -G DEB)
 [ -f "$deb" ] || { echo "package: cpack made no $deb" >&2; exit 1; }
 
+# The code model fits the ngspice it was built for: the package pins that major version
+# (libngspice0 in Depends, ngspice in Breaks), with no looser libngspice0 entry beside it.
+if [ -f "$build/bin/harmonode.cm" ]; then
+  ngspice_version=$(dpkg-query -W -f='${Version}' ngspice)
+  upstream=$(echo "$ngspice_version" | sed 's/^[0-9]*://; s/[^0-9.].*$//')
+  next=$((${upstream%%.*} + 1))
+  depends=$(dpkg-deb -f "$deb" Depends)
+  pin="libngspice0 (>= $upstream), libngspice0 (<< $next~)"
+  case "$depends" in "$pin, "*) ;; *)
+    echo "package: Depends is \"$depends\", not pinned to ngspice $upstream: $pin" >&2; exit 1 ;;
+  esac
+  if echo "$depends" | sed "s/^$pin//" | grep -q libngspice0; then
+    echo "package: Depends holds another libngspice0 entry: $depends" >&2; exit 1
+  fi
+  [ "$(dpkg-deb -f "$deb" Breaks)" = "ngspice (<< $upstream), ngspice (>= $next~)" ] ||
+    { echo "package: Breaks is \"$(dpkg-deb -f "$deb" Breaks)\"" >&2; exit 1; }
+  [ "$(dpkg-deb -f "$deb" Recommends)" = "ngspice (>= $upstream), gnuplot-nox" ] ||
+    { echo "package: Recommends is \"$(dpkg-deb -f "$deb" Recommends)\"" >&2; exit 1; }
+  [ "$(dpkg-deb -f "$deb" Suggests)" = "xschem" ] ||
+    { echo "package: Suggests is \"$(dpkg-deb -f "$deb" Suggests)\"" >&2; exit 1; }
+fi
+
 # lintian warns when run as root; its findings are what counts: errors fail, warnings show.
 if lintian --fail-on error "$deb" >"$build/lintian.txt" 2>&1; then lintian_status=0; else lintian_status=1; fi
 grep -v 'running with root privileges is not recommended' "$build/lintian.txt" || true

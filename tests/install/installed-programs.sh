@@ -30,7 +30,8 @@ programs="harmonode-sim harmonode-mdx"
 if [ -x "$build/bin/harmonode-spice" ]; then programs="$programs harmonode-spice"; fi
 expected="lib/harmonode/libharmonode.so include/harmonode/VantorixUser.h
   share/harmonode/examples/mains.mdx share/harmonode/examples/mains.csv
-  share/doc/harmonode/README.md share/doc/harmonode/copyright share/doc/harmonode/changelog.gz"
+  share/doc/harmonode/README.md share/doc/harmonode/copyright share/doc/harmonode/changelog.gz
+  share/doc/harmonode/docs/guide.md share/doc/harmonode/docs/ngspice.md"
 for program in $programs; do
   expected="$expected bin/$program"
   if [ "$man_pages" = ON ]; then expected="$expected share/man/man1/$program.1.gz"; fi
@@ -38,7 +39,9 @@ done
 if [ "$codemodel" = 1 ]; then
   expected="$expected lib/ngspice/harmonode.cm share/harmonode/xschem/harmonode/vsource.sym
     share/harmonode/xschem/harmonode/isource.sym share/harmonode/xschem/examples/mains_drive.sch
-    share/harmonode/kicad/harmonode.kicad_sym share/harmonode/kicad/harmonode-sources.lib"
+    share/harmonode/kicad/harmonode.kicad_sym share/harmonode/kicad/harmonode-sources.lib
+    share/harmonode/examples/spiceinit"
+  if [ "$man_pages" = ON ]; then expected="$expected share/man/man7/harmonode.cm.7.gz"; fi
 fi
 for file in $expected; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"

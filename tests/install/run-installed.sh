@@ -65,11 +65,14 @@ case " $programs " in *" harmonode-spice "*)
   ;;
 esac
 
-# The code model in plain ngspice, loaded by a .spiceinit in the current folder. The mains
-# example peaks above 300 V.
+# The code model in plain ngspice, loaded by the installed example .spiceinit copied into
+# the current folder, as the guide does. The mains example peaks above 300 V.
 codemodel=$prefix/lib/ngspice/harmonode.cm
 if [ -f "$codemodel" ]; then
-  echo "codemodel $codemodel" >.spiceinit
+  spiceinit=$examples/spiceinit
+  cp "$spiceinit" .spiceinit
+  grep -qx "codemodel $codemodel" .spiceinit || fail "$spiceinit does not load $codemodel"
+  grep -qx "set xtrtol=7" .spiceinit || fail "$spiceinit does not set xtrtol=7"
   cat >codemodel.cir <<EOF
 Harmonode code model as installed
 .model mains harmonode(ch="$examples/mains.mdx" type="V_Src")
@@ -81,6 +84,8 @@ R1 in 0 1k
 EOF
   if ! ngspice -b codemodel.cir >ngspice.out 2>&1; then
     fail "ngspice -b with $codemodel: $(tail -n 20 ngspice.out)"
+  elif ! grep -q "Override trtol to 7" ngspice.out; then
+    fail "ngspice -b with $spiceinit kept its own trtol: $(grep trtol ngspice.out)"
   elif ! awk '$1 ~ /^[0-9]+$/ && NF >= 3 && ($3 > 300 || $3 < -300) { found = 1 }
               END { exit !found }' ngspice.out; then
     fail "ngspice with $codemodel printed no value of the mains wave: $(tail -n 20 ngspice.out)"
@@ -102,9 +107,20 @@ EOF
   fi
 fi
 
+# The documents refer to each other by relative links: each must reach an installed file.
+for document in $(find "$prefix/share/doc/harmonode" -name '*.md'); do
+  for target in $(grep -o ']([^)#: ]*)' "$document" | sed 's/^](//; s/)$//'); do
+    [ -e "$(dirname "$document")/$target" ] ||
+      fail "${document#"$prefix/"} links to $target, which is not installed there"
+  done
+done
+
+# Every installed man page, the programs' and the code model's; each refers to the others.
+pages=""
+for program in $programs; do pages="$pages $prefix/share/man/man1/$program.1.gz"; done
+pages="$pages $prefix/share/man/man7/harmonode.cm.7.gz"
 skipped=""
-for program in $programs; do
-  page=$prefix/share/man/man1/$program.1.gz
+for page in $pages; do
   [ -f "$page" ] || continue
   if ! command -v man >/dev/null 2>&1; then
     skipped="man not found (install man-db): the installed man pages are not rendered"
@@ -114,7 +130,16 @@ for program in $programs; do
     >/dev/null 2>man.err || fail "man can not render $page"
   if [ -s man.err ]; then fail "man warns about $page: $(cat man.err)"; fi
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" >man.txt 2>&1 || true
-  grep -q -- "--version" man.txt || fail "$page does not show the program's options"
+  case $page in
+    */man1/*) grep -q -- "--version" man.txt || fail "$page does not show the program's options" ;;
+    *) grep -q "xtrtol" man.txt || fail "$page does not say how to load the code model" ;;
+  esac
+  grep -q "^SEE ALSO" man.txt || fail "$page has no SEE ALSO"
+  for other in $pages; do
+    name=$(basename "$other" .gz)
+    [ "$other" = "$page" ] || [ ! -f "$other" ] || grep -q "${name%.*}(${name##*.})" man.txt ||
+      fail "the SEE ALSO of $page does not name ${name%.*}(${name##*.})"
+  done
 done
 
 if [ "$failures" -gt 0 ]; then
