@@ -6,7 +6,9 @@
 #include "hosts/mdxtool/MdxCheck.h"
 #include "hosts/mdxtool/SeriesSummary.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace {
@@ -33,12 +35,33 @@ frequency range, fundamental, peak |e(t)| over one common period, RMS, THD.
 
 An option's value follows it as --name VALUE or --name=VALUE; each option is given once.
 
-Exit status: 0 no problems, 1 errors found (with --strict also warnings), 2 usage error
-or a file that cannot be read.
+The check holds a bounded part of a table at a time, whatever its size: the summary is
+given for tables of up to 1048576 rows, and repeated frequencies are sought among the
+first 65536 distinct frequencies (and between neighbouring rows beyond them).
+
+Exit status: 0 no problems, 1 errors found (with --strict also warnings), 2 usage error,
+a file that cannot be read, or not enough memory to check it.
 )";
+
+// The largest table whose summary is computed: its rows are kept for it (24 bytes each),
+// whatever the file's size the check's memory stays below a fixed bound.
+constexpr std::size_t kSummaryRows = std::size_t{1} << 20;
 
 void print_summary(const MdxCheckResult& result, std::optional<double> span)
 {
+    if (result.repeats_bounded) {
+        std::printf(
+            "%s: more than %zu distinct frequencies: repeats of the later ones were "
+            "sought between neighbouring rows only\n",
+            result.file.c_str(), kDistinctFrequencyLimit);
+    }
+    if (result.rows.size() != result.row_count) {
+        std::printf(
+            "%s: %llu rows: the summary (DC, frequencies, peak, RMS, THD) is given for "
+            "tables of up to %zu rows\n",
+            result.file.c_str(), static_cast<unsigned long long>(result.row_count), kSummaryRows);
+        return;
+    }
     const SeriesSummary summary = summarize_series(result.rows, span);
     std::string line = result.file + ": " + std::to_string(summary.rows) +
                        (summary.rows == 1 ? " row" : " rows") + ", DC " + brief_text(summary.dc);
@@ -72,6 +95,7 @@ int run_check_command(const CommandArguments& arguments)
     const std::vector<std::string>& files = line.arguments();
     if (files.empty()) throw line.usage("no file given");
     CheckOptions options;
+    options.rows_to_keep = kSummaryRows;
     options.time_step = line.positive_number("--dt");
     options.host_directory = line.text("--host-dir");
     const std::optional<double> span = line.positive_number("--span");
@@ -93,7 +117,16 @@ int run_check_command(const CommandArguments& arguments)
         if (result.has_errors() || (strict && result.has_warnings())) {
             if (status == kExitDone) status = kExitRunFailed;
         }
-        if (!result.has_errors()) print_summary(result, span);
+        if (result.has_errors()) continue;
+        try {
+            print_summary(result, span);
+        } catch (const std::bad_alloc&) {
+            std::printf(
+                "%s: error: not enough memory for the summary: the check was not "
+                "completed\n",
+                result.file.c_str());
+            status = kExitUsage;
+        }
     }
     std::fflush(stdout);
     return status;

@@ -8,7 +8,9 @@
 
 std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file)
 {
-    MdxCheckResult result = check_mdx_file(file, CheckOptions{});
+    CheckOptions options;
+    options.rows_to_keep = kKeepAllRows;
+    MdxCheckResult result = check_mdx_file(file, options);
     // One line for a refused file: its first error and how many more there are.
     const auto first_error =
         std::find_if(result.findings.begin(), result.findings.end(),

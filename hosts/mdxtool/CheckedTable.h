@@ -10,7 +10,7 @@
 
 // Returns the rows, each warning printed on stderr as "harmonode-mdx: warning: ...". A file
 // with errors throws HostError with its first error in one line (status 1; 2 when the
-// file cannot be read).
+// file cannot be read or memory runs out). The rows are the one copy of the table held.
 std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file);
 
 #endif
