@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -162,6 +163,8 @@ public:
     // while there is room.
     std::optional<std::uint64_t> find_or_enter(double frequency, std::uint64_t row)
     {
+        // A table of rising frequencies costs no look-up past the limit.
+        if (rules_out(frequency)) return std::nullopt;
         std::uint64_t bits = 0;
         std::memcpy(&bits, &frequency, sizeof bits);
         if (slots_.empty()) slots_.resize(kFirstSlots);
@@ -173,6 +176,8 @@ public:
                     return std::nullopt;
                 }
                 slot = {bits, row};
+                lowest_ = entries_ == 0 ? frequency : std::min(lowest_, frequency);
+                highest_ = entries_ == 0 ? frequency : std::max(highest_, frequency);
                 if (++entries_ * 2 > slots_.size()) grow();
                 return std::nullopt;
             }
@@ -182,6 +187,12 @@ public:
 
     // More distinct frequencies came than there was room for.
     bool full() const { return full_; }
+    // True when frequency is surely not in the table and would not be entered: the table is
+    // full and the frequency outside the range of those in it.
+    bool rules_out(double frequency) const
+    {
+        return full_ && (frequency < lowest_ || frequency > highest_);
+    }
 
 private:
     struct Slot {
@@ -210,6 +221,8 @@ private:
 
     std::vector<Slot> slots_;
     std::size_t entries_ = 0;
+    double lowest_ = 0.0;
+    double highest_ = 0.0;
     bool full_ = false;
 };
 
@@ -389,12 +402,24 @@ public:
     void OnRows(std::uint32_t first_row, std::uint32_t row_count, const CMDXData& window) override
     {
         keep_rows(first_row, row_count, window);
+        const double* const frequencies = window.m_pdFrequency;
+        const double* const amplitudes = window.m_pdAmplitude;
+        const double* const phases = window.m_pdPhase;
+        // Rows above it are reported; the largest double when there is no time step.
+        const double highest_sampled = nyquist_.value_or(std::numeric_limits<double>::max());
         for (std::uint32_t k = 0; k < row_count; ++k) {
-            const std::uint64_t i = std::uint64_t{first_row} + k;
-            const SeriesRow row{window.m_pdFrequency[k], window.m_pdAmplitude[k],
-                                window.m_pdPhase[k]};
-            judge_row(i, row);
-            previous_frequency_ = row.frequency;
+            const double frequency = frequencies[k];
+            // The common row, in a few comparisons: finite values, a positive frequency
+            // that needs no Nyquist finding, and one that the table of first rows rules out
+            // as a repeat without a look-up (nor is it the row before's).
+            if (frequency > 0.0 && frequency <= highest_sampled && std::isfinite(amplitudes[k]) &&
+                std::isfinite(phases[k]) && first_row_of_.rules_out(frequency) &&
+                frequency != previous_frequency_) {
+                previous_frequency_ = frequency;
+                continue;
+            }
+            judge_row(std::uint64_t{first_row} + k, {frequency, amplitudes[k], phases[k]});
+            previous_frequency_ = frequency;
         }
         rows_told_ = std::uint64_t{first_row} + row_count;
     }

@@ -249,8 +249,9 @@ TEST(CheckOutOfMemory, CheckCommandSaysSoInOneLineWithExitStatus2)
     EXPECT_EQ(status, 2);
     const std::vector<std::string> lines = lines_of(out);
     ASSERT_EQ(lines.size(), 1u) << out;
-    EXPECT_EQ(lines[0], file + ": error: not enough memory to check the file: the check was "
-                               "not completed");
+    EXPECT_EQ(lines[0], file +
+                            ": error: not enough memory to check the file: the check was "
+                            "not completed");
 }
 
 TEST(CheckOutOfMemory, ConvertSaysSoInOneLineAndWritesNothing)
@@ -299,9 +300,12 @@ struct SimRun {
 SimRun run_sim(const std::string& file, const std::filesystem::path& csv, bool no_check,
                bool under_ceiling)
 {
-    std::vector<std::string> arguments = {"--lib",   model_library_path(), "--ch",   file,
-                                          "--type",  "V_Src",              "--tstop", "1e-3",
-                                          "--dt",    "1e-4",               "-o",     csv.string()};
+    std::vector<std::string> arguments = {"--lib",   model_library_path(),
+                                          "--ch",    file,
+                                          "--type",  "V_Src",
+                                          "--tstop", "1e-3",
+                                          "--dt",    "1e-4",
+                                          "-o",      csv.string()};
     if (no_check) arguments.push_back("--no-check");
     SimRun run;
     run.err = captured(stderr, [&] {
