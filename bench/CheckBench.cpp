@@ -6,8 +6,8 @@
 // above what the process held before, from the kernel's own peak (VmHWM), since the check
 // asks for the library's table only to give it back untouched, which a count of
 // allocations would take for memory held.
-#include "bench/BenchSizes.h"
 #include "bench/BenchRows.h"
+#include "bench/BenchSizes.h"
 #include "bench/DataDirectory.h"
 #include "hosts/mdxtool/MdxCheck.h"
 #include "hosts/recording/RecordingHost.h"
@@ -84,9 +84,8 @@ void BM_CheckBinary8(benchmark::State& state)
         }
     }
     state.counters["peak_resident_bytes"] =
-        measured_once("BM_CheckBinary8/" + std::to_string(row_count), [&] {
-            return peak_resident_bytes([&] { checked_clean(path, row_count); });
-        });
+        measured_once("BM_CheckBinary8/" + std::to_string(row_count),
+                      [&] { return peak_resident_bytes([&] { checked_clean(path, row_count); }); });
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * row_count);
 }
 BENCHMARK(BM_CheckBinary8)->Apply(apply_check_rows)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -117,9 +116,8 @@ void BM_CheckLoadBinary8(benchmark::State& state)
         if (!library_load(path, row_count)) return state.SkipWithError("the file was not loaded");
     }
     state.counters["peak_resident_bytes"] =
-        measured_once("BM_CheckLoadBinary8/" + std::to_string(row_count), [&] {
-            return peak_resident_bytes([&] { library_load(path, row_count); });
-        });
+        measured_once("BM_CheckLoadBinary8/" + std::to_string(row_count),
+                      [&] { return peak_resident_bytes([&] { library_load(path, row_count); }); });
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * row_count);
 }
 BENCHMARK(BM_CheckLoadBinary8)
