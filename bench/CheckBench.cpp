@@ -1,11 +1,10 @@
-// BM_CheckBinary8 and BM_CheckLoadBinary8: the checker (check_mdx_file, as harmonode-sim
-// runs it before the load and harmonode-mdx check runs it) on a large 8-byte binary MDX
-// file, and the library's load of that same file. The check streams the rows, so its time
-// is set against the load's (goal: at most twice) and its memory is to stay bounded
-// whatever the row count: the counter peak_resident_bytes is the highest resident memory
-// above what the process held before, from the kernel's own peak (VmHWM), since the check
-// asks for the library's table only to give it back untouched, which a count of
-// allocations would take for memory held.
+// BM_CheckBinary8, BM_CheckBinary8TimeStep and BM_CheckLoadBinary8: the checker
+// (check_mdx_file, as harmonode-mdx check and harmonode-sim run it) on a large 8-byte
+// binary MDX file, and the library's load of that same file. The check streams the rows, so its
+// time is set against the load's (goal: at most twice) and its memory is to stay bounded whatever
+// the row count: the counter peak_resident_bytes is the highest resident memory above what the
+// process held before, from the kernel's own peak (VmHWM), since the check asks for the library's
+// table only to give it back untouched, which a count of allocations would take for memory held.
 #include "bench/BenchRows.h"
 #include "bench/BenchSizes.h"
 #include "bench/DataDirectory.h"
@@ -67,28 +66,48 @@ double measured_once(const std::string& key, const std::function<double()>& meas
     return found->second;
 }
 
-bool checked_clean(const std::string& path, std::uint32_t row_count)
+// The check as harmonode-mdx check runs it (no time step: the file is clean) or as
+// harmonode-sim runs it with --dt 1e-4 (every row above 50 Hz x 100 is above the Nyquist
+// frequency: 200 findings shown and the rest counted).
+bool checked(const std::string& path, std::uint32_t row_count, bool with_time_step)
 {
-    const MdxCheckResult result = check_mdx_file(path, CheckOptions{});
+    CheckOptions options;
+    if (with_time_step) options.time_step = 1e-4;
+    const MdxCheckResult result = check_mdx_file(path, options);
     benchmark::DoNotOptimize(result.findings.data());
-    return result.completed && result.findings.empty() && result.row_count == row_count;
+    return result.completed && result.row_count == row_count &&
+           result.findings.empty() == !with_time_step;
 }
 
-void BM_CheckBinary8(benchmark::State& state)
+void run_check(benchmark::State& state, const char* benchmark, bool with_time_step)
 {
     const auto row_count = static_cast<std::uint32_t>(state.range(0));
     const std::string path = data_path(binary8_file_name(row_count));
     for (auto _ : state) {
-        if (!checked_clean(path, row_count)) {
-            return state.SkipWithError("the check did not find the file clean");
+        if (!checked(path, row_count, with_time_step)) {
+            return state.SkipWithError("the check did not find what the file holds");
         }
     }
-    state.counters["peak_resident_bytes"] =
-        measured_once("BM_CheckBinary8/" + std::to_string(row_count),
-                      [&] { return peak_resident_bytes([&] { checked_clean(path, row_count); }); });
+    state.counters["peak_resident_bytes"] = measured_once(
+        std::string(benchmark) + "/" + std::to_string(row_count),
+        [&] { return peak_resident_bytes([&] { checked(path, row_count, with_time_step); }); });
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * row_count);
 }
+
+void BM_CheckBinary8(benchmark::State& state)
+{
+    run_check(state, "BM_CheckBinary8", false);
+}
 BENCHMARK(BM_CheckBinary8)->Apply(apply_check_rows)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_CheckBinary8TimeStep(benchmark::State& state)
+{
+    run_check(state, "BM_CheckBinary8TimeStep", true);
+}
+BENCHMARK(BM_CheckBinary8TimeStep)
+    ->Apply(apply_check_rows)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // LoadMDXFile as the initialisation calls it, the table released again as the close
 // callback does.

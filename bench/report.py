@@ -22,6 +22,7 @@ RATIOS = [
     ("BM_LoadBinary8/1000000", "BM_ReadWholeFile/1000000", "<=", "2"),
     ("numpy.loadtxt+rfft/1000000", "BM_Fit/1000000", ">=", "5"),
     ("BM_CheckBinary8/50000000", "BM_CheckLoadBinary8/50000000", "<=", "2"),
+    ("BM_CheckBinary8TimeStep/50000000", "BM_CheckLoadBinary8/50000000", "<=", "2"),
 ]
 # Cost grows as N**exponent between two row counts; above this it is not called linear
 # (1.10 over a tenfold step lets the time per row rise by 26%, for caches and page faults).

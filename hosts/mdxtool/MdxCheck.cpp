@@ -410,13 +410,19 @@ public:
         for (std::uint32_t k = 0; k < row_count; ++k) {
             const double frequency = frequencies[k];
             // The common row, in a few comparisons: finite values, a positive frequency
-            // that needs no Nyquist finding, and one that the table of first rows rules out
-            // as a repeat without a look-up (nor is it the row before's).
-            if (frequency > 0.0 && frequency <= highest_sampled && std::isfinite(amplitudes[k]) &&
-                std::isfinite(phases[k]) && first_row_of_.rules_out(frequency) &&
-                frequency != previous_frequency_) {
-                previous_frequency_ = frequency;
-                continue;
+            // that the table of first rows rules out as a repeat without a look-up (nor is
+            // it the row before's), and no Nyquist finding, or one past the findings shown.
+            if (frequency > 0.0 && std::isfinite(amplitudes[k]) && std::isfinite(phases[k]) &&
+                first_row_of_.rules_out(frequency) && frequency != previous_frequency_) {
+                if (frequency <= highest_sampled) {
+                    previous_frequency_ = frequency;
+                    continue;
+                }
+                if (std::isfinite(frequency) && findings_.values_full()) {
+                    findings_.count_value();
+                    previous_frequency_ = frequency;
+                    continue;
+                }
             }
             judge_row(std::uint64_t{first_row} + k, {frequency, amplitudes[k], phases[k]});
             previous_frequency_ = frequency;

@@ -26,8 +26,7 @@ public:
         if (row_count > window.m_nCount) in_window = false;
         largest_window = std::max(largest_window, window.m_nCount);
         for (std::uint32_t k = 0; k < row_count; ++k) {
-            rows.push_back(
-                {window.m_pdFrequency[k], window.m_pdAmplitude[k], window.m_pdPhase[k]});
+            rows.push_back({window.m_pdFrequency[k], window.m_pdAmplitude[k], window.m_pdPhase[k]});
         }
     }
     std::vector<Row> rows;
@@ -85,11 +84,10 @@ const StreamCase kStreamCases[] = {
     // Rows of more values than a block holds: each row crosses blocks.
     {"binary8_rows_across_blocks", binary8(3, 10000, 30000), 3},
     {"binary8_ends_inside_a_row", binary8(5000, 3, 3 * 4000 + 2), 4000},
-    {"binary8_ends_inside_a_value",
-     "TYP:=8\nDIM:=3\nLEN:=4\nEND:=\n" + doubles(values(7)) + "abc", 2},
+    {"binary8_ends_inside_a_value", "TYP:=8\nDIM:=3\nLEN:=4\nEND:=\n" + doubles(values(7)) + "abc",
+     2},
     {"binary8_longer_than_len", binary8(2, 3, 9), 2},
-    {"binary4",
-     "TYP:=4\nDIM:=4\nLEN:=3000\nEND:=\n" + floats(float_values(12000)), 3000},
+    {"binary4", "TYP:=4\nDIM:=4\nLEN:=3000\nEND:=\n" + floats(float_values(12000)), 3000},
     {"binary8_without_dim", "TYP:=8\nLEN:=2\nEND:=\n" + doubles(values(6)), 0},
 };
 
