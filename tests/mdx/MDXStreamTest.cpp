@@ -91,26 +91,42 @@ const StreamCase kStreamCases[] = {
     {"binary8_without_dim", "TYP:=8\nLEN:=2\nEND:=\n" + doubles(values(6)), 0},
 };
 
+// One file read twice, by LoadMDXTable and by StreamMDXTable, each with its own buffer
+// for the name.
+struct Readings {
+    explicit Readings(const std::string& name)
+    {
+        name.copy(loaded_name, kMaxPath - 1);
+        CMDXData* loaded = nullptr;
+        load = LoadMDXTable(loaded_name, nullptr, nullptr, &loaded, nullptr, nullptr);
+        table.reset(loaded);
+        name.copy(streamed_name, kMaxPath - 1);
+        live_before_stream = CountLiveAllocations();
+        stream = StreamMDXTable(streamed_name, nullptr, nullptr, observer, nullptr);
+        live_after_stream = CountLiveAllocations();
+    }
+    char loaded_name[kMaxPath] = {};
+    char streamed_name[kMaxPath] = {};
+    CMDXResult load;
+    std::unique_ptr<CMDXData> table;
+    CMDXResult stream;
+    RowsObserver observer;
+    std::size_t live_before_stream = 0;
+    std::size_t live_after_stream = 0;
+};
+
 class MDXStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(MDXStreamTest, RowsToldAreTheLoadedTable)
 {
     const StreamCase& c = GetParam();
     TempDir directory;
-    const std::string name = directory.write("wave.mdx", c.content);
-
-    char loaded_name[kMaxPath] = {};
-    name.copy(loaded_name, kMaxPath - 1);
-    CMDXData* loaded = nullptr;
-    const CMDXResult load = LoadMDXTable(loaded_name, nullptr, nullptr, &loaded, nullptr, nullptr);
-    const std::unique_ptr<CMDXData> table(loaded);
-
-    char streamed_name[kMaxPath] = {};
-    name.copy(streamed_name, kMaxPath - 1);
-    RowsObserver observer;
-    const std::size_t live = CountLiveAllocations();
-    const CMDXResult stream = StreamMDXTable(streamed_name, nullptr, nullptr, observer, nullptr);
-    EXPECT_EQ(CountLiveAllocations(), live) << "the window is released";
+    const Readings readings(directory.write("wave.mdx", c.content));
+    const CMDXResult& load = readings.load;
+    const CMDXResult& stream = readings.stream;
+    const RowsObserver& observer = readings.observer;
+    const CMDXData* table = readings.table.get();
+    EXPECT_EQ(readings.live_after_stream, readings.live_before_stream) << "the window is released";
 
     ASSERT_TRUE(load.IsLoaded());
     EXPECT_EQ(stream.m_eMessage, load.m_eMessage);
@@ -148,23 +164,15 @@ TEST_P(MDXStreamRefusalTest, SameResultAsTheLoad)
 {
     const RefusalCase& c = GetParam();
     TempDir directory;
-    const std::string name = directory.write("wave.mdx", c.content);
-    char loaded_name[kMaxPath] = {};
-    name.copy(loaded_name, kMaxPath - 1);
-    CMDXData* loaded = nullptr;
-    const CMDXResult load = LoadMDXTable(loaded_name, nullptr, nullptr, &loaded, nullptr, nullptr);
-    delete loaded;
-    char streamed_name[kMaxPath] = {};
-    name.copy(streamed_name, kMaxPath - 1);
-    RowsObserver observer;
-    const CMDXResult stream = StreamMDXTable(streamed_name, nullptr, nullptr, observer, nullptr);
-    ASSERT_FALSE(load.IsLoaded());
-    EXPECT_EQ(stream.m_eMessage, load.m_eMessage);
-    EXPECT_EQ(stream.m_nLine, load.m_nLine);
-    EXPECT_EQ(stream.m_nRow, load.m_nRow);
-    EXPECT_EQ(stream.m_bEndOfFile, load.m_bEndOfFile);
-    EXPECT_EQ(stream.m_nSeparators, load.m_nSeparators);
-    EXPECT_TRUE(observer.in_order);
+    const Readings read(directory.write("wave.mdx", c.content));
+    ASSERT_FALSE(read.load.IsLoaded());
+    EXPECT_EQ(read.stream.m_eMessage, read.load.m_eMessage);
+    EXPECT_EQ(read.stream.m_nLine, read.load.m_nLine);
+    EXPECT_EQ(read.stream.m_nRow, read.load.m_nRow);
+    EXPECT_EQ(read.stream.m_bEndOfFile, read.load.m_bEndOfFile);
+    EXPECT_EQ(read.stream.m_nSeparators, read.load.m_nSeparators);
+    EXPECT_TRUE(read.observer.in_order);
+    EXPECT_EQ(read.live_after_stream, read.live_before_stream);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MDXStreamRefusalTest, ::testing::ValuesIn(kRefusalCases),
