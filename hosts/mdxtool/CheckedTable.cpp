@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file)
 {
@@ -33,4 +34,15 @@ std::vector<SeriesRow> read_checked_table(const char* command, const std::string
         throw run_failure(std::string(command) + ": " + result.file + ": the table has no rows");
     }
     return std::move(result.rows);
+}
+
+int run_on_checked_table(const char* command, const std::string& file,
+                         const std::function<int(const std::vector<SeriesRow>&)>& work)
+{
+    try {
+        return work(read_checked_table(command, file));
+    } catch (const std::bad_alloc&) {
+        throw usage_error(std::string(command) + ": " + file +
+                          ": not enough memory for the table and the work on it");
+    }
 }
