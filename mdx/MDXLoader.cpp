@@ -91,11 +91,16 @@ CMDXResult LoadMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, voi
 CMDXResult StreamMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, void* pContext,
                           CMDXObserver& observer, CMDXReporter* pReporter)
 {
+    // The window is the reading's own: released on every way out, an exception's too.
     CMDXData* pWindow = nullptr;
-    struct CWindowRelease {
-        CMDXData*& m_pWindow;
-        ~CWindowRelease() { delete m_pWindow; }
-    } windowRelease{pWindow};
-    return ReadMDXTable(szFileName, pfnHostDirectory, pContext, &pWindow, &observer, pReporter,
-                        true);
+    CMDXResult result;
+    try {
+        result = ReadMDXTable(szFileName, pfnHostDirectory, pContext, &pWindow, &observer,
+                              pReporter, true);
+    } catch (...) {
+        delete pWindow;
+        throw;
+    }
+    delete pWindow;
+    return result;
 }

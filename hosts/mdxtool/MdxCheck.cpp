@@ -430,7 +430,7 @@ public:
         rows_told_ = std::uint64_t{first_row} + row_count;
     }
 
-    // The rows told, and whether they were kept.
+    // How many rows the reading told; whether repeats were sought past the table of first rows.
     std::uint64_t rows_told() const { return rows_told_; }
     bool repeats_bounded() const { return first_row_of_.full(); }
 
