@@ -79,6 +79,24 @@ void print_summary(const MdxCheckResult& result, std::optional<double> span)
                 summary.thd ? (brief_text(*summary.thd * 100.0) + " %").c_str() : "not defined");
 }
 
+// Prints the findings and the summary of one file; its exit status. Memory that runs out
+// while it prints leaves it as std::bad_alloc.
+int check_one_file(const std::string& file, const CheckOptions& options, std::optional<double> span,
+                   bool strict)
+{
+    const MdxCheckResult result = check_mdx_file(file, options);
+    for (const CheckFinding& finding : result.findings) {
+        CheckFinding shown = finding;
+        shown.text =
+            (finding.severity == FindingSeverity::error ? "error: " : "warning: ") + finding.text;
+        std::printf("%s\n", format_finding(shown).c_str());
+    }
+    if (!result.readable) return kExitUsage;
+    if (result.has_errors()) return kExitRunFailed;
+    print_summary(result, span);
+    return strict && result.has_warnings() ? kExitRunFailed : kExitDone;
+}
+
 }  // namespace
 
 int run_check_command(const CommandArguments& arguments)
@@ -103,29 +121,17 @@ int run_check_command(const CommandArguments& arguments)
 
     int status = kExitDone;
     for (const std::string& file : files) {
-        const MdxCheckResult result = check_mdx_file(file, options);
-        for (const CheckFinding& finding : result.findings) {
-            CheckFinding shown = finding;
-            shown.text = (finding.severity == FindingSeverity::error ? "error: " : "warning: ") +
-                         finding.text;
-            std::printf("%s\n", format_finding(shown).c_str());
-        }
-        if (!result.readable) {
-            status = kExitUsage;
-            continue;
-        }
-        if (result.has_errors() || (strict && result.has_warnings())) {
-            if (status == kExitDone) status = kExitRunFailed;
-        }
-        if (result.has_errors()) continue;
+        int file_status = kExitDone;
         try {
-            print_summary(result, span);
+            file_status = check_one_file(file, options, span, strict);
         } catch (const std::bad_alloc&) {
-            std::printf(
-                "%s: error: not enough memory for the summary: the check was not "
-                "completed\n",
-                result.file.c_str());
+            std::printf("%s: error: %s\n", file.c_str(), kCheckOutOfMemoryText);
+            file_status = kExitUsage;
+        }
+        if (file_status == kExitUsage) {
             status = kExitUsage;
+        } else if (file_status == kExitRunFailed && status == kExitDone) {
+            status = kExitRunFailed;
         }
     }
     std::fflush(stdout);

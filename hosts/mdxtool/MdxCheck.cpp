@@ -890,8 +890,7 @@ void out_of_memory(const std::string& name, MdxCheckResult& result)
     result.data_file = file;
     result.readable = false;
     result.completed = false;
-    result.findings.push_back({FindingSeverity::error, file, 0,
-                               "not enough memory to check the file: the check was not completed"});
+    result.findings.push_back({FindingSeverity::error, file, 0, kCheckOutOfMemoryText});
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ struct CheckFinding {
     std::string text;        // what is wrong, in plain words
 };
 
+// The finding on a file whose check ran out of memory.
+inline constexpr char kCheckOutOfMemoryText[] =
+    "not enough memory to check the file: the check was not completed";
+
 // "file:line: text" ("file: text" without a line).
 std::string format_finding(const CheckFinding& finding);
 
