@@ -103,7 +103,7 @@ def memory_lines(runs, comparisons):
     comparisons.append({"comparison": label, "bytes": large, "bytes_at_1000_rows": small,
                         "goal": "bounded: not above the 1000-row figure + 64 KiB", "met": ok})
     return [f"{label:<52} {large:8.0f}   goal: bounded (1000 rows: {small:.0f} B, table "
-            f"24000000 B)   {'met' if ok else 'MISSED'}"] + check_memory_lines(runs, comparisons)
+            f"24000000 B)   {'met' if ok else 'MISSED'}"]
 
 
 def check_memory_lines(runs, comparisons):
@@ -192,7 +192,8 @@ def main():
 
     comparisons = []
     print("== ratios (real time) against their goals")
-    for line in ratio_lines(runs, comparisons) + memory_lines(runs, comparisons):
+    for line in (ratio_lines(runs, comparisons) + memory_lines(runs, comparisons) +
+                 check_memory_lines(runs, comparisons)):
         print(line)
     floors = floor_lines(runs)
     if floors:
