@@ -8,5 +8,7 @@
 inline constexpr std::uint32_t kTimeStepRows[] = {10, 100, 1000, 10000};
 // Files the loaders read and tables the archive record holds (text and 8-byte binary).
 inline constexpr std::uint32_t kFileRows[] = {1000, 100000, 1000000};
+// Files the checker reads against the library's load of them (8-byte binary only).
+inline constexpr std::uint32_t kCheckRows[] = {50000000};
 
 #endif

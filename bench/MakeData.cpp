@@ -8,11 +8,14 @@
 
 namespace {
 
-bool write_files(const std::string& directory, std::uint32_t row_count, bool with_binary)
+// The text file of row_count rows, and the binary file as well when with_binary; only the
+// binary file when binary_only.
+bool write_files(const std::string& directory, std::uint32_t row_count, bool with_binary,
+                 bool binary_only = false)
 {
     const BenchRows rows = make_bench_rows(row_count);
     const std::string text_path = directory + "/" + text_file_name(row_count);
-    if (!write_text_mdx(text_path, rows)) {
+    if (!binary_only && !write_text_mdx(text_path, rows)) {
         std::fprintf(stderr, "harmonode-bench-data: cannot write %s\n", text_path.c_str());
         return false;
     }
@@ -39,6 +42,9 @@ int main(int argc, char** argv)
     }
     for (const std::uint32_t row_count : kFileRows) {
         if (!write_files(directory, row_count, true)) return 1;
+    }
+    for (const std::uint32_t row_count : kCheckRows) {
+        if (!write_files(directory, row_count, true, true)) return 1;
     }
     for (const std::uint32_t samples : kWaveformSamples) {
         const std::string path = directory + "/" + waveform_file_name(samples);

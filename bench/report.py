@@ -21,6 +21,8 @@ RATIOS = [
     ("numpy.loadtxt/1000000", "BM_LoadText/1000000", ">=", "10"),
     ("BM_LoadBinary8/1000000", "BM_ReadWholeFile/1000000", "<=", "2"),
     ("numpy.loadtxt+rfft/1000000", "BM_Fit/1000000", ">=", "5"),
+    ("BM_CheckBinary8/50000000", "BM_CheckLoadBinary8/50000000", "<=", "2"),
+    ("BM_CheckBinary8TimeStep/50000000", "BM_CheckLoadBinary8/50000000", "<=", "2"),
 ]
 # Cost grows as N**exponent between two row counts; above this it is not called linear
 # (1.10 over a tenfold step lets the time per row rise by 26%, for caches and page faults).
@@ -28,6 +30,9 @@ LINEAR_EXPONENT = 1.10
 # Memory beyond the table that counts as a bounded buffer: at 1,000,000 rows no more than
 # at 1,000 rows plus this (allocator rounding of three large arrays).
 BOUNDED_SLACK_BYTES = 64 * 1024
+# The checker's resident memory at its peak, whatever the row count: a fixed bound (the
+# 50,000,000-row table it checks is 1.2 GB).
+CHECK_BOUND_BYTES = 64 * 1024 * 1024
 
 
 def read_benchmarks(results):
@@ -101,6 +106,23 @@ def memory_lines(runs, comparisons):
             f"24000000 B)   {'met' if ok else 'MISSED'}"]
 
 
+def check_memory_lines(runs, comparisons):
+    label = "peak_resident_bytes of BM_CheckBinary8/50000000"
+    run = runs.get("BM_CheckBinary8/50000000")
+    load = runs.get("BM_CheckLoadBinary8/50000000")
+    peak = None if not run or "error" in run else run["counters"].get("peak_resident_bytes")
+    if peak is None or peak < 0:
+        comparisons.append({"comparison": label, "met": None})
+        return [f"{label:<52} {'-':>8}   goal: bounded   NOT MEASURED"]
+    loaded = None if not load or "error" in load else load["counters"].get("peak_resident_bytes")
+    ok = peak <= CHECK_BOUND_BYTES
+    comparisons.append({"comparison": label, "bytes": peak, "load_bytes": loaded,
+                        "goal": f"bounded: at most {CHECK_BOUND_BYTES} B", "met": ok})
+    shown = "-" if loaded is None else f"{loaded:.0f} B"
+    return [f"{label:<52} {peak:8.0f}   goal: at most {CHECK_BOUND_BYTES} B (the library's "
+            f"load: {shown})   {'met' if ok else 'MISSED'}"]
+
+
 def floor_lines(runs):
     """What the loaders cannot avoid: the fresh memory of their table (informative)."""
     def real(name):
@@ -170,7 +192,8 @@ def main():
 
     comparisons = []
     print("== ratios (real time) against their goals")
-    for line in ratio_lines(runs, comparisons) + memory_lines(runs, comparisons):
+    for line in (ratio_lines(runs, comparisons) + memory_lines(runs, comparisons) +
+                 check_memory_lines(runs, comparisons)):
         print(line)
     floors = floor_lines(runs)
     if floors:

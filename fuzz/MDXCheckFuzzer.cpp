@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckOptions options;
     options.host_directory = g_directory;
+    options.rows_to_keep = kKeepAllRows;
     const MdxCheckResult checked = check_mdx_file("wave.mdx", options);
 
     FUZZ_EXPECT(checked.library_refuses == (loaded == 0));

@@ -14,6 +14,8 @@ namespace {
 
 // Values read from the file at a time: 64 KiB of 8-byte values.
 constexpr std::size_t kBlockValues = 8192;
+static_assert(kBlockValues / kTableColumns + 1 <= kMDXWindowRows,
+              "a streamed reading's window holds the rows of one block");
 
 // The value in nWidth (4 or 8) little-endian bytes; a 4-byte float widened exactly.
 template <std::size_t nWidth>
@@ -70,12 +72,30 @@ void StoreValues(const unsigned char* pBlock, std::size_t nValues, CRowCursor& c
     }
 }
 
+// A streamed reading, after a block: tells the observer of the rows read in full since the
+// last time (at most nFullRows of the data counted from row 0), then moves the row left
+// unfinished to the window's row 0, where its next values go.
+void TellRows(CRowCursor& cursor, std::uint32_t& nFirstRow, std::uint64_t nFullRows,
+              const CMDXData& window, CMDXObserver& observer)
+{
+    const std::uint64_t nLeft = nFullRows > nFirstRow ? nFullRows - nFirstRow : 0;
+    const std::uint32_t nRows =
+        nLeft < cursor.m_nRow ? static_cast<std::uint32_t>(nLeft) : cursor.m_nRow;
+    if (nRows != 0) observer.OnRows(nFirstRow, nRows, window);
+    if (cursor.m_nRow == 0) return;
+    for (std::uint32_t k = 0; k < kTableColumns && k < cursor.m_nValue; ++k) {
+        cursor.m_apdColumns[k][0] = cursor.m_apdColumns[k][cursor.m_nRow];
+    }
+    nFirstRow += cursor.m_nRow;
+    cursor.m_nRow = 0;
+}
+
 }  // namespace
 
 CMDXResult ReadMDXBinaryBlock(const char* szFileName, CMDXData* pMDXData, std::uint32_t nDataOffset,
                               std::uint32_t nCount, std::uint32_t nChannels,
                               std::int32_t nValueKind, CMDXObserver* pObserver,
-                              CMDXReporter* pReporter)
+                              CMDXReporter* pReporter, bool bStreamed)
 {
     const std::size_t nWidth = nValueKind == MDX_VALUE_KIND_FLOAT ? 4 : 8;
     double* const apdColumns[kTableColumns] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
@@ -94,6 +114,9 @@ CMDXResult ReadMDXBinaryBlock(const char* szFileName, CMDXData* pMDXData, std::u
                     new (std::nothrow) unsigned char[nBlockValues * nWidth]);
                 if (!pBlock) throw CMemoryException();
                 CRowCursor cursor{apdColumns, nChannels};
+                // A streamed reading: the data's row in the window's row 0.
+                std::uint32_t nFirstRow = 0;
+                const std::uint64_t nRowBytes = std::uint64_t{nChannels} * nWidth;
                 // Past the end of the file every value reads as 0, which is what the rows that
                 // Allocate gave already hold: reading stops after the value at the end, so a
                 // short file that claims many rows costs no time and touches no further memory.
@@ -112,6 +135,9 @@ CMDXResult ReadMDXBinaryBlock(const char* szFileName, CMDXData* pMDXData, std::u
                         StoreValues<4>(pBlock.get(), nTaken, cursor);
                     } else {
                         StoreValues<8>(pBlock.get(), nTaken, cursor);
+                    }
+                    if (bStreamed) {
+                        TellRows(cursor, nFirstRow, nBytesRead / nRowBytes, *pMDXData, *pObserver);
                     }
                     if (bEnd) {
                         bComplete = false;

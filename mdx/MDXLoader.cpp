@@ -3,6 +3,7 @@
 
 #include "mdx/MDXHeader.h"
 #include "mdx/MDXReaders.h"
+#include "platform/Exceptions.h"
 
 #include <new>
 
@@ -22,10 +23,11 @@ CMDXResult InsufficientMemory(std::uint64_t nBytes, CMDXReporter* pReporter)
     return Refused(result, pReporter);
 }
 
-}  // namespace
-
-CMDXResult LoadMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, void* pContext,
-                        CMDXData** ppMDXData, CMDXObserver* pObserver, CMDXReporter* pReporter)
+// LoadMDXTable's reading; bStreamed: the table, once its rows for the whole file have been
+// had and given back untouched, holds a window of them at a time (StreamMDXTable).
+CMDXResult ReadMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, void* pContext,
+                        CMDXData** ppMDXData, CMDXObserver* pObserver, CMDXReporter* pReporter,
+                        bool bStreamed)
 {
     bool bPair = false;
     if (!ResolveMDXFileName(szFileName, kNativePathRules, pfnHostDirectory, pContext, &bPair)) {
@@ -53,19 +55,52 @@ CMDXResult LoadMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, voi
         return InsufficientMemory(std::uint64_t{header.m_nCount} * kTableColumns * sizeof(double),
                                   pReporter);
     }
+    // The rows of a whole table were had as the library has them; a window replaces them
+    // before any was touched. A window that cannot be had is the reader's want, not the
+    // library's: it raises CMemoryException.
+    if (bStreamed &&
+        !pMDXData->Allocate(header.m_nCount < kMDXWindowRows ? header.m_nCount : kMDXWindowRows)) {
+        throw CMemoryException();
+    }
 
     switch (header.m_cType) {
         case 'A':
             return ReadMDXTextBlock(szFileName, pMDXData, header.m_nDataOffset, header.m_nCount,
-                                    header.m_cSeparator, pObserver, pReporter);
+                                    header.m_cSeparator, pObserver, pReporter, bStreamed);
         case '4':
         case 'O':
             return ReadMDXBinaryBlock(szFileName, pMDXData, header.m_nDataOffset, header.m_nCount,
                                       header.m_nChannels, MDX_VALUE_KIND_FLOAT, pObserver,
-                                      pReporter);
+                                      pReporter, bStreamed);
         default:
             return ReadMDXBinaryBlock(szFileName, pMDXData, header.m_nDataOffset, header.m_nCount,
                                       header.m_nChannels, MDX_VALUE_KIND_DOUBLE, pObserver,
-                                      pReporter);
+                                      pReporter, bStreamed);
     }
+}
+
+}  // namespace
+
+CMDXResult LoadMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, void* pContext,
+                        CMDXData** ppMDXData, CMDXObserver* pObserver, CMDXReporter* pReporter)
+{
+    return ReadMDXTable(szFileName, pfnHostDirectory, pContext, ppMDXData, pObserver, pReporter,
+                        false);
+}
+
+CMDXResult StreamMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, void* pContext,
+                          CMDXObserver& observer, CMDXReporter* pReporter)
+{
+    // The window is the reading's own: released on every way out, an exception's too.
+    CMDXData* pWindow = nullptr;
+    CMDXResult result;
+    try {
+        result = ReadMDXTable(szFileName, pfnHostDirectory, pContext, &pWindow, &observer,
+                              pReporter, true);
+    } catch (...) {
+        delete pWindow;
+        throw;
+    }
+    delete pWindow;
+    return result;
 }

@@ -20,4 +20,14 @@ class CMDXObserver;
 CMDXResult LoadMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, void* pContext,
                         CMDXData** ppMDXData, CMDXObserver* pObserver, CMDXReporter* pReporter);
 
+// The same reading for a program that judges the rows without keeping them: the same
+// refusals, the same observer callbacks, and the rows told to the observer as they are read
+// (CMDXObserver::OnRows) while only a window of kMDXWindowRows of them is held. The table
+// for all rows is still asked for as LoadMDXTable asks, so that a table the library cannot
+// have is refused alike, and given back at once, before any of its memory is touched. A
+// window that cannot be had raises CMemoryException; whatever the observer raises passes
+// out, the files closed.
+CMDXResult StreamMDXTable(char* szFileName, HostDirectoryFct pfnHostDirectory, void* pContext,
+                          CMDXObserver& observer, CMDXReporter* pReporter);
+
 #endif

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string_view>
 
+class CMDXData;
+
 class CMDXObserver {
 public:
     CMDXObserver() = default;
@@ -48,6 +50,16 @@ public:
     // Binary data: the bytes the rows were read from (fewer than rows x channels x width
     // when the data end early) and the bytes after the last row.
     virtual void OnBinaryEnd(std::uint64_t /*nBytesRead*/, std::uint64_t /*nBytesAfter*/) {}
+
+    // A streamed reading (StreamMDXTable) only: rows nFirstRow to nFirstRow + nRows - 1 of
+    // the data have been read and stand in rows 0 to nRows - 1 of window, which holds them
+    // until this returns. Every row is told once, in order, and only once all its values
+    // are read: the rows of a binary block that ends early are told up to the last one
+    // read in full.
+    virtual void OnRows(std::uint32_t /*nFirstRow*/, std::uint32_t /*nRows*/,
+                        const CMDXData& /*window*/)
+    {
+    }
 };
 
 #endif

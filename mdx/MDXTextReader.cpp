@@ -11,12 +11,13 @@
 
 namespace {
 
-// The rule for a row: fills row nRow from the first three fields of the line's text, each
-// followed by the separator; a field is stored as soon as it is read, and told to the
-// observer when there is one. False when a separator is missing; *pnSeparators: how many
-// of the three the line holds.
+// The rule for a row: fills the table's row nSlot (row nRow of the data) from the first three
+// fields of the line's text, each followed by the separator; a field is stored as soon as it is
+// read, and told to the observer when there is one. False when a separator is missing;
+// *pnSeparators: how many of the three the line holds.
 bool ReadTextRow(std::string_view text, char cSeparator, double* const apdColumns[kTableColumns],
-                 std::uint32_t nRow, CMDXObserver* pObserver, std::uint32_t* pnSeparators)
+                 std::uint32_t nRow, std::uint32_t nSlot, CMDXObserver* pObserver,
+                 std::uint32_t* pnSeparators)
 {
     const char* p = text.data();
     const char* const pEnd = p + text.size();
@@ -30,9 +31,9 @@ bool ReadTextRow(std::string_view text, char cSeparator, double* const apdColumn
         const std::string_view field =
             TrimMDXField(std::string_view(p, static_cast<std::size_t>(pSeparator - p)));
         const char* pStop = field.data();
-        apdColumns[k][nRow] = AtofC(field.data(), field.data() + field.size(), &pStop);
+        apdColumns[k][nSlot] = AtofC(field.data(), field.data() + field.size(), &pStop);
         if (pObserver != nullptr) {
-            pObserver->OnTextField(nRow, k, field, apdColumns[k][nRow],
+            pObserver->OnTextField(nRow, k, field, apdColumns[k][nSlot],
                                    static_cast<std::size_t>(pStop - field.data()));
         }
         p = pSeparator + 1;
@@ -76,7 +77,7 @@ bool ReadPlainRow(std::string_view line, char cSeparator, double* const apdColum
 
 CMDXResult ReadMDXTextBlock(const char* szFileName, CMDXData* pMDXData, std::uint32_t nDataOffset,
                             std::uint32_t nCount, char cSeparator, CMDXObserver* pObserver,
-                            CMDXReporter* pReporter)
+                            CMDXReporter* pReporter, bool bStreamed)
 {
     double* const apdColumns[kTableColumns] = {pMDXData->m_pdFrequency, pMDXData->m_pdAmplitude,
                                                pMDXData->m_pdPhase};
@@ -87,14 +88,16 @@ CMDXResult ReadMDXTextBlock(const char* szFileName, CMDXData* pMDXData, std::uin
             std::string_view line;
             // An observer hears every field, so its rows take the rule's way.
             const bool bPlainSeparator = pObserver == nullptr && IsPlainSeparator(cSeparator);
+            // Row i goes to the table's row nSlot: row i itself, unless the reading streams.
+            std::uint32_t nSlot = 0;
             for (std::uint32_t i = 0; i < nCount; ++i) {
                 // A line that is not there, or that lacks a separator, makes row i invalid.
                 std::uint32_t nSeparators = 0;
                 const bool bLine = file.ReadLine(&line, strStorage);
                 if (bLine && pObserver != nullptr) pObserver->OnTextLine(i, line);
                 if (!bLine ||
-                    !((bPlainSeparator && ReadPlainRow(line, cSeparator, apdColumns, i)) ||
-                      ReadTextRow(MDXLineText(line), cSeparator, apdColumns, i, pObserver,
+                    !((bPlainSeparator && ReadPlainRow(line, cSeparator, apdColumns, nSlot)) ||
+                      ReadTextRow(MDXLineText(line), cSeparator, apdColumns, i, nSlot, pObserver,
                                   &nSeparators))) {
                     result.m_eMessage = MDX_MESSAGE_INVALID_DATA_LINE;
                     result.m_nRow = i;
@@ -102,7 +105,12 @@ CMDXResult ReadMDXTextBlock(const char* szFileName, CMDXData* pMDXData, std::uin
                     result.m_nSeparators = nSeparators;
                     return false;
                 }
+                if (++nSlot == kMDXWindowRows && bStreamed) {
+                    pObserver->OnRows(i + 1 - nSlot, nSlot, *pMDXData);
+                    nSlot = 0;
+                }
             }
+            if (bStreamed && nSlot != 0) pObserver->OnRows(nCount - nSlot, nSlot, *pMDXData);
             if (pObserver != nullptr) {
                 while (file.ReadLine(&line, strStorage)) pObserver->OnLineAfterRows(line);
             }

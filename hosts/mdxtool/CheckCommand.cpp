@@ -6,7 +6,9 @@
 #include "hosts/mdxtool/MdxCheck.h"
 #include "hosts/mdxtool/SeriesSummary.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace {
@@ -33,12 +35,33 @@ frequency range, fundamental, peak |e(t)| over one common period, RMS, THD.
 
 An option's value follows it as --name VALUE or --name=VALUE; each option is given once.
 
-Exit status: 0 no problems, 1 errors found (with --strict also warnings), 2 usage error
-or a file that cannot be read.
+The check holds a bounded part of a table at a time, whatever its size: the summary is
+given for tables of up to 1048576 rows, and repeated frequencies are sought among the
+first 65536 distinct frequencies (and between neighbouring rows beyond them).
+
+Exit status: 0 no problems, 1 errors found (with --strict also warnings), 2 usage error,
+a file that cannot be read, or not enough memory to check it.
 )";
+
+// The largest table whose summary is computed: its rows are kept for it (24 bytes each),
+// whatever the file's size the check's memory stays below a fixed bound.
+constexpr std::size_t kSummaryRows = std::size_t{1} << 20;
 
 void print_summary(const MdxCheckResult& result, std::optional<double> span)
 {
+    if (result.repeats_bounded) {
+        std::printf(
+            "%s: more than %zu distinct frequencies: repeats of the later ones were "
+            "sought between neighbouring rows only\n",
+            result.file.c_str(), kDistinctFrequencyLimit);
+    }
+    if (result.rows.size() != result.row_count) {
+        std::printf(
+            "%s: %llu rows: the summary (DC, frequencies, peak, RMS, THD) is given for "
+            "tables of up to %zu rows\n",
+            result.file.c_str(), static_cast<unsigned long long>(result.row_count), kSummaryRows);
+        return;
+    }
     const SeriesSummary summary = summarize_series(result.rows, span);
     std::string line = result.file + ": " + std::to_string(summary.rows) +
                        (summary.rows == 1 ? " row" : " rows") + ", DC " + brief_text(summary.dc);
@@ -54,6 +77,24 @@ void print_summary(const MdxCheckResult& result, std::optional<double> span)
     std::printf("  peak |e(t)| %s over %s s, RMS %s, THD %s\n", brief_text(summary.peak).c_str(),
                 brief_text(summary.span).c_str(), brief_text(summary.rms).c_str(),
                 summary.thd ? (brief_text(*summary.thd * 100.0) + " %").c_str() : "not defined");
+}
+
+// Prints the findings and the summary of one file; its exit status. Memory that runs out
+// while it prints leaves it as std::bad_alloc.
+int check_one_file(const std::string& file, const CheckOptions& options, std::optional<double> span,
+                   bool strict)
+{
+    const MdxCheckResult result = check_mdx_file(file, options);
+    for (const CheckFinding& finding : result.findings) {
+        CheckFinding shown = finding;
+        shown.text =
+            (finding.severity == FindingSeverity::error ? "error: " : "warning: ") + finding.text;
+        std::printf("%s\n", format_finding(shown).c_str());
+    }
+    if (!result.readable) return kExitUsage;
+    if (result.has_errors()) return kExitRunFailed;
+    print_summary(result, span);
+    return strict && result.has_warnings() ? kExitRunFailed : kExitDone;
 }
 
 }  // namespace
@@ -72,6 +113,7 @@ int run_check_command(const CommandArguments& arguments)
     const std::vector<std::string>& files = line.arguments();
     if (files.empty()) throw line.usage("no file given");
     CheckOptions options;
+    options.rows_to_keep = kSummaryRows;
     options.time_step = line.positive_number("--dt");
     options.host_directory = line.text("--host-dir");
     const std::optional<double> span = line.positive_number("--span");
@@ -79,21 +121,18 @@ int run_check_command(const CommandArguments& arguments)
 
     int status = kExitDone;
     for (const std::string& file : files) {
-        const MdxCheckResult result = check_mdx_file(file, options);
-        for (const CheckFinding& finding : result.findings) {
-            CheckFinding shown = finding;
-            shown.text = (finding.severity == FindingSeverity::error ? "error: " : "warning: ") +
-                         finding.text;
-            std::printf("%s\n", format_finding(shown).c_str());
+        int file_status = kExitDone;
+        try {
+            file_status = check_one_file(file, options, span, strict);
+        } catch (const std::bad_alloc&) {
+            std::printf("%s: error: %s\n", file.c_str(), kCheckOutOfMemoryText);
+            file_status = kExitUsage;
         }
-        if (!result.readable) {
+        if (file_status == kExitUsage) {
             status = kExitUsage;
-            continue;
+        } else if (file_status == kExitRunFailed && status == kExitDone) {
+            status = kExitRunFailed;
         }
-        if (result.has_errors() || (strict && result.has_warnings())) {
-            if (status == kExitDone) status = kExitRunFailed;
-        }
-        if (!result.has_errors()) print_summary(result, span);
     }
     std::fflush(stdout);
     return status;

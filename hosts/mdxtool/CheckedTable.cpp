@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file)
 {
-    MdxCheckResult result = check_mdx_file(file, CheckOptions{});
+    CheckOptions options;
+    options.rows_to_keep = kKeepAllRows;
+    MdxCheckResult result = check_mdx_file(file, options);
     // One line for a refused file: its first error and how many more there are.
     const auto first_error =
         std::find_if(result.findings.begin(), result.findings.end(),
@@ -31,4 +34,15 @@ std::vector<SeriesRow> read_checked_table(const char* command, const std::string
         throw run_failure(std::string(command) + ": " + result.file + ": the table has no rows");
     }
     return std::move(result.rows);
+}
+
+int run_on_checked_table(const char* command, const std::string& file,
+                         const std::function<int(const std::vector<SeriesRow>&)>& work)
+{
+    try {
+        return work(read_checked_table(command, file));
+    } catch (const std::bad_alloc&) {
+        throw usage_error(std::string(command) + ": " + file +
+                          ": not enough memory for the table and the work on it");
+    }
 }

@@ -5,12 +5,18 @@
 
 #include "hosts/mdxtool/SeriesRow.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 // Returns the rows, each warning printed on stderr as "harmonode-mdx: warning: ...". A file
 // with errors throws HostError with its first error in one line (status 1; 2 when the
-// file cannot be read).
+// file cannot be read or memory runs out). The rows are the one copy of the table held.
 std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file);
+
+// Reads the table as read_checked_table does and runs work on its rows; memory that runs
+// out in either is one line, "command: file: not enough memory ...", with status 2.
+int run_on_checked_table(const char* command, const std::string& file,
+                         const std::function<int(const std::vector<SeriesRow>&)>& work);
 
 #endif

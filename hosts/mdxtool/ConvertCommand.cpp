@@ -46,14 +46,15 @@ int run_convert_command(const CommandArguments& arguments)
     const std::string output = line.needed_text("-o", "OUT");
     const std::optional<MdxFormat> format = format_option(line);
     if (!format) throw line.usage("--format FORMAT is needed");
-    const std::vector<SeriesRow> rows = read_checked_table("convert", input);
-    const MdxWriteResult written = write_mdx(output, rows, *format);
-    for (const std::string& file : written.files) {
-        std::printf("%zu rows written to %s\n", rows.size(), file.c_str());
-    }
-    if (*format == MdxFormat::binary4) {
-        std::printf("%llu of %zu values lost precision in 4 bytes\n",
-                    static_cast<unsigned long long>(written.values_rounded), rows.size() * 3);
-    }
-    return kExitDone;
+    return run_on_checked_table("convert", input, [&](const std::vector<SeriesRow>& rows) {
+        const MdxWriteResult written = write_mdx(output, rows, *format);
+        for (const std::string& file : written.files) {
+            std::printf("%zu rows written to %s\n", rows.size(), file.c_str());
+        }
+        if (*format == MdxFormat::binary4) {
+            std::printf("%llu of %zu values lost precision in 4 bytes\n",
+                        static_cast<unsigned long long>(written.values_rounded), rows.size() * 3);
+        }
+        return kExitDone;
+    });
 }

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -32,13 +33,31 @@ std::vector<std::string> warnings_before_load(const char* program, const HostIns
 {
     std::vector<std::string> lines;
     if (!file.ch || file.ch->empty() || file.ch->size() >= kMaxPath) return lines;
-    CheckOptions options;
-    options.host_directory = file.host_directory;
-    options.time_step = file.time_step;
-    const MdxCheckResult result = check_mdx_file(*file.ch, options);
-    if (!result.readable) return lines;
-    for (const CheckFinding& finding : result.findings) {
-        lines.push_back(std::string(program) + ": warning: " + format_finding(finding));
+    // Whatever becomes of the check, the host goes on to the library's load as without it:
+    // a check that fails says so in one line and nothing else.
+    std::string checked_name = *file.ch;
+    try {
+        CheckOptions options;
+        options.host_directory = file.host_directory;
+        options.time_step = file.time_step;
+        const MdxCheckResult result = check_mdx_file(*file.ch, options);
+        checked_name = result.file;
+        if (!result.completed) throw std::bad_alloc();
+        if (!result.readable) return lines;
+        for (const CheckFinding& finding : result.findings) {
+            lines.push_back(std::string(program) + ": warning: " + format_finding(finding));
+        }
+        return lines;
+    } catch (...) {
+        lines.clear();
+        lines.shrink_to_fit();
+    }
+    try {
+        lines.push_back(std::string(program) + ": warning: " + checked_name +
+                        ": the check could not be completed (not enough memory); the file is "
+                        "loaded without it");
+    } catch (...) {
+        lines.clear();
     }
     return lines;
 }

@@ -24,7 +24,9 @@ struct HostInstanceFile {
 // The checker's findings on the file CH names, each as one line
 // "program: warning: file:line: what". None when CH is absent or too long for the library
 // (the library refuses the call itself), or when the file cannot be opened (the library
-// says so itself).
+// says so itself). Never throws: a check that cannot be completed (out of memory) gives the
+// one line "program: warning: file: the check could not be completed ...", and the host's
+// load and result are the same as without the check.
 std::vector<std::string> warnings_before_load(const char* program, const HostInstanceFile& file);
 
 // After the library's message: "program: hint: ..." in plain words, or none. Where CH or

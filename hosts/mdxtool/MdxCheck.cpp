@@ -10,14 +10,16 @@
 #include "mdx/MDXMessageText.h"
 #include "mdx/MDXObserver.h"
 #include "platform/CCharacters.h"
+#include "platform/Exceptions.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -81,41 +83,147 @@ std::string open_failure_text(eOpenFailure failure, int error)
 #endif
 }
 
-// Collects the findings of one file, up to kFindingLimit; the rest are counted.
+// Collects the findings of one file, up to kFindingLimit; the rest are counted. The
+// findings on the rows' values are heard while the file is read but come after all others
+// (and are dropped when the library refuses the file): they are kept apart until finish().
 class Findings {
 public:
     explicit Findings(MdxCheckResult& result) : result_(result) {}
-    ~Findings()
-    {
-        if (dropped_ == 0) return;
-        result_.findings.push_back({FindingSeverity::error, result_.data_file, 0,
-                                    std::to_string(dropped_) + " more findings not shown"});
-    }
     Findings(const Findings&) = delete;
     Findings& operator=(const Findings&) = delete;
 
     void error(const std::string& file, std::uint64_t line, std::string text)
     {
-        add(FindingSeverity::error, file, line, std::move(text));
+        add(reading_, FindingSeverity::error, file, line, std::move(text));
     }
     void warning(const std::string& file, std::uint64_t line, std::string text)
     {
-        add(FindingSeverity::warning, file, line, std::move(text));
+        add(reading_, FindingSeverity::warning, file, line, std::move(text));
+    }
+
+    // A finding on a row's value: when values_full(), count_value() instead, with no text.
+    bool values_full() const { return values_.kept.size() >= kFindingLimit; }
+    void count_value() { ++values_.dropped; }
+    void value_error(const std::string& file, std::uint64_t line, std::string text)
+    {
+        add(values_, FindingSeverity::error, file, line, std::move(text));
+    }
+    void value_warning(const std::string& file, std::uint64_t line, std::string text)
+    {
+        add(values_, FindingSeverity::warning, file, line, std::move(text));
+    }
+    void drop_values() { values_ = Part(); }
+
+    // The findings into the result, the first kFindingLimit of them in order.
+    void finish()
+    {
+        std::uint64_t dropped = reading_.dropped + values_.dropped;
+        for (Part* part : {&reading_, &values_}) {
+            for (CheckFinding& finding : part->kept) {
+                if (result_.findings.size() < kFindingLimit) {
+                    result_.findings.push_back(std::move(finding));
+                } else {
+                    ++dropped;
+                }
+            }
+            *part = Part();
+        }
+        if (dropped == 0) return;
+        result_.findings.push_back({FindingSeverity::error, result_.data_file, 0,
+                                    std::to_string(dropped) + " more findings not shown"});
     }
 
 private:
-    void add(FindingSeverity severity, const std::string& file, std::uint64_t line,
-             std::string text)
+    struct Part {
+        std::vector<CheckFinding> kept;
+        std::uint64_t dropped = 0;
+    };
+
+    static void add(Part& part, FindingSeverity severity, const std::string& file,
+                    std::uint64_t line, std::string text)
     {
-        if (result_.findings.size() >= kFindingLimit) {
-            ++dropped_;
+        if (part.kept.size() >= kFindingLimit) {
+            ++part.dropped;
             return;
         }
-        result_.findings.push_back({severity, file, line, std::move(text)});
+        part.kept.push_back({severity, file, line, std::move(text)});
     }
 
     MdxCheckResult& result_;
-    std::uint64_t dropped_ = 0;
+    Part reading_;
+    Part values_;
+};
+
+// The first row of each frequency, for the first kDistinctFrequencyLimit distinct ones: an
+// open-addressing table of the frequencies' bits (0, -0 and those that are not finite never
+// come here, so equal bits are equal values), grown as they come.
+class FirstRowOfFrequency {
+public:
+    // The first row of frequency, or none; a frequency not seen before is entered with row
+    // while there is room.
+    std::optional<std::uint64_t> find_or_enter(double frequency, std::uint64_t row)
+    {
+        // A table of rising frequencies costs no look-up past the limit.
+        if (rules_out(frequency)) return std::nullopt;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &frequency, sizeof bits);
+        if (slots_.empty()) slots_.resize(kFirstSlots);
+        for (std::size_t at = slot_of(bits);; at = (at + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[at];
+            if (slot.row == kFree) {
+                if (entries_ == kDistinctFrequencyLimit) {
+                    full_ = true;
+                    return std::nullopt;
+                }
+                slot = {bits, row};
+                lowest_ = entries_ == 0 ? frequency : std::min(lowest_, frequency);
+                highest_ = entries_ == 0 ? frequency : std::max(highest_, frequency);
+                if (++entries_ * 2 > slots_.size()) grow();
+                return std::nullopt;
+            }
+            if (slot.bits == bits) return slot.row;
+        }
+    }
+
+    // More distinct frequencies came than there was room for.
+    bool full() const { return full_; }
+    // True when frequency is surely not in the table and would not be entered: the table is
+    // full and the frequency outside the range of those in it.
+    bool rules_out(double frequency) const
+    {
+        return full_ && (frequency < lowest_ || frequency > highest_);
+    }
+
+private:
+    struct Slot {
+        std::uint64_t bits = 0;
+        std::uint64_t row = kFree;
+    };
+    static constexpr std::uint64_t kFree = static_cast<std::uint64_t>(-1);
+    static constexpr std::size_t kFirstSlots = 64;
+
+    std::size_t slot_of(std::uint64_t bits) const
+    {
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.row == kFree) continue;
+            std::size_t at = slot_of(slot.bits);
+            while (slots_[at].row != kFree) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t entries_ = 0;
+    double lowest_ = 0.0;
+    double highest_ = 0.0;
+    bool full_ = false;
 };
 
 // A key that is no key of the header: letters right before ":=".
@@ -164,8 +272,12 @@ ByteOrderMark byte_order_mark(std::string_view first_line)
 // data's extent).
 class CheckObserver : public CMDXObserver {
 public:
-    CheckObserver(MdxCheckResult& result, Findings& findings) : result_(result), findings_(findings)
+    CheckObserver(MdxCheckResult& result, Findings& findings, const CheckOptions& options)
+        : result_(result), findings_(findings), options_(options)
     {
+        if (options.time_step && *options.time_step > 0.0) {
+            nyquist_ = 1.0 / (2.0 * *options.time_step);
+        }
     }
 
     void OnOpen(const char* file_name, eOpenFailure failure, int error) override
@@ -248,11 +360,13 @@ public:
     void OnTextField(std::uint32_t row, std::uint32_t field_index, std::string_view field,
                      double value, std::size_t number_length) override
     {
+        const FieldKind kind = classify_field(field, number_length);
+        if (kind == FieldKind::number) return;
         const std::string& file = result_.data_file;
         const std::uint64_t line_number = first_data_line() + row;
         const std::string name = kFieldNames[field_index];
         const std::string what = name + " \"" + shown(field) + "\"";
-        switch (classify_field(field, number_length)) {
+        switch (kind) {
             case FieldKind::number:
                 break;
             case FieldKind::empty:
@@ -284,6 +398,41 @@ public:
         binary_bytes_read_ = bytes_read;
         binary_bytes_after_ = bytes_after;
     }
+
+    void OnRows(std::uint32_t first_row, std::uint32_t row_count, const CMDXData& window) override
+    {
+        keep_rows(first_row, row_count, window);
+        const double* const frequencies = window.m_pdFrequency;
+        const double* const amplitudes = window.m_pdAmplitude;
+        const double* const phases = window.m_pdPhase;
+        // Rows above it are reported; the largest double when there is no time step.
+        const double highest_sampled = nyquist_.value_or(std::numeric_limits<double>::max());
+        for (std::uint32_t k = 0; k < row_count; ++k) {
+            const double frequency = frequencies[k];
+            // The common row, in a few comparisons: finite values, a positive frequency
+            // that the table of first rows rules out as a repeat without a look-up (nor is
+            // it the row before's), and no Nyquist finding, or one past the findings shown.
+            if (frequency > 0.0 && std::isfinite(amplitudes[k]) && std::isfinite(phases[k]) &&
+                first_row_of_.rules_out(frequency) && frequency != previous_frequency_) {
+                if (frequency <= highest_sampled) {
+                    previous_frequency_ = frequency;
+                    continue;
+                }
+                if (std::isfinite(frequency) && findings_.values_full()) {
+                    findings_.count_value();
+                    previous_frequency_ = frequency;
+                    continue;
+                }
+            }
+            judge_row(std::uint64_t{first_row} + k, {frequency, amplitudes[k], phases[k]});
+            previous_frequency_ = frequency;
+        }
+        rows_told_ = std::uint64_t{first_row} + row_count;
+    }
+
+    // How many rows the reading told; whether repeats were sought past the table of first rows.
+    std::uint64_t rows_told() const { return rows_told_; }
+    bool repeats_bounded() const { return first_row_of_.full(); }
 
     // The findings on the header as a whole, once it has been read: false when the file
     // gives no rows at all (nothing more is said about its data then).
@@ -438,12 +587,119 @@ public:
     }
 
     // The line of row i of text data; 0 for binary data, whose rows have no lines.
-    std::uint64_t line_of_row(std::size_t i) const
+    std::uint64_t line_of_row(std::uint64_t i) const
     {
         return is_binary() ? 0 : first_data_line() + i;
     }
 
 private:
+    // The rows into the result while the options ask for them all; a table with more rows
+    // than asked for leaves none there.
+    void keep_rows(std::uint32_t first_row, std::uint32_t row_count, const CMDXData& window)
+    {
+        if (!keeping_) return;
+        const std::uint64_t wanted = std::uint64_t{first_row} + row_count;
+        if (wanted > options_.rows_to_keep) {
+            keeping_ = false;
+            std::vector<SeriesRow>().swap(result_.rows);
+            return;
+        }
+        // The room for the rows of LEN:= at once, as the library's table takes it: one
+        // copy, never a second while it grows.
+        if (first_row == 0) {
+            result_.rows.reserve(static_cast<std::size_t>(
+                std::min<std::uint64_t>(header_.m_nCount, options_.rows_to_keep)));
+        }
+        for (std::uint32_t k = 0; k < row_count; ++k) {
+            result_.rows.push_back(
+                {window.m_pdFrequency[k], window.m_pdAmplitude[k], window.m_pdPhase[k]});
+        }
+    }
+
+    // What the library takes of a row's values without a word but what is surely not meant
+    // (errors) or odd (warnings). Row i of text data is line line_of_row(i) of the file.
+    void judge_row(std::uint64_t i, const SeriesRow& row)
+    {
+        const std::string& file = result_.data_file;
+        const double values[3] = {row.frequency, row.amplitude, row.phase};
+        bool finite = true;
+        for (int k = 0; k < 3; ++k) {
+            if (!std::isfinite(values[k])) {
+                if (findings_.values_full()) {
+                    findings_.count_value();
+                } else {
+                    findings_.value_error(file, line_of_row(i),
+                                          row_name(i) + kFieldNames[k] + " " +
+                                              round_trip_text(values[k]) +
+                                              " is not a finite number");
+                }
+                finite = false;
+            }
+        }
+        if (!finite) return;
+        if (row.frequency == 0.0) {
+            if (i > 0) {
+                value_error(i,
+                            "frequency 0 after the first row: only the first row gives the "
+                            "DC term, this one adds A*sin(phase) only");
+            } else if (row.phase != 0.0) {
+                value_warning(i, [&] {
+                    return "the DC row has phase " + round_trip_text(row.phase) +
+                           ": it adds A*sin(phase) to the DC term as well";
+                });
+            }
+            return;
+        }
+        if (row.frequency < 0.0) {
+            value_warning(i,
+                          [&] { return "negative frequency " + round_trip_text(row.frequency); });
+        }
+        std::optional<std::uint64_t> first = first_row_of_.find_or_enter(row.frequency, i);
+        // Past the limit of distinct frequencies: a repeat of the row before is still seen.
+        if (!first && first_row_of_.full() && i > 0 && previous_frequency_ == row.frequency) {
+            first = i - 1;
+        }
+        if (first) {
+            value_warning(i, [&] {
+                return "frequency " + round_trip_text(row.frequency) + " also in " +
+                       (line_of_row(i) == 0 ? "row " + std::to_string(*first)
+                                            : "line " + std::to_string(line_of_row(*first))) +
+                       ": the rows add up";
+            });
+        }
+        if (nyquist_ && std::fabs(row.frequency) > *nyquist_) {
+            value_warning(i, [&] {
+                return "frequency " + round_trip_text(row.frequency) +
+                       " is above the Nyquist frequency " + brief_text(*nyquist_) +
+                       " of a time step of " + brief_text(*options_.time_step);
+            });
+        }
+    }
+
+    // "row i: " in front of a finding on a binary row, which has no line.
+    std::string row_name(std::uint64_t i) const
+    {
+        return line_of_row(i) == 0 ? "row " + std::to_string(i) + ": " : std::string();
+    }
+    void value_error(std::uint64_t i, const char* text)
+    {
+        if (findings_.values_full()) {
+            findings_.count_value();
+            return;
+        }
+        findings_.value_error(result_.data_file, line_of_row(i), row_name(i) + text);
+    }
+    // The text is made only when the finding is shown.
+    template <typename Text>
+    void value_warning(std::uint64_t i, Text&& text)
+    {
+        if (findings_.values_full()) {
+            findings_.count_value();
+            return;
+        }
+        findings_.value_warning(result_.data_file, line_of_row(i), row_name(i) + text());
+    }
+
     bool is_binary() const { return header_.m_cType != 'A'; }
     std::uint64_t value_width() const
     {
@@ -505,6 +761,12 @@ private:
 
     MdxCheckResult& result_;
     Findings& findings_;
+    const CheckOptions& options_;
+    std::optional<double> nyquist_;
+    bool keeping_ = options_.rows_to_keep != 0;
+    FirstRowOfFrequency first_row_of_;
+    double previous_frequency_ = 0.0;
+    std::uint64_t rows_told_ = 0;
     CMDXHeader header_;
     int openings_ = 0;
     bool pair_ = false;
@@ -523,69 +785,6 @@ private:
     std::uint64_t binary_bytes_read_ = 0;
     std::uint64_t binary_bytes_after_ = 0;
 };
-
-// Findings about the rows' values: what the library takes without a word but what is
-// surely not meant (errors) or odd (warnings).
-void check_values(const MdxCheckResult& result, const CheckObserver& observer,
-                  const CheckOptions& options, Findings& findings)
-{
-    const std::string& file = result.data_file;
-    auto line_of = [&](std::size_t i) { return observer.line_of_row(i); };
-    auto row_name = [&](std::size_t i) {
-        return line_of(i) == 0 ? "row " + std::to_string(i) + ": " : std::string();
-    };
-    std::map<double, std::size_t> first_row_of;
-    for (std::size_t i = 0; i < result.rows.size(); ++i) {
-        const SeriesRow& row = result.rows[i];
-        const double values[3] = {row.frequency, row.amplitude, row.phase};
-        bool finite = true;
-        for (int k = 0; k < 3; ++k) {
-            if (!std::isfinite(values[k])) {
-                findings.error(file, line_of(i),
-                               row_name(i) + kFieldNames[k] + " " + round_trip_text(values[k]) +
-                                   " is not a finite number");
-                finite = false;
-            }
-        }
-        if (!finite) continue;
-        if (row.frequency == 0.0) {
-            if (i > 0) {
-                findings.error(file, line_of(i),
-                               row_name(i) +
-                                   "frequency 0 after the first row: only the first row "
-                                   "gives the DC term, this one adds A*sin(phase) only");
-            } else if (row.phase != 0.0) {
-                findings.warning(file, line_of(i),
-                                 row_name(i) + "the DC row has phase " +
-                                     round_trip_text(row.phase) +
-                                     ": it adds A*sin(phase) to the DC term as well");
-            }
-            continue;
-        }
-        if (row.frequency < 0.0) {
-            findings.warning(file, line_of(i),
-                             row_name(i) + "negative frequency " + round_trip_text(row.frequency));
-        }
-        const auto [seen, inserted] = first_row_of.emplace(row.frequency, i);
-        if (!inserted) {
-            const std::size_t first = seen->second;
-            findings.warning(file, line_of(i),
-                             row_name(i) + "frequency " + round_trip_text(row.frequency) +
-                                 " also in " +
-                                 (line_of(i) == 0 ? "row " + std::to_string(first)
-                                                  : "line " + std::to_string(line_of(first))) +
-                                 ": the rows add up");
-        }
-        if (options.time_step && *options.time_step > 0.0 &&
-            std::fabs(row.frequency) > 1.0 / (2.0 * *options.time_step)) {
-            findings.warning(file, line_of(i),
-                             row_name(i) + "frequency " + round_trip_text(row.frequency) +
-                                 " is above the Nyquist frequency " +
-                                 brief_text(1.0 / (2.0 * *options.time_step)) +
-                                 " of a time step of " + brief_text(*options.time_step));
-        }
-    }
-}
 
 // What getPATH answers: the host directory, cut to the buffer as a host would.
 std::int32_t answer_host_directory(void* context, char* out, std::int32_t size)
@@ -636,35 +835,25 @@ bool MdxCheckResult::has_warnings() const
     });
 }
 
-MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& options)
+namespace {
+
+// The check of a file whose name fits the library's buffer; the findings are left in
+// findings, unfinished.
+void check_named_file(const std::string& name, const CheckOptions& options, MdxCheckResult& result,
+                      Findings& findings)
 {
-    MdxCheckResult result;
-    result.file = name;
-    result.data_file = name;
-    Findings findings(result);
-    if (name.empty() || name.size() >= kMaxPath) {
-        findings.error(name.substr(0, kMaxPath - 1), 0,
-                       name.empty() ? std::string("the name is empty")
-                                    : "the name is too long: the library takes names of up to "
-                                      "259 characters");
-        result.readable = false;
-        result.library_refuses = true;
-        result.name_fits = false;
-        return result;
-    }
     char buffer[kMaxPath] = {};
     std::memcpy(buffer, name.c_str(), name.size() + 1);
 
-    // The library's own reading, with its table, listened to.
-    CheckObserver observer(result, findings);
-    CMDXData* loaded = nullptr;
-    const CMDXResult reading =
-        LoadMDXTable(buffer, &answer_host_directory,
-                     const_cast<std::optional<std::string>*>(&options.host_directory), &loaded,
-                     &observer, nullptr);
-    const std::unique_ptr<CMDXData> table(loaded);
+    // The library's own reading, listened to, its rows judged as they come.
+    CheckObserver observer(result, findings, options);
+    const CMDXResult reading = StreamMDXTable(
+        buffer, &answer_host_directory,
+        const_cast<std::optional<std::string>*>(&options.host_directory), observer, nullptr);
 
     if (!reading.IsLoaded()) {
+        findings.drop_values();
+        std::vector<SeriesRow>().swap(result.rows);
         result.library_refuses = true;
         result.library_message = library_message_of(reading);
         if (reading.m_bNameCut) {
@@ -675,19 +864,60 @@ MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& optio
                            "to 259 characters once resolved, with directory, name and "
                            "extension each up to 255: the library refuses the file (\"" +
                                *result.library_message + "\")");
-            return result;
+            return;
         }
         observer.refused(reading, *result.library_message);
-        return result;
+        return;
     }
     // The rows the file holds: a binary block that ends early leaves the others at 0 in
-    // the library's table, which the checker neither copies nor judges.
-    const std::size_t own_rows = observer.data_over(table->m_nCount);
-    result.rows.reserve(own_rows);
-    for (std::size_t i = 0; i < own_rows; ++i) {
-        result.rows.push_back(
-            {table->m_pdFrequency[i], table->m_pdAmplitude[i], table->m_pdPhase[i]});
+    // the library's table, which the checker neither keeps nor judges (nor is told of).
+    const std::size_t own_rows = observer.data_over(
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(observer.rows_told(), UINT32_MAX)));
+    if (own_rows == 0) {
+        findings.drop_values();
+        std::vector<SeriesRow>().swap(result.rows);
     }
-    check_values(result, observer, options, findings);
+    result.row_count = own_rows;
+    result.repeats_bounded = observer.repeats_bounded();
+}
+
+// The result of a check that ran out of memory: one error naming the file.
+void out_of_memory(const std::string& name, MdxCheckResult& result)
+{
+    const std::string file = result.file.empty() ? name : result.file;
+    result = MdxCheckResult();
+    result.file = file;
+    result.data_file = file;
+    result.readable = false;
+    result.completed = false;
+    result.findings.push_back({FindingSeverity::error, file, 0, kCheckOutOfMemoryText});
+}
+
+}  // namespace
+
+MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& options)
+{
+    MdxCheckResult result;
+    try {
+        result.file = name;
+        result.data_file = name;
+        Findings findings(result);
+        if (name.empty() || name.size() >= kMaxPath) {
+            findings.error(name.substr(0, kMaxPath - 1), 0,
+                           name.empty() ? std::string("the name is empty")
+                                        : "the name is too long: the library takes names of up to "
+                                          "259 characters");
+            result.readable = false;
+            result.library_refuses = true;
+            result.name_fits = false;
+        } else {
+            check_named_file(name, options, result, findings);
+        }
+        findings.finish();
+    } catch (const std::bad_alloc&) {
+        out_of_memory(name, result);
+    } catch (const CMemoryException&) {
+        out_of_memory(name, result);
+    }
     return result;
 }

@@ -19,6 +19,7 @@
 
 #include "hosts/mdxtool/SeriesRow.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct CheckFinding {
     std::string text;        // what is wrong, in plain words
 };
 
+// The finding on a file whose check ran out of memory.
+inline constexpr char kCheckOutOfMemoryText[] =
+    "not enough memory to check the file: the check was not completed";
+
 // "file:line: text" ("file: text" without a line).
 std::string format_finding(const CheckFinding& finding);
 
@@ -42,7 +47,18 @@ struct CheckOptions {
     std::optional<std::string> host_directory;
     // The simulation's time step: rows above the Nyquist frequency 1/(2·dt) are reported.
     std::optional<double> time_step;
+    // The rows the result is to hold: none by default, so that the check holds a bounded
+    // state whatever the file's size; up to this many, or kKeepAllRows for every row (one
+    // copy of the table). A table with more rows than asked for is judged all the same and
+    // leaves MdxCheckResult::rows empty.
+    std::size_t rows_to_keep = 0;
 };
+
+inline constexpr std::size_t kKeepAllRows = static_cast<std::size_t>(-1);
+
+// Repeated frequencies are sought among the first this many distinct frequencies of a
+// table, and between neighbouring rows everywhere: the check's memory stays bounded.
+inline constexpr std::size_t kDistinctFrequencyLimit = 65536;
 
 struct MdxCheckResult {
     std::string file;       // the resolved name (for a pair the .mdk file)
@@ -58,8 +74,17 @@ struct MdxCheckResult {
     // then says it "can not be opend").
     bool name_fits = true;
     std::vector<CheckFinding> findings;
-    // The table the library loads, row by row, bit for bit; complete whenever no finding
-    // is an error.
+    // False when the check itself ran out of memory: findings then hold the one error that
+    // says so, readable is false, and nothing is known of what the library would do.
+    bool completed = true;
+    // The rows of the library's table that are the file's own (a binary block that ends
+    // early leaves the others at 0, which are neither judged nor counted).
+    std::uint64_t row_count = 0;
+    // More distinct frequencies than kDistinctFrequencyLimit: repeats of the later ones
+    // were sought between neighbouring rows only.
+    bool repeats_bounded = false;
+    // The table the library loads, row by row, bit for bit, when CheckOptions::rows_to_keep
+    // asks for row_count rows or more; complete whenever no finding is an error.
     std::vector<SeriesRow> rows;
 
     bool has_errors() const;
@@ -72,8 +97,10 @@ std::optional<std::string> resolved_mdx_name(const std::string& name,
                                              const std::optional<std::string>& host_directory,
                                              bool* pair = nullptr);
 
-// Checks the file that an instance's CH parameter names. Never throws for anything a file
-// holds; findings beyond a few hundred are summed up in one last finding.
+// Checks the file that an instance's CH parameter names, reading it as the library does
+// but holding only a window of its rows at a time. Never throws: not for anything a file
+// holds, nor when memory runs out (the result is then not completed); findings beyond a
+// few hundred are summed up in one last finding.
 MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& options);
 
 #endif

@@ -106,14 +106,15 @@ int run_plot_command(const CommandArguments& arguments)
     if (periods > 1000.0) throw line.usage("--periods is at most 1000");
     const std::optional<PictureFormat> format = picture_format_of(output);
     if (!format) throw line.usage(output + ": the picture must end in .png or .svg");
-    const std::vector<SeriesRow> rows = read_checked_table("plot", input);
-    const std::string title = std::filesystem::path(input).filename().string();
-    require_gnuplot(output);
-    write_tool_output([&] {
-        OutputFile picture(output);
-        draw_with_gnuplot(picture, *format, size, plot_commands(title, rows, periods));
-        picture.commit();
+    return run_on_checked_table("plot", input, [&](const std::vector<SeriesRow>& rows) {
+        const std::string title = std::filesystem::path(input).filename().string();
+        require_gnuplot(output);
+        write_tool_output([&] {
+            OutputFile picture(output);
+            draw_with_gnuplot(picture, *format, size, plot_commands(title, rows, periods));
+            picture.commit();
+        });
+        std::printf("picture written to %s\n", output.c_str());
+        return kExitDone;
     });
-    std::printf("picture written to %s\n", output.c_str());
-    return kExitDone;
 }

@@ -218,6 +218,7 @@ void compare(const std::string& name, const std::string& directory, const std::s
 {
     CheckOptions options;
     options.host_directory = directory;
+    options.rows_to_keep = kKeepAllRows;
     const MdxCheckResult checked = check_mdx_file(name, options);
     const LibraryTable library = load_with_library(name, directory);
     std::string findings;

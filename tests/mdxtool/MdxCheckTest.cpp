@@ -214,6 +214,7 @@ TEST(MdxCheck, PairReadFromTheDataFileInTheHostDirectory)
     directory.write("set.mda", eight_byte_values({50, -0.0, 0.25}));
     CheckOptions options;
     options.host_directory = directory.path().string();
+    options.rows_to_keep = kKeepAllRows;
     const MdxCheckResult result = check_mdx_file("set.mda", options);
     EXPECT_TRUE(result.findings.empty()) << format_finding(result.findings.front());
     // The host directory is put in front as the host gives it (not lower-cased on Windows).

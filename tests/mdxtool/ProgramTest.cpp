@@ -110,7 +110,9 @@ TEST(MdxProgram, CheckSummaryOfTheMainsExample)
 
 std::vector<SeriesRow> table_of(const std::string& path)
 {
-    const MdxCheckResult result = check_mdx_file(path, CheckOptions{});
+    CheckOptions options;
+    options.rows_to_keep = kKeepAllRows;
+    const MdxCheckResult result = check_mdx_file(path, options);
     EXPECT_FALSE(result.has_errors()) << path;
     return result.rows;
 }
