@@ -3,8 +3,8 @@
 // (and DC) sources, with the same maximum step and step control. Every node voltage of the
 // Harmonode run agrees with the SIN run, linearly interpolated at the Harmonode run's times, within
 // 1e-6 of the vector's peak. The circuits cover voltage and current sources into RC and RL
-// loads, several instances of several models, a source inside a subcircuit read by
-// .include and a model read from a .lib section.
+// loads, several instances of several models, voltage and current sources inside
+// subcircuits (one read by .include) and a model read from a .lib section.
 #include "tests/codemodel/NgspiceBatch.h"
 #include "tests/spice/SineNetlist.h"
 #include "tests/support/FourierTable.h"
@@ -72,6 +72,12 @@ const EquivalenceCase kCases[] = {
        "* a driver with its own source\n.subckt drive a b\n@v2@"
        "R1 m b 500\nC1 a b 2u\n.ends\n"}},
      {"v(in)", "v(out)", "v(x)"}},
+    {"CurrentSourceInsideASubcircuit",
+     {{'I', "i1", "b", "a", kLoad}},
+     {{"circuit.cir", std::string("Current inside\n.subckt load a b\n@i1@R1 a b 1k\nC1 a b 1u\n"
+                                  ".ends\nX1 top mid load\nR2 mid 0 100\nL2 top 0 10m\n") +
+                          kTran}},
+     {"v(top)", "v(mid)"}},
     {"SourcesOfModelsFromALibSection",
      {{'V', "v1", "in", "0", kMains}, {'I', "i2", "0", "in2", kLoad}},
      {{"circuit.cir", std::string("Library\n.lib parts/sources.lib harmonodes\n"
