@@ -67,12 +67,10 @@ if [ -n "$ngspice" ]; then
   printf '%s\n' "mains" ".model m harmonode(ch=\"mains.mdx\" type=\"V_Src\")" \
     "a1 %vd(in 0) m" "R1 in 0 1k" ".tran 1m 20m" \
     ".control" "run" "print v(in)" ".endc" ".end" >"$work/circuit/circuit.cir"
-  if (cd "$work/circuit" && HOME="$work/circuit" wine "$ngspice" -b circuit.cir) >"$work/ngspice.out" 2>&1; then
-    rows=$(tr -d '\r' <"$work/ngspice.out" | grep -cE '^[0-9]+[[:space:]]+[-0-9.e+]+[[:space:]]+[-0-9.e+]+$' || true)
-    [ "$rows" -ge 20 ] || fail "ngspice.exe with the ZIP's harmonode.cm printed $rows rows of v(in): $(cat "$work/ngspice.out")"
-  else
-    fail "ngspice.exe with the ZIP's harmonode.cm: $(cat "$work/ngspice.out")"
-  fi
+  # ngspice -b ends with status 1 after a .control block without .print: the rows tell.
+  (cd "$work/circuit" && HOME="$work/circuit" wine "$ngspice" -b circuit.cir) >"$work/ngspice.out" 2>&1 || true
+  rows=$(tr -d '\r' <"$work/ngspice.out" | grep -cE '^[0-9]+[[:space:]]+[-0-9.e+]+[[:space:]]+[-0-9.e+]+[[:space:]]*$' || true)
+  [ "$rows" -ge 20 ] || fail "ngspice.exe with the ZIP's harmonode.cm printed $rows rows of v(in): $(cat "$work/ngspice.out")"
 fi
 
 if [ "$failures" -gt 0 ]; then
