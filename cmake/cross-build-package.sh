@@ -7,6 +7,7 @@
 #   fftw3       static libfftw3.a with its threads combined into it, and fftw3.h.
 #   libsndfile  static libsndfile.a without external codec libraries (WAV needs none).
 # Usage: cross-build-package.sh PACKAGE SOURCE_TREE WORK_FOLDER RESULT_FOLDER
+# (HARMONODE_CROSS_JOBS: the number of parallel jobs; by default one per processor)
 # RESULT_FOLDER (bin/, include/, lib/) appears whole or not at all; the work folder holds
 # the build and its log.
 set -eu
