@@ -14,14 +14,16 @@ endif()
 set(HARMONODE_WINDOWS_PACKAGE_CACHE "${harmonode_default_cache}" CACHE PATH
   "Where the Windows cross builds of ngspice, FFTW3 and libsndfile are kept and reused")
 
-# harmonode_windows_package(PACKAGE VERSION PRODUCT [SOURCE_TREE tree] [DEPENDS files...])
+# harmonode_windows_package(PACKAGE VERSION PRODUCT [SOURCE_TREE tree] [AFTER targets...])
 # Sets HARMONODE_WINDOWS_<PACKAGE>_DIR to the cross build's folder (bin/, include/, lib/)
 # and adds the target harmonode_windows_<package> that builds it if it is not there yet;
 # PRODUCT is a file of it whose presence means the folder is complete. Without SOURCE_TREE the source
-# package is fetched (only when it is to be built). When that fails the folder is empty
+# package is fetched (only when it is to be built). AFTER: targets that must be built first
+# (as targets: a file another target makes would be made twice at once, once for each
+# target that names it). When fetching fails the folder is empty
 # and HARMONODE_WINDOWS_<PACKAGE>_MISSING says why.
 function(harmonode_windows_package package version product)
-  cmake_parse_arguments(ARG "" "SOURCE_TREE" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE_TREE" "AFTER" ${ARGN})
   string(TOUPPER "${package}" upper)
   string(REGEX REPLACE "[^A-Za-z0-9.+-]" "_" folder_version "${version}")
   set(folder ${HARMONODE_WINDOWS_PACKAGE_CACHE}/${package}-${folder_version}-mingw)
@@ -47,10 +49,13 @@ function(harmonode_windows_package package version product)
   add_custom_command(OUTPUT ${work}/built.stamp
     COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/cross-build-package.sh ${package} ${tree} ${work} ${folder}
     COMMAND ${CMAKE_COMMAND} -E touch ${work}/built.stamp
-    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/cross-build-package.sh ${ARG_DEPENDS}
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/cross-build-package.sh
     COMMENT "Cross-building Debian's ${package} ${version} for Windows into ${folder} (once per machine)"
     VERBATIM)
   add_custom_target(harmonode_windows_${package} DEPENDS ${work}/built.stamp)
+  if(ARG_AFTER)
+    add_dependencies(harmonode_windows_${package} ${ARG_AFTER})
+  endif()
   set(HARMONODE_WINDOWS_${upper}_DIR ${folder} PARENT_SCOPE)
 endfunction()
 

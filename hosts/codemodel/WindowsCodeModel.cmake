@@ -12,9 +12,12 @@ if(NOT CMAKE_CROSSCOMPILING)
   harmonode_windows_package(ngspice ${HARMONODE_NGSPICE_VERSION} bin/ngspice.exe
     SOURCE_TREE ${ngspice_src}
     # The native configure runs autoreconf in the source tree first.
-    DEPENDS ${ngspice_config_h})
+    AFTER harmonode_ngspice_config)
+  # cmpp runs for this target alone; harmonode.cm waits for it, so that two targets never
+  # run it at once.
   add_custom_target(harmonode_codemodel_sources
     DEPENDS ${generated}/ifspec.c ${generated}/cfunc.c ${generated}/cminfo.h)
+  add_dependencies(harmonode_codemodel harmonode_codemodel_sources)
   harmonode_windows_build_settings(
     TARGETS harmonode_windows_ngspice harmonode_codemodel_sources
     ARGS -DHARMONODE_WINDOWS_NGSPICE=${HARMONODE_WINDOWS_NGSPICE_DIR}
