@@ -8,16 +8,29 @@ set(HARMONODE_WINDOWS_READY OFF)
 
 if(HARMONODE_WINDOWS AND HARMONODE_MINGW_CXX AND NOT HARMONODE_SANITIZE)
   include(ExternalProject)
-  ExternalProject_Add(harmonode_windows
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${HARMONODE_WINDOWS_DIR}
-    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake
-               -DCMAKE_BUILD_TYPE=Release
-               -DHARMONODE_BENCH=OFF
-               -DHARMONODE_WERROR=OFF
-    BUILD_ALWAYS ON
-    INSTALL_COMMAND ""
-    USES_TERMINAL_BUILD ON)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackages.cmake)
+  # Added once the whole native build is configured: the parts that hand the Windows build
+  # something of theirs (the code model's generated sources, the cross-built packages) say
+  # so with harmonode_windows_build_settings() while they are configured.
+  function(harmonode_add_windows_build)
+    get_property(settings GLOBAL PROPERTY HARMONODE_WINDOWS_BUILD_ARGS)
+    get_property(prerequisites GLOBAL PROPERTY HARMONODE_WINDOWS_BUILD_TARGETS)
+    ExternalProject_Add(harmonode_windows
+      SOURCE_DIR ${PROJECT_SOURCE_DIR}
+      BINARY_DIR ${HARMONODE_WINDOWS_DIR}
+      CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake
+                 -DCMAKE_BUILD_TYPE=Release
+                 -DHARMONODE_BENCH=OFF
+                 -DHARMONODE_WERROR=OFF
+                 # What no part handed over is absent, also after an earlier configure.
+                 -DHARMONODE_WINDOWS_NGSPICE= -DHARMONODE_WINDOWS_FFTW3= -DHARMONODE_WINDOWS_LIBSNDFILE=
+                 ${settings}
+      DEPENDS ${prerequisites}
+      BUILD_ALWAYS ON
+      INSTALL_COMMAND ""
+      USES_TERMINAL_BUILD ON)
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL harmonode_add_windows_build)
   set(HARMONODE_WINDOWS_READY ON)
 elseif(HARMONODE_WINDOWS AND NOT HARMONODE_SANITIZE)
   harmonode_left_out("the Windows cross build" "g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64")
@@ -52,4 +65,19 @@ function(harmonode_add_wine_test)
     COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${HARMONODE_WINEPREFIX} WINEDEBUG=-all
             WINEDLLOVERRIDES=mscoree,mshtml= ${HARMONODE_WINE} ${HARMONODE_WINDOWS_DIR}/${program} ${ARG_COMMAND})
   set_tests_properties(${ARG_NAME} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine)
+endfunction()
+
+# harmonode_wine_program(NAME name PROGRAM path.exe): writes <build>/wine/NAME, a command
+# that runs the Windows program under wine in the tests' wine prefix with its arguments,
+# for tests that take a program to run; sets NAME_COMMAND to its path. Tests that run it
+# need FIXTURES_REQUIRED wine and RESOURCE_LOCK wine.
+function(harmonode_wine_program)
+  cmake_parse_arguments(ARG "" "NAME;PROGRAM" "" ${ARGN})
+  set(command ${CMAKE_BINARY_DIR}/wine/${ARG_NAME})
+  file(WRITE ${command} "#!/bin/sh\n# ${ARG_PROGRAM} under wine.\n"
+    "WINEPREFIX='${HARMONODE_WINEPREFIX}' WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \\\n"
+    "  exec '${HARMONODE_WINE}' '${ARG_PROGRAM}' \"$@\"\n")
+  file(CHMOD ${command} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(${ARG_NAME}_COMMAND ${command} PARENT_SCOPE)
 endfunction()

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-// The code model's own file (dladdr on its own code), or an empty path when unknown.
+// The code model's own file (the module that holds its code), or an empty path when unknown.
 std::filesystem::path code_model_file();
 
 #endif

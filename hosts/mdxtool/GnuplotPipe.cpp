@@ -28,9 +28,14 @@ namespace fs = std::filesystem;
 #ifdef _WIN32
 constexpr char kPathListSeparator = ';';
 constexpr const char* kGnuplotNames[] = {"gnuplot.exe"};
+// Windows has no package manager that every user has: gnuplot's own installer.
+constexpr char kWhereGnuplotComesFrom[] =
+    "on Windows: install gnuplot from www.gnuplot.info and put its bin folder, e.g. "
+    "C:\\Program Files\\gnuplot\\bin, in PATH";
 #else
 constexpr char kPathListSeparator = ':';
 constexpr const char* kGnuplotNames[] = {"gnuplot"};
+constexpr char kWhereGnuplotComesFrom[] = "on Debian: apt install gnuplot-nox";
 #endif
 
 std::string lower(std::string text)
@@ -132,9 +137,8 @@ bool gnuplot_available()
 void require_gnuplot(const std::string& path)
 {
     if (!gnuplot_available()) {
-        throw usage_error(path +
-                          ": gnuplot is not installed, so no picture can be drawn (on "
-                          "Debian: apt install gnuplot-nox)");
+        throw usage_error(path + ": gnuplot is not installed, so no picture can be drawn (" +
+                          kWhereGnuplotComesFrom + ")");
     }
 }
 

@@ -5,7 +5,8 @@
 //
 // Linear circuits run with the same maximum step and step control in both runs (1e-6):
 // voltage and current sources into RC and RL loads, several instances of several models,
-// a source inside a subcircuit read by .include and a model read from a .lib section.
+// voltage and current sources inside subcircuits (one read by .include) and a model read
+// from a .lib section.
 //
 // Rectifiers run at ngspice's default settings, as a user first writes them (4e-4): a
 // full-wave bridge into an RC load and a half-wave rectifier into an LC filter, each fed
@@ -117,6 +118,13 @@ const EquivalenceCase kCases[] = {
        "* a driver with its own source\n.subckt drive a b\n@v2@"
        "R1 m b 500\nC1 a b 2u\n.ends\n"}},
      {"v(in)", "v(out)", "v(x)"},
+     kSameSteps},
+    {"CurrentSourceInsideASubcircuit",
+     {{'I', "i1", "b", "a", kLoad}},
+     {{"circuit.cir", std::string("Current inside\n.subckt load a b\n@i1@R1 a b 1k\nC1 a b 1u\n"
+                                  ".ends\nX1 top mid load\nR2 mid 0 100\nL2 top 0 10m\n") +
+                          kTran}},
+     {"v(top)", "v(mid)"},
      kSameSteps},
     {"SourcesOfModelsFromALibSection",
      {{'V', "v1", "in", "0", kMains}, {'I', "i2", "0", "in2", kLoad}},

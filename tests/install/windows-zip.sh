@@ -2,12 +2,16 @@
 # The Windows ZIP of the cross build: made by CPack, unpacked, checked for what a user of a
 # Windows host needs (the DLL beside the programs, the headers, examples and docs), and its
 # harmonode-sim.exe run under wine from another folder on an unpacked example: it finds
-# harmonode.dll beside itself.
-# Usage: windows-zip.sh CPACK WINDOWS_BUILD_DIR VERSION    (wine's environment set by CTest)
+# harmonode.dll beside itself. With the Windows ngspice.exe, also the code model: the ZIP's
+# harmonode.cm and its note, and a transient of ngspice.exe that loads harmonode.cm from
+# the unpacked folder (it too finds harmonode.dll beside itself).
+# Usage: windows-zip.sh CPACK WINDOWS_BUILD_DIR VERSION [NGSPICE_EXE]
+#        (wine's environment set by CTest)
 set -eu
 cpack=$1
 windows_build=$(cd "$2" && pwd)
 version=$3
+ngspice=${4:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,8 +52,29 @@ else
   fail "harmonode-sim.exe on mains.mdx: $(cat "$work/sim.out")"
 fi
 
+if [ -n "$ngspice" ]; then
+  for file in harmonode.cm harmonode.cm.txt; do
+    [ -f "$folder/$file" ] || fail "$file is not in the ZIP"
+  done
+  grep -q '^ *codemodel C:' "$folder/harmonode.cm.txt" ||
+    fail "harmonode.cm.txt does not say how to load the code model"
+  # ngspice.exe in a folder of its own, with the example and a .spiceinit loading the
+  # unpacked harmonode.cm by its Windows name (wine's drive Z: is the Unix root).
+  mkdir "$work/circuit"
+  cp mains.mdx "$work/circuit/"
+  windows_name=$(printf 'Z:%s' "$folder/harmonode.cm" | tr / '\\')
+  printf 'codemodel %s\n' "$windows_name" >"$work/circuit/.spiceinit"
+  printf '%s\n' "mains" ".model m harmonode(ch=\"mains.mdx\" type=\"V_Src\")" \
+    "a1 %vd(in 0) m" "R1 in 0 1k" ".tran 1m 20m" \
+    ".control" "run" "print v(in)" ".endc" ".end" >"$work/circuit/circuit.cir"
+  # ngspice -b ends with status 1 after a .control block without .print: the rows tell.
+  (cd "$work/circuit" && HOME="$work/circuit" wine "$ngspice" -b circuit.cir) >"$work/ngspice.out" 2>&1 || true
+  rows=$(tr -d '\r' <"$work/ngspice.out" | grep -cE '^[0-9]+[[:space:]]+[-0-9.e+]+[[:space:]]+[-0-9.e+]+[[:space:]]*$' || true)
+  [ "$rows" -ge 20 ] || fail "ngspice.exe with the ZIP's harmonode.cm printed $rows rows of v(in): $(cat "$work/ngspice.out")"
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures failures in the Windows ZIP" >&2
   exit 1
 fi
-echo "Windows ZIP unpacked; harmonode-sim.exe ran from it under wine"
+echo "Windows ZIP unpacked; harmonode-sim.exe${ngspice:+ and harmonode.cm in ngspice.exe} ran from it under wine"
