@@ -41,10 +41,14 @@ TEST(ParameterTextTest, CheckIsErrorWarnOrOffInAnyCase)
         std::optional<FileCheck> check;
     };
     const Case cases[] = {
-        {std::nullopt, FileCheck::kError}, {"error", FileCheck::kError},
-        {"ERROR", FileCheck::kError},      {"warn", FileCheck::kWarn},
-        {"Warn", FileCheck::kWarn},        {"off", FileCheck::kOff},
-        {"warning", std::nullopt},         {"", std::nullopt},
+        {std::nullopt, FileCheck::kError},
+        {"error", FileCheck::kError},
+        {"ERROR", FileCheck::kError},
+        {"warn", FileCheck::kWarn},
+        {"Warn", FileCheck::kWarn},
+        {"off", FileCheck::kOff},
+        {"warning", std::nullopt},
+        {"", std::nullopt},
         {"no", std::nullopt},
     };
     for (const Case& c : cases) {
