@@ -97,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                                std::string(259, 'h'), false, "wave.mdx", false, true},
                       NameCase{"NamePartOver255", W, std::string(256, 'N') + ".e", kNoHost, false,
                                std::string(256, 'n') + ".e", false, false},
-                      NameCase{"ResolvedNameOver259", W, "Wave.mdx", "D:\\" + std::string(250, 'h'),
-                               false, "wave.mdx", false, true}),
+                      NameCase{"ResolvedNameOver259", W, "Wave.mdx",
+                               std::string("D:\\").append(250, 'h'), false, "wave.mdx", false,
+                               true}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "/d/set.MDKX", false, false},
                       NameCase{"HostDirectoryWithoutRoomForSeparator", P, "Wave.mdx",
                                std::string(259, 'h'), false, "Wave.mdx", false, true},
-                      NameCase{"ResolvedNameOver259", P, "Wave.mdx", "/" + std::string(250, 'h'),
-                               false, "Wave.mdx", false, true}),
+                      NameCase{"ResolvedNameOver259", P, "Wave.mdx",
+                               std::string("/").append(250, 'h'), false, "Wave.mdx", false, true}),
     CaseName());
 
 TEST(MDXFileName, UnterminatedNameIsRefused)
