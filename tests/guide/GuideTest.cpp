@@ -83,6 +83,9 @@ const SessionNeed kSessionNeeds[] = {
     // The guide's ngspice sessions load the code model (its .spiceinit, its netlists).
     {"ngspice", "test -f /usr/lib/ngspice/harmonode.cm",
      "harmonode.cm, which this build leaves out (its configure line says why)"},
+    // The example .spiceinit is installed with the code model.
+    {"spiceinit", "test -f /usr/lib/ngspice/harmonode.cm",
+     "harmonode.cm, which this build leaves out (its configure line says why)"},
 };
 
 // The program a command runs: its first word.
