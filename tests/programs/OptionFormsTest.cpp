@@ -93,30 +93,17 @@ enum class Form {
     kNoArguments,
 };
 
-const char* form_name(Form form)
-{
-    switch (form) {
-        case Form::kBothValueForms:
-            return "BothValueForms";
-        case Form::kRepeatedOption:
-            return "RepeatedOption";
-        case Form::kMissingValue:
-            return "MissingValue";
-        case Form::kUnknownOption:
-            return "UnknownOption";
-        case Form::kValueGivenToHelp:
-            return "ValueGivenToHelp";
-        case Form::kShortHelp:
-            return "ShortHelp";
-        case Form::kLongHelp:
-            return "LongHelp";
-        case Form::kVersion:
-            return "Version";
-        case Form::kNoArguments:
-            return "NoArguments";
-    }
-    return "";
-}
+const std::pair<Form, const char*> kForms[] = {
+    {Form::kBothValueForms, "BothValueForms"},
+    {Form::kRepeatedOption, "RepeatedOption"},
+    {Form::kMissingValue, "MissingValue"},
+    {Form::kUnknownOption, "UnknownOption"},
+    {Form::kValueGivenToHelp, "ValueGivenToHelp"},
+    {Form::kShortHelp, "ShortHelp"},
+    {Form::kLongHelp, "LongHelp"},
+    {Form::kVersion, "Version"},
+    {Form::kNoArguments, "NoArguments"},
+};
 
 struct FormCase {
     ProgramCase program;
@@ -125,16 +112,14 @@ struct FormCase {
 
 void PrintTo(const FormCase& c, std::ostream* os)
 {
-    *os << c.program.name << "/" << form_name(c.form);
+    *os << c.program.name << "/" << name_of(c.form, kForms);
 }
 
 std::vector<FormCase> form_cases()
 {
     std::vector<FormCase> cases;
     for (const ProgramCase& program : programs()) {
-        for (const Form form : {Form::kBothValueForms, Form::kRepeatedOption, Form::kMissingValue,
-                                Form::kUnknownOption, Form::kValueGivenToHelp, Form::kShortHelp,
-                                Form::kLongHelp, Form::kVersion, Form::kNoArguments}) {
+        for (const auto& [form, name] : kForms) {
             if (form == Form::kBothValueForms && program.run.empty()) continue;
             if ((form == Form::kRepeatedOption || form == Form::kMissingValue) &&
                 program.value_option.empty()) {
@@ -271,7 +256,7 @@ TEST_P(OptionForms, AsEveryProgramTakesThem)
 INSTANTIATE_TEST_SUITE_P(Programs, OptionForms, testing::ValuesIn(form_cases()),
                          [](const testing::TestParamInfo<FormCase>& test_case) {
                              return std::string(test_case.param.program.name) + "_" +
-                                    form_name(test_case.param.form);
+                                    name_of(test_case.param.form, kForms);
                          });
 
 }  // namespace
