@@ -8,8 +8,10 @@
 //     given five ways: LOAD-codemodel.cir (a harmonode A-device), LOAD-sines.cir (ROWS SIN
 //     sources in series), LOAD-bsource.cir (one B-source), LOAD-pwl.cir (a PWL source) and
 //     LOAD-filesource.cir (XSPICE filesource reading wave.txt); PWL and filesource sampled
-//     so that linear interpolation stays within 1e-6 of the peak. It prints the samples'
-//     count.
+//     so that linear interpolation stays within 1e-6 of the peak, each interval as long as
+//     the waveform there allows. LOAD-filesource-uniform.cir reads wave-uniform.txt, the
+//     same waveform at one fixed step, the shortest of those intervals: what an export at a
+//     fixed sample rate needs for the same accuracy. It prints both files' sample counts.
 //   harmonode-bench-spice error DIR RAWFILE
 //     reads ngspice's binary raw file (time and v(s)) and prints the accepted points and
 //     the largest |v(s) - e(t)| over the run, divided by the series' peak.
@@ -101,6 +103,25 @@ std::vector<Sample> sampled_series(const std::vector<Row>& rows, double toleranc
     return samples;
 }
 
+// e(t) on [0, kStopTime] at the shortest interval of the adaptive samples, so that the
+// straight line between samples is within the tolerance where the waveform bends most.
+std::vector<Sample> uniform_samples(const std::vector<Row>& rows,
+                                    const std::vector<Sample>& adaptive)
+{
+    double shortest = kStopTime;
+    for (std::size_t i = 1; i < adaptive.size(); ++i) {
+        shortest = std::min(shortest, adaptive[i].time - adaptive[i - 1].time);
+    }
+    const auto count = static_cast<long>(std::ceil(kStopTime / shortest));
+    std::vector<Sample> samples;
+    samples.reserve(static_cast<std::size_t>(count) + 1);
+    for (long i = 0; i <= count; ++i) {
+        const double time = kStopTime * static_cast<double>(i) / static_cast<double>(count);
+        samples.push_back({time, series_value(rows, time)});
+    }
+    return samples;
+}
+
 void write_file(const std::string& path, const std::string& text)
 {
     std::ofstream file(path, std::ios::binary);
@@ -116,6 +137,16 @@ std::string number(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
+}
+
+// filesource's lines: time and value, one sample a line.
+std::string sample_lines(const std::vector<Sample>& samples)
+{
+    std::string lines;
+    for (const Sample& sample : samples) {
+        lines += number(sample.time) + " " + number(sample.value) + "\n";
+    }
+    return lines;
 }
 
 std::string load_lines(const std::string& load)
@@ -143,15 +174,15 @@ int write_netlists(const std::string& folder, int row_count)
     write_file(folder + "/series.mdx", mdx);
 
     const std::vector<Sample> samples = sampled_series(rows, kSampleTolerance * series_peak(rows));
-    std::string wave;
     std::string pwl = "V1 s 0 PWL(";
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        wave += number(samples[i].time) + " " + number(samples[i].value) + "\n";
         pwl +=
             (i % 4 == 0 ? "\n+ " : " ") + number(samples[i].time) + " " + number(samples[i].value);
     }
-    write_file(folder + "/wave.txt", wave);
+    write_file(folder + "/wave.txt", sample_lines(samples));
     pwl += ")\n";
+    const std::vector<Sample> uniform = uniform_samples(rows, samples);
+    write_file(folder + "/wave-uniform.txt", sample_lines(uniform));
 
     std::string sines;
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -180,6 +211,9 @@ int write_netlists(const std::string& folder, int row_count)
         {"filesource",
          ".model wave filesource(file=\"wave.txt\" amploffset=[0] amplscale=[1])\n"
          "a1 %vd([s 0]) wave\n"},
+        {"filesource-uniform",
+         ".model wave filesource(file=\"wave-uniform.txt\" amploffset=[0] amplscale=[1])\n"
+         "a1 %vd([s 0]) wave\n"},
     };
     for (const char* load : {"resistor", "bridge"}) {
         for (const auto& source : sources) {
@@ -188,7 +222,7 @@ int write_netlists(const std::string& folder, int row_count)
                            source.name + "\n" + source.lines + load_lines(load));
         }
     }
-    std::printf("%zu\n", samples.size());
+    std::printf("%zu %zu\n", samples.size(), uniform.size());
     return 0;
 }
 

@@ -9,7 +9,10 @@
 // The two sources agree to the last bits, not in them (the SIN chain's node voltage is the
 // solver's sum of the sources), and where the diodes switch such a difference can move a
 // step: the two runs' counts then differ by a few points either way (1 to 6 more of about
-// 2,030 for some tables here). So the count may exceed SIN's by kStepAllowance of it.
+// 2,030 for some tables here). The order of summation alone does as much: on the bridge of
+// 200 rows the table gives 2,044 + 42 points, the same table with its rows in reverse
+// order 2,038 + 35, exactly the SIN chain's, and the SIN chain in reverse order 2,037 + 36.
+// So the count may exceed SIN's by kStepAllowance of it.
 #include "tests/codemodel/NgspiceBatch.h"
 #include "tests/spice/SineNetlist.h"
 #include "tests/support/FileText.h"
