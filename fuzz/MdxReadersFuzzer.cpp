@@ -5,7 +5,8 @@
 // (0 and 1 a text waveform, 2 a WAV file, 3 a harmonic table); for a waveform, bits 2 and 3
 // the column ("", "2", "3", the name "v") and bits 4 to 7 the harmonics of the fit (1 to
 // 16, or the energy share 0.99 for 0); for a table, bits 2 to 7 its flags (--rms, --percent,
-// --radians, --cosine, --f0 50, --fundamental 10). The rest is the file.
+// --radians, --cosine, --f0 50 with --orders, --fundamental 10 with --frequencies unless
+// --f0 is there). The rest is the file.
 //
 // Oracle, on every input: each reader either gives a result that holds what it promises
 // or throws HostError with one line that begins with the file's name (no other exception
@@ -114,6 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 request.cosine = (selector & 32) != 0;
                 if (selector & 64) request.f0 = 50.0;
                 if (selector & 128) request.fundamental = 10.0;
+                // Orders where f0 is given, frequencies where only a fundamental is, and
+                // otherwise as the header says.
+                if (selector & 64) {
+                    request.first_column = FirstColumn::orders;
+                } else if (selector & 128) {
+                    request.first_column = FirstColumn::frequencies;
+                }
                 expect_rows(read_harmonic_table(body, kFileName, request).rows);
                 break;
             }

@@ -75,8 +75,8 @@ SequenceFigures sequence_figures(const std::vector<SeriesRow>& rows_a,
         const Phasor positive = (a + kTurn * b + kTurnTwice * c) / 3.0;
         const Phasor negative = (a + kTurnTwice * b + kTurn * c) / 3.0;
         const double largest = std::max({std::abs(zero), std::abs(positive), std::abs(negative)});
-        figures.orders.push_back({order, magnitude(positive, largest),
-                                  magnitude(negative, largest), magnitude(zero, largest)});
+        figures.orders.push_back({order, magnitude(positive, largest), magnitude(negative, largest),
+                                  magnitude(zero, largest)});
     }
     if (!figures.orders.empty() && figures.orders.front().order == 1 &&
         figures.orders.front().positive > 0.0) {

@@ -29,7 +29,8 @@ ThreePhaseRows three_phase_rows(const std::vector<SeriesRow>& rows, double f0,
             SeriesRow made = row;
             if (row.frequency != 0.0) {
                 const double thirds = std::remainder(periods_of_f0(row.frequency, f0), 3.0);
-                if (phase != 0) made.phase = wrapped_phase(row.phase + kTurns[phase] * thirds * kThird);
+                if (phase != 0)
+                    made.phase = wrapped_phase(row.phase + kTurns[phase] * thirds * kThird);
                 if (std::fabs(row.frequency - f0) <= 1e-9 * f0) {
                     made.amplitude *= fundamental_factors[phase];
                 }
