@@ -47,9 +47,9 @@ Options:
                      and OUT-c (the suffix before OUT's extension: wave.mdx gives
                      wave-a.mdx; with --format pair, set.mdk or set gives set-a.mdk and
                      set-a.mda); the order-k row of phase b lags phase a's by k*120
-                     degrees and phase c's leads it by k*120 (b one third of a period of f0
-                     later, c one third earlier), DC the same in all; prints the set's
-                     positive, negative and zero sequence per harmonic order
+                     degrees, phase c's leads it by k*120 (b is a a third of a period
+                     of f0 later, c a third earlier), DC the same in all; prints the
+                     set's positive, negative and zero sequence per harmonic order
   --unbalance A,B,C  with --three-phase: the fundamental's magnitude times A, B and C in
                      phases a, b and c (0 or more each; 1,1,1 is balanced), the phases
                      still 120 degrees apart and the harmonics as they are; factors 1,

@@ -45,8 +45,7 @@ const RangeCase kCases[] = {
     {"HalfAnUlpAboveTheLargest", 0x1.ffffffp+127, Outcome::refused, 0.0f},
     // Just below it, and 3.4028235e38 (the largest float printed with 8 digits), round down
     // to the largest float.
-    {"JustBelowHalfAnUlpAbove", std::nextafter(0x1.ffffffp+127, 0.0), Outcome::rounded,
-     kLargest},
+    {"JustBelowHalfAnUlpAbove", std::nextafter(0x1.ffffffp+127, 0.0), Outcome::rounded, kLargest},
     {"LargestFloatPrinted", 3.4028235e38, Outcome::rounded, kLargest},
     {"BelowTheSmallestSubnormal", 1e-50, Outcome::zeroed, 0.0f},
     {"NegativeBelowTheSmallestSubnormal", -1e-50, Outcome::zeroed, -0.0f},

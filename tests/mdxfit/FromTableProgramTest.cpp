@@ -11,9 +11,9 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <ostream>
 #include <set>
 #include <sstream>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,40 +61,96 @@ void PrintTo(const TableRun& c, std::ostream* out)
 }
 
 const TableRun kRuns[] = {
-    {"HeaderlessRefused", "from-table", "50 100 0\n150 5 0\n", {"--f0", "50"}, 2, nullptr,
+    {"HeaderlessRefused",
+     "from-table",
+     "50 100 0\n150 5 0\n",
+     {"--f0", "50"},
+     2,
+     nullptr,
      "in.txt:1: no header says what the first column holds: --orders (harmonic orders, with "
      "--f0) or --frequencies (in Hz) says which (or a header h, n, k, #, order... or harm... "
      "for orders; f, freq... or ...Hz for frequencies)"},
-    {"HeaderlessFrequencies", "from-table", "50 100 0\n150 5 0\n",
-     {"--f0", "50", "--frequencies"}, 0, "in.txt: 2 rows of frequencies", nullptr},
-    {"HeaderlessOrders", "from-table", "1 100 0\n3 5 0\n", {"--f0", "50", "--orders"}, 0,
-     "in.txt: 2 rows of harmonic orders", nullptr},
-    {"OrdersWithoutF0", "from-table", "1 100 0\n3 5 0\n", {"--orders"}, 2, nullptr,
+    {"HeaderlessFrequencies",
+     "from-table",
+     "50 100 0\n150 5 0\n",
+     {"--f0", "50", "--frequencies"},
+     0,
+     "in.txt: 2 rows of frequencies",
+     nullptr},
+    {"HeaderlessOrders",
+     "from-table",
+     "1 100 0\n3 5 0\n",
+     {"--f0", "50", "--orders"},
+     0,
+     "in.txt: 2 rows of harmonic orders",
+     nullptr},
+    {"OrdersWithoutF0",
+     "from-table",
+     "1 100 0\n3 5 0\n",
+     {"--orders"},
+     2,
+     nullptr,
      "in.txt: the table gives harmonic orders: --f0 HZ is needed"},
-    {"OrdersAndFrequencies", "from-table", "1 100 0\n", {"--orders", "--frequencies"}, 2,
-     nullptr, "--orders and --frequencies exclude each other"},
-    {"UnbalanceWithoutThreePhase", "from-table", "h,m,p\n1,100,0\n",
-     {"--f0", "50", "--unbalance", "1,1,1"}, 2, nullptr, "--unbalance needs --three-phase"},
-    {"UnbalanceOfTwoFactors", "from-table", "h,m,p\n1,100,0\n",
-     {"--f0", "50", "--three-phase", "--unbalance", "1,0.9"}, 2, nullptr,
+    {"OrdersAndFrequencies",
+     "from-table",
+     "1 100 0\n",
+     {"--orders", "--frequencies"},
+     2,
+     nullptr,
+     "--orders and --frequencies exclude each other"},
+    {"UnbalanceWithoutThreePhase",
+     "from-table",
+     "h,m,p\n1,100,0\n",
+     {"--f0", "50", "--unbalance", "1,1,1"},
+     2,
+     nullptr,
+     "--unbalance needs --three-phase"},
+    {"UnbalanceOfTwoFactors",
+     "from-table",
+     "h,m,p\n1,100,0\n",
+     {"--f0", "50", "--three-phase", "--unbalance", "1,0.9"},
+     2,
+     nullptr,
      "--unbalance needs three factors of the fundamental's magnitude in phases a, b and c, "
      "such as 1,0.97,1.02, not \"1,0.9\""},
-    {"Binary4BeyondTheLargestFloat", "convert", "LEN:=2\nEND:=\n50;1;0;\n150;1e39;0;\n",
-     {"--format", "binary4"}, 1, nullptr,
+    {"Binary4BeyondTheLargestFloat",
+     "convert",
+     "LEN:=2\nEND:=\n50;1;0;\n150;1e39;0;\n",
+     {"--format", "binary4"},
+     1,
+     nullptr,
      "out.mdx: row 2: the amplitude 1e+39 is beyond the range of a 4-byte float (binary4; "
      "largest 3.40282e+38); nothing is written"},
-    {"Binary4TableBeyondTheLargestFloat", "from-table", "h,m,p\n1,1e39,0\n",
-     {"--f0", "50", "--format", "binary4"}, 1, nullptr,
+    {"Binary4TableBeyondTheLargestFloat",
+     "from-table",
+     "h,m,p\n1,1e39,0\n",
+     {"--f0", "50", "--format", "binary4"},
+     1,
+     nullptr,
      "out.mdx: row 1: the amplitude 1e+39 is beyond the range of a 4-byte float"},
-    {"Binary4BecomesZero", "convert", "LEN:=2\nEND:=\n50;1;0;\n150;1e-50;0;\n",
-     {"--format", "binary4"}, 0, "0 of 6 values lost precision in 4 bytes\n1 of 6 values became 0 in 4 bytes (below the smallest 4-byte float 1.4013e-45)",
+    {"Binary4BecomesZero",
+     "convert",
+     "LEN:=2\nEND:=\n50;1;0;\n150;1e-50;0;\n",
+     {"--format", "binary4"},
+     0,
+     "0 of 6 values lost precision in 4 bytes\n1 of 6 values became 0 in 4 bytes (below the "
+     "smallest 4-byte float 1.4013e-45)",
      "harmonode-mdx: warning: out.mdx: row 2: the amplitude 1e-50 is below the smallest "
      "4-byte float 1.4013e-45 and is written as 0 (1 value in all)"},
-    {"Binary4TableBecomesZero", "from-table", "h,m,p\n1,1,0\n3,1e-50,0\n",
-     {"--f0", "50", "--format", "binary4"}, 0, "1 of 6 values became 0 in 4 bytes",
+    {"Binary4TableBecomesZero",
+     "from-table",
+     "h,m,p\n1,1,0\n3,1e-50,0\n",
+     {"--f0", "50", "--format", "binary4"},
+     0,
+     "1 of 6 values became 0 in 4 bytes",
      "row 2: the amplitude 1e-50 is below the smallest 4-byte float"},
-    {"Binary4LosesPrecision", "convert", "LEN:=2\nEND:=\n50;1;0;\n150;0.1;0;\n",
-     {"--format", "binary4"}, 0, "1 of 6 values lost precision in 4 bytes\n", nullptr},
+    {"Binary4LosesPrecision",
+     "convert",
+     "LEN:=2\nEND:=\n50;1;0;\n150;0.1;0;\n",
+     {"--format", "binary4"},
+     0,
+     "1 of 6 values lost precision in 4 bytes\n",
+     nullptr},
 };
 
 class FromTableRun : public testing::TestWithParam<TableRun> {};
@@ -208,14 +264,16 @@ TEST(ThreePhaseFromTable, WritesTheSetAndPrintsItsSequences)
                         {350, 10, -30, -30 - 840 + 720, -30 + 840 - 720}};
     const char* files[] = {"wave-a.mdx", "wave-b.mdx", "wave-c.mdx"};
     for (std::size_t phase = 0; phase < 3; ++phase) {
-        const std::vector<SeriesRow> got = text_mdx_rows(file_text((dir.path() / files[phase]).string()));
+        const std::vector<SeriesRow> got =
+            text_mdx_rows(file_text((dir.path() / files[phase]).string()));
         ASSERT_EQ(got.size(), std::size(rows)) << files[phase];
         for (std::size_t i = 0; i < std::size(rows); ++i) {
             const double degrees[] = {rows[i].a, rows[i].b, rows[i].c};
             EXPECT_EQ(got[i].frequency, rows[i].frequency);
             EXPECT_EQ(got[i].amplitude, rows[i].amplitude);
-            EXPECT_NEAR(std::remainder(got[i].phase - radians(degrees[phase]), 2 * std::numbers::pi),
-                        0.0, 1e-15)
+            EXPECT_NEAR(
+                std::remainder(got[i].phase - radians(degrees[phase]), 2 * std::numbers::pi), 0.0,
+                1e-15)
                 << files[phase] << " row " << i;
         }
     }
@@ -234,10 +292,10 @@ TEST(ThreePhaseFromTable, UnbalanceScalesTheFundamentalsAndIsMeasured)
 {
     const TempDir dir;
     dir.write("t.csv", "h,magnitude,phase\n1,1,0\n5,0.2,0\n");
-    const ProgramResult run = run_program_of_test({mdx_program(), "from-table", "t.csv", "--f0",
-                                                   "50", "--three-phase", "--unbalance",
-                                                   "1,0.9,1.1", "-o", "u.mdx"},
-                                                  dir.path().string());
+    const ProgramResult run =
+        run_program_of_test({mdx_program(), "from-table", "t.csv", "--f0", "50", "--three-phase",
+                             "--unbalance", "1,0.9,1.1", "-o", "u.mdx"},
+                            dir.path().string());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("unbalance: the fundamental times 1, 0.9, 1.1 in phases a, b, c\n"),
               std::string::npos)
@@ -245,8 +303,7 @@ TEST(ThreePhaseFromTable, UnbalanceScalesTheFundamentalsAndIsMeasured)
     // Magnitudes 1, 0.9, 1.1 120° apart: |V2| = |V0| = 0.1/sqrt 3 (SequenceFiguresTest).
     EXPECT_TRUE(has_line_of_words(run.out, {"1", "50", "1", "0.057735", "0.057735"})) << run.out;
     EXPECT_TRUE(has_line_of_words(run.out, {"5", "250", "0", "0.2", "0"})) << run.out;
-    EXPECT_NE(run.out.find("negative/positive 5.7735 %, zero/positive 5.7735 %"),
-              std::string::npos)
+    EXPECT_NE(run.out.find("negative/positive 5.7735 %, zero/positive 5.7735 %"), std::string::npos)
         << run.out;
     const std::vector<SeriesRow> b = text_mdx_rows(file_text((dir.path() / "u-b.mdx").string()));
     ASSERT_EQ(b.size(), 2u);

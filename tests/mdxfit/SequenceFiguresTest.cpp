@@ -46,14 +46,8 @@ const SequenceCase kCases[] = {
     //      = (1 - 0.45 - 0.55 + j(0.9 - 1.1)·√3/2)/3 = -j·0.1·√3/3, |V2| = 0.1/√3 = 0.0577350
     //   V0 = (1 + 0.9·a² + 1.1·a)/3 = (0 + j(1.1 - 0.9)·√3/2)/3, |V0| = 0.1/√3
     // so u2 = u0 = 5.7735 %.
-    {"MagnitudesOneNineTenthsElevenTenths",
-     fundamental(1.0, 0),
-     fundamental(0.9, -120),
-     fundamental(1.1, 120),
-     1.0,
-     0.1 / std::sqrt(3.0),
-     0.1 / std::sqrt(3.0),
-     0.1 / std::sqrt(3.0),
+    {"MagnitudesOneNineTenthsElevenTenths", fundamental(1.0, 0), fundamental(0.9, -120),
+     fundamental(1.1, 120), 1.0, 0.1 / std::sqrt(3.0), 0.1 / std::sqrt(3.0), 0.1 / std::sqrt(3.0),
      0.1 / std::sqrt(3.0)},
     // Equal magnitudes, phase b 90° behind instead of 120°: a·Vb = e^(j30°), a²·Vc = 1,
     // a²·Vb = e^(j150°), a·Vc = e^(-j120°):
@@ -61,26 +55,15 @@ const SequenceCase kCases[] = {
     //   V2 = (1 + e^(j150°) + e^(-j120°))/3 = (1 - √3/2 - 1/2 + j(1/2 - √3/2))/3,
     //   |V2| = (√3 - 1)/2·√2/3 = 2·sin 15°/3 = 0.172546
     //   V0 = (1 - j + e^(j120°))/3 = (1/2 + j(√3/2 - 1))/3, |V0| = 2·sin 15°/3 as well.
-    {"PhaseBNinetyDegreesBehind",
-     fundamental(1.0, 0),
-     fundamental(1.0, -90),
-     fundamental(1.0, 120),
-     std::sqrt(5.0 + 2.0 * std::sqrt(3.0)) / 3.0,
-     2.0 * std::sin(radians(15)) / 3.0,
+    {"PhaseBNinetyDegreesBehind", fundamental(1.0, 0), fundamental(1.0, -90), fundamental(1.0, 120),
+     std::sqrt(5.0 + 2.0 * std::sqrt(3.0)) / 3.0, 2.0 * std::sin(radians(15)) / 3.0,
      2.0 * std::sin(radians(15)) / 3.0,
      (2.0 * std::sin(radians(15))) / std::sqrt(5.0 + 2.0 * std::sqrt(3.0)),
      (2.0 * std::sin(radians(15))) / std::sqrt(5.0 + 2.0 * std::sqrt(3.0))},
     // Phase b ahead, c behind (a-c-b rotation): Vb = 2·a, Vc = 2·a², so V2 = 2, V1 = V0 = 0
     // and the unbalance, against no positive sequence, is not defined.
-    {"NegativeSequenceOnly",
-     fundamental(2.0, 0),
-     fundamental(2.0, 120),
-     fundamental(2.0, -120),
-     0.0,
-     2.0,
-     0.0,
-     std::nullopt,
-     std::nullopt},
+    {"NegativeSequenceOnly", fundamental(2.0, 0), fundamental(2.0, 120), fundamental(2.0, -120),
+     0.0, 2.0, 0.0, std::nullopt, std::nullopt},
     // One phase alone: Va = 3, Vb = Vc = 0 give V1 = V2 = V0 = 1, u2 = u0 = 100 %.
     {"OnePhaseAlone", fundamental(3.0, 0), {}, {}, 1.0, 1.0, 1.0, 1.0, 1.0},
     // Two rows of one order add as phasors: 0.5 + 0.5 at 0° is phase a's 1 at 0°; with the

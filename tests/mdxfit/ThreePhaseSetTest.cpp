@@ -33,22 +33,22 @@ void expect_same_angle(double actual, double expected_degrees, const char* what)
 // One row of phase a and what phases b and c hold, worked out by hand: b at phase_a - k·120,
 // c at phase_a + k·120 (k = f/f0), amplitudes those of a but the fundamental's factors.
 struct PhaseRowCase {
-    SeriesRow a;           // phase in degrees here
-    double b_degrees;      // phase_a - k·120 on the circle
-    double c_degrees;      // phase_a + k·120
+    SeriesRow a;       // phase in degrees here
+    double b_degrees;  // phase_a - k·120 on the circle
+    double c_degrees;  // phase_a + k·120
     double b_amplitude;
     double c_amplitude;
 };
 
 // f0 50 Hz, factors 1, 0.9, 1.1.
 const PhaseRowCase kRows[] = {
-    {{0, 10, 0}, 0, 0, 10, 10},                 // DC: the same in all phases
-    {{50, 325, 0}, -120, 120, 292.5, 357.5},    // k 1: only here the factors
-    {{62.5, 4, 0}, -150, 150, 4, 4},            // between the harmonics: 1.25·120
-    {{150, 30, 10}, 10, 10, 30, 30},            // k 3: 10 - 360, 10 + 360
-    {{250, 20, 20}, 140, -100, 20, 20},         // k 5: 20 - 600 = -580, 20 + 600 = 620
-    {{350, 10, -30}, -150, 90, 10, 10},         // k 7: -30 - 840 = -870, -30 + 840 = 810
-    {{550, 2, 45}, 165, -75, 2, 2},  // k 11: 45 - 1320 = -1275, 45 + 1320 = 1365
+    {{0, 10, 0}, 0, 0, 10, 10},               // DC: the same in all phases
+    {{50, 325, 0}, -120, 120, 292.5, 357.5},  // k 1: only here the factors
+    {{62.5, 4, 0}, -150, 150, 4, 4},          // between the harmonics: 1.25·120
+    {{150, 30, 10}, 10, 10, 30, 30},          // k 3: 10 - 360, 10 + 360
+    {{250, 20, 20}, 140, -100, 20, 20},       // k 5: 20 - 600 = -580, 20 + 600 = 620
+    {{350, 10, -30}, -150, 90, 10, 10},       // k 7: -30 - 840 = -870, -30 + 840 = 810
+    {{550, 2, 45}, 165, -75, 2, 2},           // k 11: 45 - 1320 = -1275, 45 + 1320 = 1365
 };
 
 std::vector<SeriesRow> phase_a()
