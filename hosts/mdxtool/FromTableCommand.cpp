@@ -1,4 +1,6 @@
-// harmonode-mdx from-table: an MDX file from a table of harmonics (HarmonicTable.h).
+// harmonode-mdx from-table: an MDX file from a table of harmonics (HarmonicTable.h), or a
+// three-phase set of three (ThreePhaseSet.h) with its symmetrical components
+// (SequenceFigures.h).
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
@@ -150,6 +152,9 @@ int run_from_table_command(const CommandArguments& arguments)
     const std::array<double, 3> factors = unbalance_factors(line);
     const std::string input = line.one_argument("input file");
     const std::string output = line.needed_text("-o", "OUT");
+    // Three files are named from OUT; standard output can not be three of them.
+    if (three_phase && output == "-")
+        throw line.usage("--three-phase writes three files: -o - can not name them");
     const MdxFormat format = format_option(line).value_or(MdxFormat::text);
     TableRequest request;
     if (line.flag("--orders")) request.first_column = FirstColumn::orders;

@@ -52,6 +52,7 @@ struct TableRun {
     int status;
     const char* out;  // in stdout (nullptr: nothing asked)
     const char* err;  // in stderr (nullptr: stderr empty)
+    const char* output = "out.mdx";
 };
 
 // The case by its name in test names and messages.
@@ -113,6 +114,14 @@ const TableRun kRuns[] = {
      nullptr,
      "--unbalance needs three factors of the fundamental's magnitude in phases a, b and c, "
      "such as 1,0.97,1.02, not \"1,0.9\""},
+    {"ThreePhaseToStandardOutput",
+     "from-table",
+     "h,m,p\n1,100,0\n",
+     {"--f0", "50", "--three-phase"},
+     2,
+     nullptr,
+     "--three-phase writes three files: -o - can not name them",
+     "-"},
     {"Binary4BeyondTheLargestFloat",
      "convert",
      "LEN:=2\nEND:=\n50;1;0;\n150;1e39;0;\n",
@@ -160,7 +169,7 @@ TEST_P(FromTableRun, SaysWhatItDid)
     const TableRun& c = GetParam();
     const TempDir dir;
     const std::string in = dir.write("in.txt", c.input);
-    std::vector<std::string> arguments = {mdx_program(), c.command, "in.txt", "-o", "out.mdx"};
+    std::vector<std::string> arguments = {mdx_program(), c.command, "in.txt", "-o", c.output};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const ProgramResult run = run_program_of_test(arguments, dir.path().string());
     EXPECT_EQ(run.status, c.status) << run.err;
