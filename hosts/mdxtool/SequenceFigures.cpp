@@ -68,12 +68,13 @@ SequenceFigures sequence_figures(const std::vector<SeriesRow>& rows_a,
     figures.f0 = f0;
     figures.rows_between = phasors.rows_between;
     for (const auto& [order, phase] : phasors.orders) {
-        const Phasor& a = phase[0];
-        const Phasor& b = phase[1];
-        const Phasor& c = phase[2];
-        const Phasor zero = (a + b + c) / 3.0;
-        const Phasor positive = (a + kTurn * b + kTurnTwice * c) / 3.0;
-        const Phasor negative = (a + kTurnTwice * b + kTurn * c) / 3.0;
+        // Each third first: three amplitudes near the largest double do not add up beyond it.
+        const Phasor a = phase[0] / 3.0;
+        const Phasor b = phase[1] / 3.0;
+        const Phasor c = phase[2] / 3.0;
+        const Phasor zero = a + b + c;
+        const Phasor positive = a + kTurn * b + kTurnTwice * c;
+        const Phasor negative = a + kTurnTwice * b + kTurn * c;
         const double largest = std::max({std::abs(zero), std::abs(positive), std::abs(negative)});
         figures.orders.push_back({order, magnitude(positive, largest), magnitude(negative, largest),
                                   magnitude(zero, largest)});
