@@ -5,7 +5,8 @@
 // (0 and 1 a text waveform, 2 a WAV file, 3 a harmonic table); for a waveform, bits 2 and 3
 // the column ("", "2", "3", the name "v") and bits 4 to 7 the harmonics of the fit (1 to
 // 16, or the energy share 0.99 for 0); for a table, bits 2 to 7 its flags (--rms, --percent,
-// --radians, --cosine, --f0 50, --fundamental 10). The rest is the file.
+// --radians, --cosine, --f0 50 with --orders, --fundamental 10 with --frequencies unless
+// --f0 is there). The rest is the file.
 //
 // Oracle, on every input: each reader either gives a result that holds what it promises
 // or throws HostError with one line that begins with the file's name (no other exception
@@ -13,11 +14,14 @@
 // finite. A fit: HostError, or rows of finite numbers, frequencies rising from the DC row,
 // amplitudes not negative (but DC), phases within (-pi, pi], a residual not negative. A
 // table: rows of finite numbers, frequencies strictly rising, DC only first, amplitudes
-// not negative (but DC), phases within (-pi, pi].
+// not negative (but DC), phases within (-pi, pi]; so are the three phases of the set made
+// of it, whose sequence magnitudes are finite and not negative.
 #include "fuzz/FuzzSupport.h"
 #include "hosts/common/HostError.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/HarmonicTable.h"
+#include "hosts/mdxtool/SequenceFigures.h"
+#include "hosts/mdxtool/ThreePhaseSet.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "hosts/mdxtool/Waveform.h"
 
@@ -53,6 +57,23 @@ void expect_rows(const std::vector<SeriesRow>& rows)
         FUZZ_EXPECT(i == 0 || row.frequency > rows[i - 1].frequency);
         FUZZ_EXPECT(row.frequency == 0.0 || row.amplitude >= 0.0);
         FUZZ_EXPECT(row.phase > -std::numbers::pi - 1e-15 && row.phase <= std::numbers::pi + 1e-15);
+    }
+}
+
+// The three-phase set from-table --three-phase makes of a table (factors that only lower
+// the fundamental, so that every amplitude stays finite) and its figures: rows as the
+// table's, magnitudes finite and not negative.
+void check_three_phase_set(const TableResult& table)
+{
+    const ThreePhaseRows set = three_phase_rows(table.rows, table.f0, {1.0, 0.9, 0.8});
+    for (const std::vector<SeriesRow>& phase : set.phases) expect_rows(phase);
+    const SequenceFigures figures =
+        sequence_figures(set.phases[0], set.phases[1], set.phases[2], table.f0);
+    for (const SequenceOrder& order : figures.orders) {
+        FUZZ_EXPECT(order.order >= 1);
+        for (const double magnitude : {order.positive, order.negative, order.zero}) {
+            FUZZ_EXPECT(std::isfinite(magnitude) && magnitude >= 0.0);
+        }
     }
 }
 
@@ -114,7 +135,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 request.cosine = (selector & 32) != 0;
                 if (selector & 64) request.f0 = 50.0;
                 if (selector & 128) request.fundamental = 10.0;
-                expect_rows(read_harmonic_table(body, kFileName, request).rows);
+                // Orders where f0 is given, frequencies where only a fundamental is, and
+                // otherwise as the header says.
+                if (selector & 64) {
+                    request.first_column = FirstColumn::orders;
+                } else if (selector & 128) {
+                    request.first_column = FirstColumn::frequencies;
+                }
+                const TableResult table = read_harmonic_table(body, kFileName, request);
+                expect_rows(table.rows);
+                check_three_phase_set(table);
                 break;
             }
         }

@@ -15,10 +15,14 @@ const char kConvertHelp[] =
     R"(Usage: harmonode-mdx convert IN -o OUT --format text|binary8|binary4|pair
 Rewrites the MDX file IN in another layout, with the rows the Harmonode library reads
 from IN: text (every value with %.17g, so it reads back bit for bit), binary8 (8-byte
-values, bit for bit), binary4 (4-byte values; the program says how many values single
-precision could not hold), or a pair (OUT.mdk header and OUT.mda 8-byte data; OUT may end
-in .mdk or .mda). IN is read through the checker: its warnings are printed, a file with
-errors is refused. OUT appears whole or not at all.
+values, bit for bit), binary4 (4-byte values), or a pair (OUT.mdk header and OUT.mda
+8-byte data; OUT may end in .mdk or .mda). IN is read through the checker: its warnings
+are printed, a file with errors is refused. OUT appears whole or not at all.
+
+binary4 holds each value as the nearest 4-byte float. A value beyond the largest one
+(3.40282e+38) is refused with its row, and nothing is written; the program says how many
+values lost precision, and apart from them how many nonzero values became 0 (below the
+smallest 4-byte float, 1.4013e-45), with a warning naming the first.
 
   -o OUT           the file to write
   --format FORMAT  text, binary8, binary4 or pair
@@ -51,10 +55,7 @@ int run_convert_command(const CommandArguments& arguments)
         for (const std::string& file : written.files) {
             std::printf("%zu rows written to %s\n", rows.size(), file.c_str());
         }
-        if (*format == MdxFormat::binary4) {
-            std::printf("%llu of %zu values lost precision in 4 bytes\n",
-                        static_cast<unsigned long long>(written.values_rounded), rows.size() * 3);
-        }
+        print_single_precision_losses(written);
         return kExitDone;
     });
 }

@@ -1,4 +1,6 @@
-// harmonode-mdx from-table: an MDX file from a table of harmonics (HarmonicTable.h).
+// harmonode-mdx from-table: an MDX file from a table of harmonics (HarmonicTable.h), or a
+// three-phase set of three (ThreePhaseSet.h) with its symmetrical components
+// (SequenceFigures.h).
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
@@ -7,20 +9,28 @@
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicTable.h"
 #include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxtool/SequenceFigures.h"
 #include "hosts/mdxtool/SeriesFigures.h"
+#include "hosts/mdxtool/ThreePhaseSet.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 const char kFromTableHelp[] = R"(Usage: harmonode-mdx from-table TABLE -o OUT [OPTION]...
 Makes an MDX file from a table of harmonics: one row per harmonic with its order (or its
 frequency in Hz), its magnitude and its phase, separated by commas, semicolons or blanks;
-a header line is optional. The first column holds frequencies when its header says so
-("f", "freq", "Hz"), orders when it says "h", "n", "order" or "harmonic"; without such a
-header, orders when its values are whole numbers and --f0 is given. Order 0 is DC.
+a header line is optional. What the first column holds is never guessed: its header says
+frequencies ("f", "freq...", "...Hz") or orders ("h", "n", "k", "#", "order...",
+"harm..."), or --orders or --frequencies says it; a table that says neither is refused,
+and so is one whose header says the other. Order (or frequency) 0 is DC.
 
 Options:
   -o OUT             the MDX file to write (written whole or not at all)
+  --orders           the first column holds harmonic orders (times --f0, which is needed)
+  --frequencies      the first column holds frequencies in Hz
   --f0 HZ            the fundamental's frequency (needed for orders; for frequencies it
                      picks the fundamental's row, by default the lowest frequency above 0)
   --fundamental MAG  the fundamental's magnitude (peak, or RMS with --rms): the reference
@@ -32,7 +42,20 @@ Options:
   --radians          phases in radians
   --cosine           phases against cosine (the file's phase against sine is 90 degrees
                      more); by default against sine
-  --format FORMAT    text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
+  --format FORMAT    text (%.17g, default), binary8, binary4 (4-byte floats: a value
+                     beyond 3.40282e+38 is refused, the values that lose precision and
+                     those that become 0 are counted) or pair (.mdk and .mda)
+  --three-phase      a balanced three-phase set from the table as phase a: OUT-a, OUT-b
+                     and OUT-c (the suffix before OUT's extension: wave.mdx gives
+                     wave-a.mdx; with --format pair, set.mdk or set gives set-a.mdk and
+                     set-a.mda); the order-k row of phase b lags phase a's by k*120
+                     degrees, phase c's leads it by k*120 (b is a a third of a period
+                     of f0 later, c a third earlier), DC the same in all; prints the
+                     set's positive, negative and zero sequence per harmonic order
+  --unbalance A,B,C  with --three-phase: the fundamental's magnitude times A, B and C in
+                     phases a, b and c (0 or more each; 1,1,1 is balanced), the phases
+                     still 120 degrees apart and the harmonics as they are; factors 1,
+                     1-x, 1+x give a negative (and zero) sequence unbalance of x/sqrt 3
   -h, --help         this text
   --version          the program's version
 
@@ -43,6 +66,62 @@ The file holds e(t) = c + sum A sin(2 pi f t + phi), phases in radians within (-
 
 Exit status: 0 written, 1 OUT not written, 2 usage error or a table that cannot be read.
 )";
+
+// --unbalance A,B,C: three factors of 0 or more, each the whole of its field.
+std::array<double, 3> unbalance_factors(const CommandLine& line)
+{
+    std::array<double, 3> factors = {1.0, 1.0, 1.0};
+    const std::optional<std::string> given = line.text("--unbalance");
+    if (!given) return factors;
+    const HostError wrong = line.usage(
+        "--unbalance needs three factors of the fundamental's magnitude in phases a, b and c, "
+        "such as 1,0.97,1.02, not \"" +
+        *given + "\"");
+    const char* next = given->data();
+    const char* const end = given->data() + given->size();
+    for (std::size_t phase = 0; phase < 3; ++phase) {
+        const auto [stop, error] = std::from_chars(next, end, factors[phase]);
+        if (error != std::errc() || !std::isfinite(factors[phase]) || !(factors[phase] >= 0.0))
+            throw wrong;
+        if (phase < 2 && (stop == end || *stop != ',')) throw wrong;
+        next = stop + (phase < 2 ? 1 : 0);
+    }
+    if (next != end) throw wrong;
+    return factors;
+}
+
+std::string thd_text(const std::vector<SeriesRow>& rows, double f0)
+{
+    const std::optional<double> thd = total_harmonic_distortion(rows, f0);
+    return thd ? brief_text(100.0 * *thd) + " %" : std::string("not defined");
+}
+
+// Writes the three phases, prints what was written and the set's figures.
+void write_three_phases(const std::string& output, const TableResult& table, MdxFormat format,
+                        const std::array<double, 3>& factors, bool unbalanced)
+{
+    const ThreePhaseRows set = three_phase_rows(table.rows, table.f0, factors);
+    static constexpr const char* kPhases[] = {"a", "b", "c"};
+    std::vector<MdxTable> tables;
+    for (std::size_t phase = 0; phase < 3; ++phase) {
+        tables.push_back(
+            {file_name_of_set(output, std::string("-") + kPhases[phase]), &set.phases[phase]});
+    }
+    const std::vector<MdxWriteResult> written = write_mdx_set(tables, format);
+    if (unbalanced) {
+        std::printf("unbalance: the fundamental times %s, %s, %s in phases a, b, c\n",
+                    brief_text(factors[0], 12).c_str(), brief_text(factors[1], 12).c_str(),
+                    brief_text(factors[2], 12).c_str());
+    }
+    for (std::size_t phase = 0; phase < 3; ++phase) {
+        std::printf("phase %s: rows %zu", kPhases[phase], set.phases[phase].size());
+        print_files_written(written[phase]);
+    }
+    std::printf("THD phase a %s, b %s, c %s\n", thd_text(set.phases[0], table.f0).c_str(),
+                thd_text(set.phases[1], table.f0).c_str(),
+                thd_text(set.phases[2], table.f0).c_str());
+    print_sequence_figures(sequence_figures(set.phases[0], set.phases[1], set.phases[2], table.f0));
+}
 }  // namespace
 
 int run_from_table_command(const CommandArguments& arguments)
@@ -52,6 +131,10 @@ int run_from_table_command(const CommandArguments& arguments)
                             {"--f0", OptionForm::kWithValue},
                             {"--fundamental", OptionForm::kWithValue},
                             {"--format", OptionForm::kWithValue},
+                            {"--unbalance", OptionForm::kWithValue},
+                            {"--orders", OptionForm::kFlag},
+                            {"--frequencies", OptionForm::kFlag},
+                            {"--three-phase", OptionForm::kFlag},
                             {"--rms", OptionForm::kFlag},
                             {"--percent", OptionForm::kFlag},
                             {"--degrees", OptionForm::kFlag},
@@ -62,10 +145,20 @@ int run_from_table_command(const CommandArguments& arguments)
         return *answered;
     }
     line.refuse_together("--degrees", "--radians");
+    line.refuse_together("--orders", "--frequencies");
+    const bool three_phase = line.flag("--three-phase");
+    if (line.flag("--unbalance") && !three_phase)
+        throw line.usage("--unbalance needs --three-phase");
+    const std::array<double, 3> factors = unbalance_factors(line);
     const std::string input = line.one_argument("input file");
     const std::string output = line.needed_text("-o", "OUT");
+    // Three files are named from OUT; standard output can not be three of them.
+    if (three_phase && output == "-")
+        throw line.usage("--three-phase writes three files: -o - can not name them");
     const MdxFormat format = format_option(line).value_or(MdxFormat::text);
     TableRequest request;
+    if (line.flag("--orders")) request.first_column = FirstColumn::orders;
+    if (line.flag("--frequencies")) request.first_column = FirstColumn::frequencies;
     request.f0 = line.positive_number("--f0");
     request.fundamental = line.positive_number("--fundamental");
     request.rms = line.flag("--rms");
@@ -75,6 +168,14 @@ int run_from_table_command(const CommandArguments& arguments)
     // A table of harmonics has tens or thousands of rows, never millions.
     const InputFile file(input, {"a table of harmonics", 64 * kMebibyte});
     const TableResult table = read_harmonic_table(file.bytes(), input, request);
+    if (three_phase) {
+        std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),
+                    table.orders ? "harmonic orders" : "frequencies");
+        std::printf("f0 %s Hz, fundamental %s (peak)\n", brief_text(table.f0, 12).c_str(),
+                    brief_text(table.fundamental, 12).c_str());
+        write_three_phases(output, table, format, factors, line.flag("--unbalance"));
+        return kExitDone;
+    }
     const MdxWriteResult written = write_mdx(output, table.rows, format);
 
     std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),

@@ -15,22 +15,57 @@
 
 namespace {
 
-enum class KeyColumn { order, frequency, unknown };
+// The header words understood, and the options, for the messages that ask for them.
+const char kHeaderWords[] =
+    "a header h, n, k, #, order... or harm... for orders; f, freq... or ...Hz for frequencies";
+const char kOptionWords[] =
+    "--orders (harmonic orders, with --f0) or --frequencies (in Hz) says which";
 
-KeyColumn key_column_from_header(const NumberTable& table)
+// What the first column's header names, or named_by_header when it names neither.
+FirstColumn first_column_from_header(const NumberTable& table)
 {
-    if (table.names.empty()) return KeyColumn::unknown;
+    if (table.names.empty()) return FirstColumn::named_by_header;
     std::string name = table.names.front();
     for (char& c : name) c = ToLowerC(c);
     if (name == "f" || name.find("freq") != std::string::npos ||
         name.find("hz") != std::string::npos) {
-        return KeyColumn::frequency;
+        return FirstColumn::frequencies;
     }
     if (name == "h" || name == "n" || name == "k" || name == "#" ||
         name.find("order") != std::string::npos || name.find("harm") != std::string::npos) {
-        return KeyColumn::order;
+        return FirstColumn::orders;
     }
-    return KeyColumn::unknown;
+    return FirstColumn::named_by_header;
+}
+
+const char* held(FirstColumn column)
+{
+    return column == FirstColumn::orders ? "orders" : "frequencies";
+}
+
+// What the first column holds: the header's word and the option, which must agree where
+// both are there; a table with neither is refused with the choices.
+FirstColumn first_column_of(const NumberTable& table, const std::string& file_name,
+                            FirstColumn asked)
+{
+    const FirstColumn named = first_column_from_header(table);
+    if (named == FirstColumn::named_by_header && asked == FirstColumn::named_by_header) {
+        if (table.names.empty()) {
+            throw usage_error(place(file_name, table.row_line(0)) +
+                              "no header says what the first column holds: " + kOptionWords +
+                              " (or " + kHeaderWords + ")");
+        }
+        throw usage_error(place(file_name, table.names_line) + "the first column's header \"" +
+                          table.names.front() + "\" says neither orders nor frequencies: " +
+                          kOptionWords + " (or " + kHeaderWords + ")");
+    }
+    if (named != FirstColumn::named_by_header && asked != FirstColumn::named_by_header &&
+        named != asked) {
+        throw usage_error(place(file_name, table.names_line) + "the first column's header \"" +
+                          table.names.front() + "\" says " + held(named) + ", --" + held(asked) +
+                          " says " + held(asked));
+    }
+    return named != FirstColumn::named_by_header ? named : asked;
 }
 
 }  // namespace
@@ -50,14 +85,8 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     const std::vector<double>& phase = table.columns[2];
     const std::size_t rows = table.row_count();
 
-    KeyColumn kind = key_column_from_header(table);
-    if (kind == KeyColumn::unknown) {
-        const bool whole =
-            std::all_of(key.begin(), key.end(), [](double k) { return k == std::floor(k); });
-        kind = whole && request.f0 ? KeyColumn::order : KeyColumn::frequency;
-    }
     TableResult result;
-    result.orders = kind == KeyColumn::order;
+    result.orders = first_column_of(table, file_name, request.first_column) == FirstColumn::orders;
     if (result.orders && !request.f0) {
         throw usage_error(file_name + ": the table gives harmonic orders: --f0 HZ is needed");
     }

@@ -2,10 +2,11 @@
 //
 // Each row of the table: the harmonic's order (or its frequency in Hz), its magnitude and
 // its phase, in the first three columns (CSV, semicolons or blanks; a header line is
-// optional, NumberTable.h). The first column is a frequency when its header says so
-// ("f", "freq...", "...hz"), an order when its header says so ("h", "n", "order",
-// "harm..."); without such a header it holds orders when all its values are whole numbers
-// and --f0 is given, frequencies otherwise. Order or frequency 0 is the DC row.
+// optional, NumberTable.h). What the first column holds is never guessed from its numbers:
+// its header says so (frequencies: "f", "freq...", "...hz"; orders: "h", "n", "k", "#",
+// "order...", "harm..."), or the table's reader is told (--orders, --frequencies); a table
+// that says neither, or whose header says the other, is refused. Order or frequency 0 is
+// the DC row.
 //
 // Magnitudes are peak values, or RMS (--rms: times sqrt 2, DC as it is), or percent of the
 // fundamental's magnitude (--percent). The fundamental is the row at f0 (--f0), or in a
@@ -26,7 +27,15 @@
 #include <string_view>
 #include <vector>
 
+// What the first column holds, as the command line says it.
+enum class FirstColumn {
+    named_by_header,  // its header must say it
+    orders,           // --orders: harmonic orders, times f0
+    frequencies,      // --frequencies: frequencies in Hz
+};
+
 struct TableRequest {
+    FirstColumn first_column = FirstColumn::named_by_header;
     std::optional<double> f0;
     std::optional<double> fundamental;
     bool rms = false;

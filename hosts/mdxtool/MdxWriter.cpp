@@ -28,15 +28,30 @@ void append_double(std::string& out, double value)
     append_little_endian(out, bits, 8);
 }
 
-// Appends value as single precision; true when the value changed on the way.
-bool append_float(std::string& out, double value)
+constexpr const char* kColumns[] = {"frequency", "amplitude", "phase"};
+
+// The nearest 4-byte float of a double is an infinity from half an ulp above the largest
+// float on (2^128 - 2^103, which rounds to even, to 2^128).
+constexpr double kSingleOverflow = 0x1.ffffffp+127;
+
+// Appends value as single precision, counting in result what the rounding did to it.
+void append_float(std::string& out, double value, std::size_t row, std::size_t column,
+                  MdxWriteResult& result)
 {
     const float narrow = static_cast<float>(value);
     std::uint32_t bits = 0;
     std::memcpy(&bits, &narrow, sizeof bits);
     append_little_endian(out, bits, 4);
     const double back = static_cast<double>(narrow);
-    return !(back == value || (std::isnan(back) && std::isnan(value)));
+    if (back == value || (std::isnan(back) && std::isnan(value))) return;
+    if (back != 0.0) {
+        ++result.values_rounded;
+        return;
+    }
+    if (result.values_zeroed++ == 0) {
+        result.first_zeroed = "row " + std::to_string(row + 1) + ": the " + kColumns[column] + " " +
+                              brief_text(value);
+    }
 }
 
 std::string header(char type, std::size_t rows, bool with_separator)
@@ -59,19 +74,25 @@ std::string text_rows(const std::vector<SeriesRow>& rows)
     return text;
 }
 
-std::string binary_rows(const std::vector<SeriesRow>& rows, bool single,
-                        std::uint64_t* values_rounded)
+// The rows as 8-byte values, or with single as 4-byte values counted into result.
+std::string binary_rows(const std::vector<SeriesRow>& rows, bool single, MdxWriteResult& result)
 {
     std::string data;
     data.reserve(rows.size() * 3 * (single ? 4 : 8));
-    for (const SeriesRow& row : rows) {
-        for (const double value : {row.frequency, row.amplitude, row.phase}) {
-            if (!single) {
-                append_double(data, value);
-            } else if (append_float(data, value)) {
-                ++*values_rounded;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const SeriesRow& row = rows[index];
+        const double values[] = {row.frequency, row.amplitude, row.phase};
+        for (std::size_t column = 0; column < 3; ++column) {
+            if (single) {
+                append_float(data, values[column], index, column, result);
+            } else {
+                append_double(data, values[column]);
             }
         }
+    }
+    if (single) {
+        result.single_precision = true;
+        result.values_written = rows.size() * 3;
     }
     return data;
 }
@@ -135,22 +156,23 @@ const char* mdx_format_names()
 namespace {
 
 // Refuses a value the file could not hold as a number: an infinity or a NaN would reach the
-// library's series, and single precision holds no double beyond 3.4e38.
+// library's series, and a 4-byte float holds nothing beyond 3.40282e+38 but an infinity.
 void refuse_values_not_held(const std::string& path, const std::vector<SeriesRow>& rows,
                             MdxFormat format)
 {
-    static constexpr const char* kColumns[] = {"frequency", "amplitude", "phase"};
+    if (rows.empty()) throw run_failure(path + ": no rows to write (a table needs one at least)");
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const SeriesRow& row = rows[index];
         const double values[] = {row.frequency, row.amplitude, row.phase};
         for (std::size_t column = 0; column < 3; ++column) {
             const double value = values[column];
             const bool finite = std::isfinite(value);
-            const bool held = format != MdxFormat::binary4 ||
-                              std::fabs(value) <= std::numeric_limits<float>::max();
+            const bool held = format != MdxFormat::binary4 || std::fabs(value) < kSingleOverflow;
             if (finite && held) continue;
             const std::string what =
-                finite ? " is " + brief_text(value) + ", beyond single precision (binary4)"
+                finite ? " " + brief_text(value) +
+                             " is beyond the range of a 4-byte float (binary4; largest " +
+                             brief_text(std::numeric_limits<float>::max()) + ")"
                        : " is " + data_file_text(value) + ", not a finite number";
             throw run_failure(path + ": row " + std::to_string(index + 1) + ": the " +
                               kColumns[column] + what + "; nothing is written");
@@ -158,37 +180,63 @@ void refuse_values_not_held(const std::string& path, const std::vector<SeriesRow
     }
 }
 
+// The files of one table, each as (name, bytes), in the order they are put in place.
+std::vector<std::pair<std::string, std::string>> files_of_table(const std::string& path,
+                                                                const std::vector<SeriesRow>& rows,
+                                                                MdxFormat format,
+                                                                MdxWriteResult& result)
+{
+    switch (format) {
+        case MdxFormat::text:
+            return {{path, header('A', rows.size(), true) + text_rows(rows)}};
+        case MdxFormat::binary8:
+            return {{path, header('8', rows.size(), false) + binary_rows(rows, false, result)}};
+        case MdxFormat::binary4:
+            return {{path, header('4', rows.size(), false) + binary_rows(rows, true, result)}};
+        case MdxFormat::pair: {
+            const PairNames names = pair_names(path);
+            // The data first: a header never names data that are not there yet.
+            return {{names.data, binary_rows(rows, false, result)},
+                    {names.header, header('8', rows.size(), false)}};
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+std::vector<MdxWriteResult> write_mdx_set(const std::vector<MdxTable>& tables, MdxFormat format)
+{
+    for (const MdxTable& table : tables) refuse_values_not_held(table.path, *table.rows, format);
+    std::vector<MdxWriteResult> results(tables.size());
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::size_t> file_counts;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        auto table_files = files_of_table(tables[i].path, *tables[i].rows, format, results[i]);
+        file_counts.push_back(table_files.size());
+        for (auto& file : table_files) files.push_back(std::move(file));
+    }
+    const std::vector<std::string> written = write_files_whole(files);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        results[i].files.assign(
+            written.begin() + static_cast<std::ptrdiff_t>(next),
+            written.begin() + static_cast<std::ptrdiff_t>(next + file_counts[i]));
+        next += file_counts[i];
+    }
+    return results;
+}
 
 MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& rows,
                          MdxFormat format)
 {
-    if (rows.empty()) throw run_failure(path + ": no rows to write (a table needs one at least)");
-    refuse_values_not_held(path, rows, format);
-    MdxWriteResult result;
-    switch (format) {
-        case MdxFormat::text:
-            result.files =
-                write_files_whole({{path, header('A', rows.size(), true) + text_rows(rows)}});
-            break;
-        case MdxFormat::binary8:
-            result.files = write_files_whole(
-                {{path, header('8', rows.size(), false) + binary_rows(rows, false, nullptr)}});
-            break;
-        case MdxFormat::binary4: {
-            std::string data = binary_rows(rows, true, &result.values_rounded);
-            result.files = write_files_whole({{path, header('4', rows.size(), false) + data}});
-            break;
-        }
-        case MdxFormat::pair: {
-            const PairNames names = pair_names(path);
-            // The data first: a header never names data that are not there yet.
-            result.files = write_files_whole({{names.data, binary_rows(rows, false, nullptr)},
-                                              {names.header, header('8', rows.size(), false)}});
-            break;
-        }
-    }
-    return result;
+    return write_mdx_set({{path, &rows}}, format).front();
+}
+
+std::string file_name_of_set(const std::string& out, const std::string& suffix)
+{
+    const std::string extension = fs::path(out).filename().extension().string();
+    return out.substr(0, out.size() - extension.size()) + suffix + extension;
 }
 
 void print_files_written(const MdxWriteResult& written)
@@ -197,8 +245,23 @@ void print_files_written(const MdxWriteResult& written)
     for (std::size_t i = 1; i < written.files.size(); ++i)
         std::printf(" and %s", written.files[i].c_str());
     std::printf("\n");
-    if (written.values_rounded > 0) {
-        std::printf("binary4: %llu values lost precision in single precision\n",
-                    static_cast<unsigned long long>(written.values_rounded));
-    }
+    print_single_precision_losses(written);
+}
+
+void print_single_precision_losses(const MdxWriteResult& written)
+{
+    if (!written.single_precision) return;
+    const auto count = [](std::uint64_t n) { return static_cast<unsigned long long>(n); };
+    std::printf("%llu of %llu values lost precision in 4 bytes\n", count(written.values_rounded),
+                count(written.values_written));
+    if (written.values_zeroed == 0) return;
+    const std::string smallest = brief_text(std::numeric_limits<float>::denorm_min());
+    std::printf("%llu of %llu values became 0 in 4 bytes (below the smallest 4-byte float %s)\n",
+                count(written.values_zeroed), count(written.values_written), smallest.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "harmonode-mdx: warning: %s: %s is below the smallest 4-byte float %s and is "
+                 "written as 0 (%llu %s in all)\n",
+                 written.files.front().c_str(), written.first_zeroed.c_str(), smallest.c_str(),
+                 count(written.values_zeroed), written.values_zeroed == 1 ? "value" : "values");
 }

@@ -3,6 +3,11 @@
 // back gives the rows written (text with %.17g and 8-byte values exactly; 4-byte values
 // rounded to single precision).
 //
+// binary4 holds a value as the nearest 4-byte float: a value beyond the largest one
+// (3.40282e+38, or rather what rounds beyond it) would be an infinity and is refused; a
+// nonzero value below half the smallest one (1.4013e-45, a subnormal) becomes 0, which is
+// counted apart from the values that merely lose digits.
+//
 // Files appear whole or not at all (hosts/common/OutputFile.h).
 #ifndef HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
 #define HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
@@ -26,8 +31,20 @@ const char* mdx_format_names();
 struct MdxWriteResult {
     // The files written, in the order they were renamed into place (two for a pair).
     std::vector<std::string> files;
-    // binary4 only: how many values single precision could not hold exactly.
+    // binary4 only: the values written, those single precision rounded to another nonzero
+    // value, and the nonzero ones it holds only as 0.
+    bool single_precision = false;
+    std::uint64_t values_written = 0;
     std::uint64_t values_rounded = 0;
+    std::uint64_t values_zeroed = 0;
+    // The first value that became 0, for the warning: "row 2: the amplitude 1e-50".
+    std::string first_zeroed;
+};
+
+// One table of a set written together: the file's name and its rows.
+struct MdxTable {
+    std::string path;
+    const std::vector<SeriesRow>* rows = nullptr;
 };
 
 // Writes the rows to path. For a pair, path may end in .mdk, .mda or neither; both files
@@ -37,9 +54,24 @@ struct MdxWriteResult {
 MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& rows,
                          MdxFormat format);
 
+// Writes several tables as one set, each as write_mdx writes it: every value of every table
+// is checked before anything is written, and the files are renamed into place one after the
+// other; when one fails, those already in place are removed again. One result per table.
+std::vector<MdxWriteResult> write_mdx_set(const std::vector<MdxTable>& tables, MdxFormat format);
+
+// The name of one file of a set made from one OUT: suffix before OUT's extension, so that
+// the extension stays what it was ("wave.mdx", "-a": "wave-a.mdx"; "set.mdk": "set-a.mdk",
+// whose pair is set-a.mdk and set-a.mda; "wave": "wave-a"). Only the file name's last
+// extension counts ("run.1/wave": "run.1/wave-a").
+std::string file_name_of_set(const std::string& out, const std::string& suffix);
+
 // Ends a summary line of what was written: " written to FILE" (" and FILE" for the second of
-// a pair) and a line break, then for binary4 how many values lost precision, on stdout.
+// a pair) and a line break, then the lines of print_single_precision_losses.
 void print_files_written(const MdxWriteResult& written);
+
+// binary4 only: "N of M values lost precision in 4 bytes" on stdout, and when values became
+// 0 a line saying how many, with a warning on stderr naming the first of them.
+void print_single_precision_losses(const MdxWriteResult& written);
 
 // Runs writing, which writes through OutputFile; a file that can not be written ends the
 // program with status 1, as every failed output of harmonode-mdx does.

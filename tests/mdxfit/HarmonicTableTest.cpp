@@ -25,6 +25,13 @@ TableRequest request(std::optional<double> f0, std::optional<double> fundamental
     return r;
 }
 
+// A table without a header says what its first column holds by --orders or --frequencies.
+TableRequest with_column(FirstColumn column, TableRequest r)
+{
+    r.first_column = column;
+    return r;
+}
+
 struct ConversionCase {
     const char* name;
     std::string table;
@@ -52,40 +59,40 @@ TEST_P(TableConversion, GivesTheKnownRows)
 
 INSTANTIATE_TEST_SUITE_P(
     KnownValues, TableConversion,
-    testing::Values(ConversionCase{"OrdersPeakDegrees",
-                                   "h,mag,phase\n1,325,0\n5,5,-45\n3,10,30\n",
-                                   request(50.0),
-                                   {{50, 325, 0},
-                                    {150, 10, std::numbers::pi / 6},
-                                    {250, 5, -std::numbers::pi / 4}}},
-                    ConversionCase{"RmsCosineRadiansWithDc",
-                                   "1 230 0\n0 5 0.3\n2 10 -3\n",
-                                   request(50.0, {}, true, false, true, true),
-                                   {{0, 5, 0},
-                                    {50, 230 * kRootTwo, std::numbers::pi / 2},
-                                    {100, 10 * kRootTwo, -3 + std::numbers::pi / 2}}},
-                    ConversionCase{"PercentOfAGivenRmsFundamental",
-                                   "h;%;deg\n1;100;0\n3;4;180\n7;2.5;-190\n",
-                                   request(60.0, 100.0, true, true),
-                                   {{60, 100 * kRootTwo, 0},
-                                    {180, 4 * kRootTwo, std::numbers::pi},
-                                    {420, 2.5 * kRootTwo, std::numbers::pi * 170 / 180}}},
-                    ConversionCase{"PercentAgainstTheFundamentalsOwnRow",
-                                   "freq,mag,phase\n250,3,0\n50,230,10\n",
-                                   request({}, {}, false, true),
-                                   {{50, 230, std::numbers::pi * 10 / 180}, {250, 6.9, 0}}},
-                    ConversionCase{"FrequenciesWithoutHeader",
-                                   "50 1 0\n150 0.5 370\n",
-                                   request({}),
-                                   {{50, 1, 0}, {150, 0.5, std::numbers::pi * 10 / 180}}},
-                    ConversionCase{"ScaledToTheFundamental",
-                                   "1,1,0\n3,0.1,90\n",
-                                   request(50.0, 325.0),
-                                   {{50, 325, 0}, {150, 32.5, std::numbers::pi / 2}}},
-                    ConversionCase{"CosineDegrees",
-                                   "order,magnitude,phase\n1,2,-90\n",
-                                   request(10.0, {}, false, false, false, true),
-                                   {{10, 2, 0}}}),
+    testing::Values(
+        ConversionCase{
+            "OrdersPeakDegrees",
+            "h,mag,phase\n1,325,0\n5,5,-45\n3,10,30\n",
+            request(50.0),
+            {{50, 325, 0}, {150, 10, std::numbers::pi / 6}, {250, 5, -std::numbers::pi / 4}}},
+        ConversionCase{"RmsCosineRadiansWithDc",
+                       "1 230 0\n0 5 0.3\n2 10 -3\n",
+                       with_column(FirstColumn::orders, request(50.0, {}, true, false, true, true)),
+                       {{0, 5, 0},
+                        {50, 230 * kRootTwo, std::numbers::pi / 2},
+                        {100, 10 * kRootTwo, -3 + std::numbers::pi / 2}}},
+        ConversionCase{"PercentOfAGivenRmsFundamental",
+                       "h;%;deg\n1;100;0\n3;4;180\n7;2.5;-190\n",
+                       request(60.0, 100.0, true, true),
+                       {{60, 100 * kRootTwo, 0},
+                        {180, 4 * kRootTwo, std::numbers::pi},
+                        {420, 2.5 * kRootTwo, std::numbers::pi * 170 / 180}}},
+        ConversionCase{"PercentAgainstTheFundamentalsOwnRow",
+                       "freq,mag,phase\n250,3,0\n50,230,10\n",
+                       request({}, {}, false, true),
+                       {{50, 230, std::numbers::pi * 10 / 180}, {250, 6.9, 0}}},
+        ConversionCase{"FrequenciesWithoutHeader",
+                       "50 1 0\n150 0.5 370\n",
+                       with_column(FirstColumn::frequencies, request({})),
+                       {{50, 1, 0}, {150, 0.5, std::numbers::pi * 10 / 180}}},
+        ConversionCase{"ScaledToTheFundamental",
+                       "1,1,0\n3,0.1,90\n",
+                       with_column(FirstColumn::orders, request(50.0, 325.0)),
+                       {{50, 325, 0}, {150, 32.5, std::numbers::pi / 2}}},
+        ConversionCase{"CosineDegrees",
+                       "order,magnitude,phase\n1,2,-90\n",
+                       request(10.0, {}, false, false, false, true),
+                       {{10, 2, 0}}}),
     [](const testing::TestParamInfo<ConversionCase>& case_info) {
         return std::string(case_info.param.name);
     });
@@ -120,17 +127,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "t.csv: the table gives harmonic orders: --f0 HZ is needed"},
         RefusedTable{"OrderNotWhole", "n,mag,phase\n1,100,0\n2.5,1,0\n", request(50.0),
                      "t.csv:3: order 2.5 is not a whole number"},
-        RefusedTable{"SameFrequencyTwice", "50,1,0\n150,1,0\n50,2,0\n", request({}),
+        RefusedTable{"SameFrequencyTwice", "50,1,0\n150,1,0\n50,2,0\n",
+                     with_column(FirstColumn::frequencies, request({})),
                      "t.csv:3: frequency 50 Hz again (first in line 1)"},
-        RefusedTable{"NegativeMagnitude", "1,1,0\n3,-0.1,0\n", request(50.0),
+        RefusedTable{"NegativeMagnitude", "1,1,0\n3,-0.1,0\n",
+                     with_column(FirstColumn::orders, request(50.0)),
                      "t.csv:2: negative magnitude -0.1"},
         RefusedTable{
-            "PercentWithoutFundamental", "1,100,0\n3,5,0\n", request(50.0, {}, false, true),
+            "PercentWithoutFundamental", "1,100,0\n3,5,0\n",
+            with_column(FirstColumn::orders, request(50.0, {}, false, true)),
             "t.csv:1: the fundamental's row says 100 %: --fundamental MAG gives its magnitude"},
         RefusedTable{
-            "NoFundamentalRow", "3,5,0\n5,2,0\n", request(50.0, {}, false, true),
+            "NoFundamentalRow", "3,5,0\n5,2,0\n",
+            with_column(FirstColumn::orders, request(50.0, {}, false, true)),
             "t.csv: no row at the fundamental 50 Hz to take percent or --fundamental against"},
-        RefusedTable{"NaNPhase", "1,100,0\n3,5,nan\n", request(50.0),
+        RefusedTable{"NaNPhase", "1,100,0\n3,5,nan\n",
+                     with_column(FirstColumn::orders, request(50.0)),
                      "t.csv:2: field 3 is not a finite number: 'nan'"}),
     [](const testing::TestParamInfo<RefusedTable>& case_info) {
         return std::string(case_info.param.name);

@@ -259,8 +259,8 @@ TEST(MdxFitProgram, AnOutputThatCanNotBeWrittenFails)
     const TempDir dir;
     const std::string table = dir.write("t.csv", "1,100,0\n3,5,0\n");
     const std::string out = (dir.path() / "no-such-dir" / "o.mdx").string();
-    const ProgramResult run =
-        run_program_of_test({mdx_program(), "from-table", table, "-o", out, "--f0", "50"});
+    const ProgramResult run = run_program_of_test(
+        {mdx_program(), "from-table", table, "-o", out, "--f0", "50", "--orders"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("harmonode-mdx: " + out + ": can not be written", 0), 0u) << run.err;
 }

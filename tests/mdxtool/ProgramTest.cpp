@@ -273,8 +273,8 @@ const FailedOutputCase kFailedOutputCases[] = {
     {"beyond_single_precision",
      {"convert", "@large.mdx", "-o", "@out.mdx", "--format", "binary4"},
      false,
-     "out.mdx: row 2: the amplitude is 1e+300, beyond single precision (binary4); nothing is "
-     "written"},
+     "out.mdx: row 2: the amplitude 1e+300 is beyond the range of a 4-byte float (binary4; "
+     "largest 3.40282e+38); nothing is written"},
     {"full_device",
      {"convert", "@clean.mdx", "-o", "/dev/full", "--format", "text"},
      false,

@@ -39,7 +39,7 @@ void write_inputs(const TempDir& folder)
                    std::to_string(2.0 * std::sin(2.0 * std::numbers::pi * 50.0 * t)) + "\n";
     }
     folder.write("wave.csv", samples);
-    folder.write("table.csv", "1,100,0\n3,5,0\n");
+    folder.write("table.csv", "h,mag,phase\n1,100,0\n3,5,0\n");
     folder.write("rc.cir",
                  "rc\n*harmonode V1 CH=wave.mdx TYPE=V_Src\nV1 in 0 external\nR1 in 0 1k\n"
                  ".tran 100u 1m\n.end\n");
