@@ -99,7 +99,8 @@ std::optional<FitFinding> energy_above_finding(const FitRequest& request, const 
     std::size_t last_row = 0;
     for (const SeriesRow& row : fit.rows) {
         if (is_harmonic(row, fit.f0)) {
-            last_row = std::max(last_row, static_cast<std::size_t>(std::round(row.frequency / fit.f0)));
+            last_row =
+                std::max(last_row, static_cast<std::size_t>(std::round(row.frequency / fit.f0)));
         }
     }
     const double count = static_cast<double>(residual.uniform.size());
@@ -111,7 +112,8 @@ std::optional<FitFinding> energy_above_finding(const FitRequest& request, const 
     double raw = 0.0, bins = 0.0;
     for (std::size_t k = 1; k < spectrum.bins.size(); ++k) {
         const double h = std::round(static_cast<double>(k) / bins_per_harmonic);
-        if (h <= static_cast<double>(last_row) || h > static_cast<double>(fit.harmonics_available) ||
+        if (h <= static_cast<double>(last_row) ||
+            h > static_cast<double>(fit.harmonics_available) ||
             std::fabs(static_cast<double>(k) - h * bins_per_harmonic) > kLobeBins) {
             continue;
         }
@@ -133,14 +135,13 @@ std::optional<FitFinding> energy_above_finding(const FitRequest& request, const 
         tail += energy[enough];
         --enough;
     }
-    return FitFinding{false, "harmonics above the last row (the " + ordinal_text(last_row) +
-                                 ") hold " + brief_text(above / total, 3) +
-                                 " of the series' energy: --harmonics " +
-                                 std::to_string(enough) + " would hold all but " +
-                                 brief_text(kEnergyLeft) + " of it" +
-                                 (enough == fit.harmonics_available
-                                      ? " (every harmonic below the Nyquist frequency)"
-                                      : "")};
+    return FitFinding{
+        false,
+        "harmonics above the last row (the " + ordinal_text(last_row) + ") hold " +
+            brief_text(above / total, 3) + " of the series' energy: --harmonics " +
+            std::to_string(enough) + " would hold all but " + brief_text(kEnergyLeft) + " of it" +
+            (enough == fit.harmonics_available ? " (every harmonic below the Nyquist frequency)"
+                                               : "")};
 }
 
 std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResult& fit)
@@ -154,14 +155,13 @@ std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResu
         if (fundamental > 0.0) list += " (" + percent_text(line.amplitude / fundamental) + ")";
     }
     const bool below = fit.lines.front().frequency < fit.f0;
-    return FitFinding{false,
-                      std::to_string(fit.lines.size()) + " line" +
-                          (fit.lines.size() == 1 ? "" : "s") + " at no harmonic of f0 = " +
-                          brief_text(fit.f0, 12) + " Hz" +
-                          (below ? " (those below it sub-harmonics)" : "") + ", above " +
-                          percent_text(kLeastLineShare) + " of the fundamental: " + list +
-                          (request.interharmonics ? "; written as rows"
-                                                  : "; --interharmonics writes them as rows")};
+    return FitFinding{
+        false, std::to_string(fit.lines.size()) + " line" + (fit.lines.size() == 1 ? "" : "s") +
+                   " at no harmonic of f0 = " + brief_text(fit.f0, 12) + " Hz" +
+                   (below ? " (those below it sub-harmonics)" : "") + ", above " +
+                   percent_text(kLeastLineShare) + " of the fundamental: " + list +
+                   (request.interharmonics ? "; written as rows"
+                                           : "; --interharmonics writes them as rows")};
 }
 
 std::optional<FitFinding> subharmonic_finding(const FitRequest& request, const FitResult& fit)
@@ -172,14 +172,12 @@ std::optional<FitFinding> subharmonic_finding(const FitRequest& request, const F
     const std::size_t h = static_cast<std::size_t>(std::round(largest->frequency / fit.f0));
     if (h < 2) return std::nullopt;
     const double own = row_amplitude_at(fit.rows, fit.f0);
-    return FitFinding{false, "f0 " + brief_text(fit.f0, 12) +
-                                 " Hz is a sub-harmonic of the largest line, its " +
-                                 ordinal_text(h) + " harmonic at " +
-                                 brief_text(largest->frequency, 12) + " Hz (the line at f0 is " +
-                                 percent_text(own / largest->amplitude) +
-                                 " of it): THD is taken against f0; --fundamental " +
-                                 brief_text(largest->frequency, 12) +
-                                 " takes it against the largest line"};
+    return FitFinding{
+        false, "f0 " + brief_text(fit.f0, 12) + " Hz is a sub-harmonic of the largest line, its " +
+                   ordinal_text(h) + " harmonic at " + brief_text(largest->frequency, 12) +
+                   " Hz (the line at f0 is " + percent_text(own / largest->amplitude) +
+                   " of it): THD is taken against f0; --fundamental " +
+                   brief_text(largest->frequency, 12) + " takes it against the largest line"};
 }
 }  // namespace
 
@@ -200,10 +198,9 @@ std::optional<double> contradicting_f0(const Waveform& wave, const FitRequest& r
     const double duration = estimate.window_end - estimate.window_begin;
     if (!(amplitude > 0.0) || !(duration > 0.0) || estimate.samples < 2) return std::nullopt;
     // The Cramer-Rao bound of a line's frequency in white noise of the residual's RMS.
-    const double standard_error = std::sqrt(24.0) / (2.0 * std::numbers::pi) *
-                                  estimate.residual_rms /
-                                  (amplitude * duration *
-                                   std::sqrt(static_cast<double>(estimate.samples)));
+    const double standard_error =
+        std::sqrt(24.0) / (2.0 * std::numbers::pi) * estimate.residual_rms /
+        (amplitude * duration * std::sqrt(static_cast<double>(estimate.samples)));
     *resolved = std::max(kResolveFactor * standard_error, kEstimateAccuracy * estimate.f0);
     if (!(std::fabs(given_f0 - estimate.f0) > *resolved)) return std::nullopt;
     return estimate.f0;
@@ -237,7 +234,8 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
     std::vector<FitFinding> findings;
     // What every row written (and every line found) leaves of the samples.
     std::vector<SeriesRow> described = fit.rows;
-    if (!request.interharmonics) described.insert(described.end(), fit.lines.begin(), fit.lines.end());
+    if (!request.interharmonics)
+        described.insert(described.end(), fit.lines.begin(), fit.lines.end());
     const WindowResidual residual = window_residual(wave, fit, described);
     const HannSpectrum spectrum = hann_spectrum(residual.uniform);
     const SeriesRow* largest = largest_harmonic(fit);

@@ -30,9 +30,9 @@ struct FitRequest {
     std::optional<double> to;              // samples after this time are left out
     // What the fit's findings (FitDiagnostics.h) and its lines between the harmonics
     // (InterharmonicSearch.h) take.
-    double max_residual = 1e-3;           // the residual RMS a clean fit keeps below, of the peak
-    std::optional<double> fundamental;    // Hz: THD against this harmonic; default f0
-    bool interharmonics = false;          // the lines between the harmonics written as rows too
+    double max_residual = 1e-3;         // the residual RMS a clean fit keeps below, of the peak
+    std::optional<double> fundamental;  // Hz: THD against this harmonic; default f0
+    bool interharmonics = false;        // the lines between the harmonics written as rows too
 };
 
 // The default number of harmonics, or all below the Nyquist frequency when fewer.

@@ -22,14 +22,13 @@ constexpr double kNoiseFactor = 10.0;
 constexpr int kRounds = 3;
 
 // The Hann sum at frequency over the uniform residual, the window spanning every sample.
-std::complex<double> hann_sum_at(const WindowResidual& residual, double frequency,
-                                 double* weight)
+std::complex<double> hann_sum_at(const WindowResidual& residual, double frequency, double* weight)
 {
     const UniformSamples samples{residual.uniform.data(), residual.uniform.size(), residual.start,
                                  residual.step};
     const double length = static_cast<double>(residual.uniform.size()) * residual.step;
-    const HannSums at = hann_sums(samples, residual.start - 0.5 * residual.step, length,
-                                  frequency, 1, 1);
+    const HannSums at =
+        hann_sums(samples, residual.start - 0.5 * residual.step, length, frequency, 1, 1);
     *weight = at.weight;
     return at.sums[0];
 }
@@ -114,8 +113,7 @@ WindowResidual window_residual(const Waveform& wave, const FitResult& fit,
                                const std::vector<SeriesRow>& rows)
 {
     const std::vector<double>& time = wave.time;
-    const double record_step =
-        (time.back() - time.front()) / static_cast<double>(time.size() - 1);
+    const double record_step = (time.back() - time.front()) / static_cast<double>(time.size() - 1);
     WindowResidual residual;
     residual.first = static_cast<std::size_t>(
         std::lower_bound(time.begin(), time.end(), fit.window_begin - 0.5 * record_step) -
@@ -125,32 +123,29 @@ WindowResidual window_residual(const Waveform& wave, const FitResult& fit,
         static_cast<std::size_t>(std::upper_bound(time.begin(), time.end(), end) - time.begin());
     residual.last = std::max(after, residual.first + 1) - 1;
     residual.last = std::min(residual.last, time.size() - 1);
-    const std::vector<double> series = series_values(rows, fit.f0, time, residual.first,
-                                                     residual.last);
+    const std::vector<double> series =
+        series_values(rows, fit.f0, time, residual.first, residual.last);
     for (std::size_t i = residual.first; i <= residual.last; ++i) {
         residual.at.push_back(wave.value[i] - series[i - residual.first]);
         residual.peak = std::max(residual.peak, std::fabs(wave.value[i]));
     }
     const std::size_t count = residual.at.size();
     residual.start = time[residual.first];
-    residual.step = count > 1 ? (time[residual.last] - residual.start) /
-                                    static_cast<double>(count - 1)
-                              : 0.0;
+    residual.step =
+        count > 1 ? (time[residual.last] - residual.start) / static_cast<double>(count - 1) : 0.0;
     if (fit.uniform) {
         residual.uniform = residual.at;
     } else {
-        std::vector<double> window_time(time.begin() + static_cast<std::ptrdiff_t>(residual.first),
-                                        time.begin() + static_cast<std::ptrdiff_t>(residual.last) +
-                                            1);
-        residual.uniform =
-            resample_uniform(window_time, residual.at, 0, count - 1, residual.start,
-                             residual.step, count);
+        std::vector<double> window_time(
+            time.begin() + static_cast<std::ptrdiff_t>(residual.first),
+            time.begin() + static_cast<std::ptrdiff_t>(residual.last) + 1);
+        residual.uniform = resample_uniform(window_time, residual.at, 0, count - 1, residual.start,
+                                            residual.step, count);
     }
     return residual;
 }
 
-std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0,
-                                  double least_amplitude)
+std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0, double least_amplitude)
 {
     std::vector<SeriesRow> lines;
     const std::size_t count = residual.uniform.size();
@@ -159,8 +154,8 @@ std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0,
     WindowResidual left = residual;  // what the lines found so far leave
     std::vector<char> passed(count / 2 + 1, 0);
     for (std::size_t k = 0; k < passed.size(); ++k) {
-        passed[k] = near_a_harmonic(static_cast<double>(k) * bin, f0, bin) ||
-                    k + 2 >= passed.size();
+        passed[k] =
+            near_a_harmonic(static_cast<double>(k) * bin, f0, bin) || k + 2 >= passed.size();
     }
     while (lines.size() < kMostLines) {
         const HannSpectrum spectrum = hann_spectrum(left.uniform);
@@ -177,20 +172,20 @@ std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0,
             !(magnitude[peak] > kNoiseFactor * noise)) {
             break;
         }
-        const double frequency =
-            refined_frequency(left, static_cast<double>(peak) * bin, bin);
+        const double frequency = refined_frequency(left, static_cast<double>(peak) * bin, bin);
         double sum_weight = 0.0;
         const std::complex<double> sum = hann_sum_at(left, frequency, &sum_weight);
         const double amplitude = 2.0 * std::abs(sum) / sum_weight;
         passed[peak] = 1;
         if (near_a_harmonic(frequency, f0, bin) || amplitude < least_amplitude) continue;
-        const SeriesRow line{frequency, amplitude,
-                             wrapped_phase(std::arg(std::complex<double>(-sum.imag(), sum.real())))};
+        const SeriesRow line{
+            frequency, amplitude,
+            wrapped_phase(std::arg(std::complex<double>(-sum.imag(), sum.real())))};
         for (std::size_t i = 0; i < count; ++i) {
             const double cycles = frequency * (left.start + static_cast<double>(i) * left.step);
-            left.uniform[i] -= amplitude * std::sin(2.0 * std::numbers::pi *
-                                                        (cycles - std::floor(cycles)) +
-                                                    line.phase);
+            left.uniform[i] -=
+                amplitude *
+                std::sin(2.0 * std::numbers::pi * (cycles - std::floor(cycles)) + line.phase);
         }
         lines.push_back(line);
     }
@@ -221,10 +216,9 @@ FitResult fit_clear_of_lines(const Waveform& wave, const FitRequest& request)
     fit.lines = lines;
     if (request.interharmonics) {
         fit.rows.insert(fit.rows.end(), lines.begin(), lines.end());
-        std::stable_sort(fit.rows.begin(), fit.rows.end(),
-                         [](const SeriesRow& a, const SeriesRow& b) {
-                             return a.frequency < b.frequency;
-                         });
+        std::stable_sort(
+            fit.rows.begin(), fit.rows.end(),
+            [](const SeriesRow& a, const SeriesRow& b) { return a.frequency < b.frequency; });
     }
     // The residual and the peak of the samples as they are, against the rows written.
     const WindowResidual written = window_residual(wave, fit, fit.rows);

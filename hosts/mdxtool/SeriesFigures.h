@@ -19,8 +19,8 @@ std::vector<double> series_values(const std::vector<SeriesRow>& rows, double f0,
                                   const std::vector<double>& time, std::size_t first,
                                   std::size_t last);
 
-// The root mean square of value[i] - e(time[i]) for i in [first, last], e(t) = DC + sum A sin(2 pi f t + phi)
-// as series_values sums it.
+// The root mean square of value[i] - e(time[i]) for i in [first, last], e(t) = DC + sum A sin(2 pi
+// f t + phi) as series_values sums it.
 double residual_rms(const std::vector<SeriesRow>& rows, double f0, const std::vector<double>& time,
                     const std::vector<double>& value, std::size_t first, std::size_t last);
 
