@@ -37,11 +37,13 @@ Options:
   --periods N          fit the last N whole periods (default: every whole period)
   --from T, --to T     leave out the samples before T and after T (a start-up transient)
   --format FORMAT      text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
-  --max-residual FRACTION  warn when the residual RMS is above this share of the peak
+  --max-residual FRACTION
+                       warn when the residual RMS is above this share of the peak
                        (default 0.001)
   --interharmonics     write the lines at no harmonic of f0 (sub- and interharmonics)
                        as rows too
-  --fundamental HZ     the harmonic of f0 that THD is taken against (default f0)
+  --fundamental HZ     the harmonic of f0 that THD and the lines' percentages are taken
+                       against (default f0)
   --strict             any warning fails the fit: exit status 1, nothing written
   -h, --help           this text
   --version            the program's version
@@ -62,8 +64,8 @@ hold all but 1e-6 of it); lines at no harmonic of f0 above 0.1 % of the fundamen
 f0 that is a sub-harmonic of the largest line. A record whose series has no line clearly
 above the rest of its spectrum (noise) is no periodic signal: an error.
 
-Exit status: 0 written, 1 no fit possible, a warning with --strict, or OUT not written, 2 usage error or a waveform
-that cannot be read.
+Exit status: 0 written, 1 no fit possible, a warning with --strict, or OUT not written,
+2 usage error or a waveform that cannot be read.
 )";
 
 void print_result(const std::string& input, const Waveform& wave, const FitRequest& request,
@@ -78,10 +80,13 @@ void print_result(const std::string& input, const Waveform& wave, const FitReque
     std::printf("window %zu periods from %s to %s (%zu samples): %s\n", fit.periods,
                 brief_text(fit.window_begin, 10).c_str(), brief_text(fit.window_end, 10).c_str(),
                 fit.samples, fit_method_text(fit.method));
-    std::size_t harmonic_rows = fit.rows.size();
+    const std::size_t lines = request.interharmonics ? fit.lines.size() : 0;
+    std::size_t harmonic_rows = fit.rows.size() - lines;
     const bool dc = !fit.rows.empty() && fit.rows.front().frequency == 0.0;
     if (dc) --harmonic_rows;
-    std::printf("rows %zu (%s%zu harmonics)", fit.rows.size(), dc ? "DC and " : "", harmonic_rows);
+    std::printf("rows %zu (%s%zu harmonics", fit.rows.size(), dc ? "DC and " : "", harmonic_rows);
+    if (lines > 0) std::printf(" and %zu line%s between them", lines, lines == 1 ? "" : "s");
+    std::printf(")");
     print_files_written(written);
     std::printf("residual RMS %s (%s of the peak %s)\n", brief_text(fit.residual_rms).c_str(),
                 brief_text(fit.peak > 0.0 ? fit.residual_rms / fit.peak : 0.0, 3).c_str(),

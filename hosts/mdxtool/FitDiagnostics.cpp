@@ -12,6 +12,7 @@ namespace {
 // A row of the series is a periodic signal when it stands this many times above the median
 // magnitude of what the rows leave (white noise's largest line is about 5 times it).
 constexpr double kClearFactor = 30.0;
+constexpr std::size_t kLeastBins = 16;
 // A given f0 is contradicted beyond this many standard errors of the record's estimate,
 // and never within this share of f0 (the estimate's own accuracy).
 constexpr double kResolveFactor = 10.0;
@@ -141,7 +142,8 @@ std::optional<FitFinding> energy_above_finding(const FitRequest& request, const 
             brief_text(above / total, 3) + " of the series' energy: --harmonics " +
             std::to_string(enough) + " would hold all but " + brief_text(kEnergyLeft) + " of it" +
             (enough == fit.harmonics_available ? " (every harmonic below the Nyquist frequency)"
-                                               : "")};
+                                               : "") +
+            "; the THD is that of the rows written"};
 }
 
 std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResult& fit)
@@ -154,12 +156,20 @@ std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResu
         list += brief_text(line.frequency, 6) + " Hz " + brief_text(line.amplitude, 4);
         if (fundamental > 0.0) list += " (" + percent_text(line.amplitude / fundamental) + ")";
     }
-    const bool below = fit.lines.front().frequency < fit.f0;
+    const std::size_t below = static_cast<std::size_t>(
+        std::count_if(fit.lines.begin(), fit.lines.end(),
+                      [&](const SeriesRow& line) { return line.frequency < fit.f0; }));
+    const std::size_t between = fit.lines.size() - below;
+    std::string kinds;
+    if (below > 0) kinds = std::to_string(below) + " sub-harmonic" + (below == 1 ? "" : "s");
+    if (below > 0 && between > 0) kinds += ", ";
+    if (between > 0) {
+        kinds += std::to_string(between) + " interharmonic" + (between == 1 ? "" : "s");
+    }
     return FitFinding{
         false, std::to_string(fit.lines.size()) + " line" + (fit.lines.size() == 1 ? "" : "s") +
-                   " at no harmonic of f0 = " + brief_text(fit.f0, 12) + " Hz" +
-                   (below ? " (those below it sub-harmonics)" : "") + ", above " +
-                   percent_text(kLeastLineShare) + " of the fundamental: " + list +
+                   " at no harmonic of f0 = " + brief_text(fit.f0, 12) + " Hz (" + kinds +
+                   "), above " + percent_text(kLeastLineShare) + " of the fundamental: " + list +
                    (request.interharmonics ? "; written as rows"
                                            : "; --interharmonics writes them as rows")};
 }
@@ -240,7 +250,9 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
     const HannSpectrum spectrum = hann_spectrum(residual.uniform);
     const SeriesRow* largest = largest_harmonic(fit);
     const double rest = median_amplitude(spectrum);
-    if (!largest || !(largest->amplitude > kClearFactor * rest)) {
+    // A window of a few samples has too few bins to tell a line from the rest.
+    if (spectrum.bins.size() >= kLeastBins &&
+        (!largest || !(largest->amplitude > kClearFactor * rest))) {
         findings.push_back(
             {true, "no periodic signal: the largest line of the series" +
                        (largest ? ", " + brief_text(largest->amplitude, 4) + " at " +

@@ -102,7 +102,12 @@ HannSpectrum hann_spectrum(const std::vector<double>& uniform)
 double median_amplitude(const HannSpectrum& spectrum)
 {
     std::vector<double> magnitude(spectrum.bins.size());
-    for (std::size_t k = 0; k < magnitude.size(); ++k) magnitude[k] = std::abs(spectrum.bins[k]);
+    // Samples near the largest double may leave infinities and NaNs in the bins: a NaN
+    // counts as the largest magnitude, so that the ordering stays strict.
+    for (std::size_t k = 0; k < magnitude.size(); ++k) {
+        const double size = std::abs(spectrum.bins[k]);
+        magnitude[k] = std::isnan(size) ? HUGE_VAL : size;
+    }
     if (magnitude.empty()) return 0.0;
     const auto middle = magnitude.begin() + static_cast<std::ptrdiff_t>(magnitude.size() / 2);
     std::nth_element(magnitude.begin(), middle, magnitude.end());

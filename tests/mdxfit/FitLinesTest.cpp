@@ -19,8 +19,8 @@ TEST(FitLines, FoundAndFittedWithoutTheirBias)
     std::vector<SeriesRow> truth = harmonics;
     truth.insert(truth.end(), lines.begin(), lines.end());
     const double per_period = 200.3;
-    const Waveform wave = sampled(truth, 0.0, 1.0 / (f0 * per_period),
-                                  static_cast<std::size_t>(23.37 * per_period));
+    const Waveform wave =
+        sampled(truth, 0.0, 1.0 / (f0 * per_period), static_cast<std::size_t>(23.37 * per_period));
     FitRequest request;
     request.harmonics = 20;
 
@@ -38,8 +38,8 @@ TEST(FitLines, FoundAndFittedWithoutTheirBias)
     double worst_biased = 0.0;
     for (std::size_t i = 0; i < harmonics.size(); ++i) {
         EXPECT_NEAR(fit.rows[i].amplitude, harmonics[i].amplitude, 1e-6 * 10.0) << "row " << i;
-        worst_biased = std::max(worst_biased,
-                                std::fabs(biased.rows[i].amplitude - harmonics[i].amplitude));
+        worst_biased =
+            std::max(worst_biased, std::fabs(biased.rows[i].amplitude - harmonics[i].amplitude));
     }
     EXPECT_GT(worst_biased, 1e-4 * 10.0) << worst_biased;
     // The rows leave the lines in the residual; written as rows, nothing is left.

@@ -66,7 +66,7 @@ struct MisleadingCase {
     Record record;
     std::vector<std::string> options;
     int status;
-    std::vector<std::string> warned;  // each on stderr (empty: stderr stays empty)
+    std::vector<std::string> warned;   // each on stderr (empty: stderr stays empty)
     std::vector<std::string> printed;  // each on stdout
     double f0 = 0.0;                   // the f0 printed within 1e-7 relatively (0: any)
     double written_line = 0.0;         // a row at this frequency in the file written (0: none)
@@ -142,18 +142,20 @@ INSTANTIATE_TEST_SUITE_P(
                        {"harmonode-mdx: warning: the residual RMS",
                         "--f0 50 Hz is not the record's fundamental: its own estimate is 49.873"},
                        {"f0 50 Hz (given)"}},
-        MisleadingCase{"GivenF0BelowTheRecords",
-                       kMains,
-                       {"--f0", "49"},
-                       0,
-                       {"of the peak", "--f0 49 Hz is not the record's fundamental", " 50 Hz, 1 Hz away"},
-                       {}},
-        MisleadingCase{"StrictFailsWithNothingWritten",
-                       kSlowMains,
-                       {"--f0", "50", "--strict"},
-                       1,
-                       {"harmonode-mdx: warning: --f0 50", "2 warnings with --strict: nothing written"},
-                       {}},
+        MisleadingCase{
+            "GivenF0BelowTheRecords",
+            kMains,
+            {"--f0", "49"},
+            0,
+            {"of the peak", "--f0 49 Hz is not the record's fundamental", " 50 Hz, 1 Hz away"},
+            {}},
+        MisleadingCase{
+            "StrictFailsWithNothingWritten",
+            kSlowMains,
+            {"--f0", "50", "--strict"},
+            1,
+            {"harmonode-mdx: warning: --f0 50", "2 warnings with --strict: nothing written"},
+            {}},
         MisleadingCase{"ALargerMaxResidualQuietsTheResidual",
                        kSquare,
                        {"--max-residual", "0.1", "--harmonics", "999"},
@@ -172,29 +174,30 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        {"no periodic signal"},
                        {}},
-        MisleadingCase{"SmallSubharmonicListed",
-                       Record{[](double time) {
-                           return mains(50.0, time) + 0.005 * std::sin(kTwoPi * 25.0 * time);
-                       }},
-                       {},
-                       0,
-                       {"1 line at no harmonic of f0 = ", " 25.000", " Hz 0.005 (0.5 %)"},
-                       {},
-                       50.0},
-        MisleadingCase{"InterharmonicListedAndF0Unbiased",
-                       kInterharmonic,
-                       {},
-                       0,
-                       {"37 Hz 0.02 (2 %); --interharmonics writes them as rows",
-                        "the residual RMS"},
-                       {},
-                       50.0},
+        MisleadingCase{
+            "SmallSubharmonicListed",
+            Record{[](double time) {
+                return mains(50.0, time) + 0.005 * std::sin(kTwoPi * 25.0 * time);
+            }},
+            {},
+            0,
+            {"1 line at no harmonic of f0 = ", "(1 sub-harmonic)", " 25.000", " Hz 0.005 (0.5 %)"},
+            {},
+            50.0},
+        MisleadingCase{
+            "InterharmonicListedAndF0Unbiased",
+            kInterharmonic,
+            {},
+            0,
+            {"37 Hz 0.02 (2 %); --interharmonics writes them as rows", "the residual RMS"},
+            {},
+            50.0},
         MisleadingCase{"InterharmonicWrittenAsARow",
                        kInterharmonic,
                        {"--interharmonics"},
                        0,
                        {"37 Hz 0.02 (2 %); written as rows"},
-                       {"rows 51"},
+                       {"rows 51 (50 harmonics and 1 line between them)"},
                        50.0,
                        37.0},
         MisleadingCase{"TooFewHarmonicsForASquareWave",
