@@ -76,18 +76,15 @@ std::optional<FitFinding> residual_finding(const FitRequest& request, const FitR
                                  ": the rows do not describe the samples"};
 }
 
-std::optional<FitFinding> given_f0_finding(const Waveform& wave, const FitRequest& request,
-                                           const FitResult& fit)
+std::optional<FitFinding> given_f0_finding(const FitResult& fit)
 {
-    double resolved = 0.0;
-    const std::optional<double> estimate = contradicting_f0(wave, request, fit.f0, &resolved);
-    if (!estimate) return std::nullopt;
+    if (!f0_contradicted(fit)) return std::nullopt;
     return FitFinding{false, "--f0 " + brief_text(fit.f0, 12) +
                                  " Hz is not the record's fundamental: its own estimate is " +
-                                 brief_text(*estimate, 12) + " Hz, " +
-                                 brief_text(std::fabs(fit.f0 - *estimate), 3) +
-                                 " Hz away, where the record resolves " + brief_text(resolved, 2) +
-                                 " Hz"};
+                                 brief_text(*fit.record_f0, 12) + " Hz, " +
+                                 brief_text(std::fabs(fit.f0 - *fit.record_f0), 3) +
+                                 " Hz away, where the record resolves " +
+                                 brief_text(fit.record_f0_resolution, 2) + " Hz"};
 }
 
 // Harmonics above the last row: their energy in the residual's spectrum, the noise's
@@ -191,10 +188,9 @@ std::optional<FitFinding> subharmonic_finding(const FitRequest& request, const F
 }
 }  // namespace
 
-std::optional<double> contradicting_f0(const Waveform& wave, const FitRequest& request,
-                                       double given_f0, double* resolved)
+std::optional<double> record_fundamental(const Waveform& wave, const FitRequest& request,
+                                         double* resolution)
 {
-    if (!request.f0) return std::nullopt;
     FitRequest estimate_request;
     estimate_request.from = request.from;
     estimate_request.to = request.to;
@@ -211,9 +207,13 @@ std::optional<double> contradicting_f0(const Waveform& wave, const FitRequest& r
     const double standard_error =
         std::sqrt(24.0) / (2.0 * std::numbers::pi) * estimate.residual_rms /
         (amplitude * duration * std::sqrt(static_cast<double>(estimate.samples)));
-    *resolved = std::max(kResolveFactor * standard_error, kEstimateAccuracy * estimate.f0);
-    if (!(std::fabs(given_f0 - estimate.f0) > *resolved)) return std::nullopt;
+    *resolution = std::max(kResolveFactor * standard_error, kEstimateAccuracy * estimate.f0);
     return estimate.f0;
+}
+
+bool f0_contradicted(const FitResult& fit)
+{
+    return fit.record_f0 && std::fabs(fit.f0 - *fit.record_f0) > fit.record_f0_resolution;
 }
 
 double row_amplitude_at(const std::vector<SeriesRow>& rows, double frequency)
@@ -263,7 +263,7 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
         return findings;
     }
     for (const std::optional<FitFinding>& finding :
-         {residual_finding(request, fit), given_f0_finding(wave, request, fit),
+         {residual_finding(request, fit), given_f0_finding(fit),
           energy_above_finding(request, fit, spectrum, residual), lines_finding(request, fit),
           subharmonic_finding(request, fit)}) {
         if (finding) findings.push_back(*finding);

@@ -28,10 +28,13 @@ struct FitFinding {
 std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& request,
                                      const FitResult& fit);
 
-// The record's own estimate of f0 when it contradicts a given --f0 (request.f0), found as
-// the record's fundamental is when none is given.
-std::optional<double> contradicting_f0(const Waveform& wave, const FitRequest& request,
-                                       double given_f0, double* resolved);
+// The record's own estimate of f0, found as when none is given (none when it has none),
+// and in resolution the difference from it that the record resolves.
+std::optional<double> record_fundamental(const Waveform& wave, const FitRequest& request,
+                                         double* resolution);
+
+// A given f0 that the record's own estimate (FitResult::record_f0) contradicts.
+bool f0_contradicted(const FitResult& fit);
 
 // The harmonic of f0 that THD and the percentages are taken against: request.fundamental
 // (the nearest multiple h f0, h >= 1), or f0. Throws HostError (kExitUsage) for a

@@ -57,6 +57,10 @@ struct FitResult {
     // Lines at no harmonic of f0 (sub- and interharmonics), by InterharmonicSearch.h: also
     // in rows when the request wants them written.
     std::vector<SeriesRow> lines;
+    // With a given f0, by InterharmonicSearch.h: the record's own estimate (none when it has
+    // none) and the difference from it that the record resolves (FitDiagnostics.h).
+    std::optional<double> record_f0;
+    double record_f0_resolution = 0.0;
 };
 
 // Throws HostError: kExitUsage for a request the waveform can not meet (more harmonics than

@@ -19,7 +19,7 @@ constexpr double kHarmonicLobe = 2.5;
 // (white noise's largest of a million bins is about 5 times its median).
 constexpr double kNoiseFactor = 10.0;
 // Rounds of fitting without the lines and looking for them again.
-constexpr int kRounds = 3;
+constexpr int kRounds = 1;
 
 // The Hann sum at frequency over the uniform residual, the window spanning every sample.
 std::complex<double> hann_sum_at(const WindowResidual& residual, double frequency, double* weight)
@@ -79,6 +79,37 @@ Waveform without_lines(const Waveform& wave, const std::vector<SeriesRow>& lines
 double least_line(const FitRequest& request, const FitResult& fit)
 {
     return kLeastLineShare * row_amplitude_at(fit.rows, fundamental_frequency(request, fit));
+}
+
+// The fit again of the samples without the lines that the last fit leaves.
+FitResult fit_along_lines(const Waveform& wave, const FitRequest& request, FitResult fit)
+{
+    std::vector<SeriesRow> lines =
+        find_lines(window_residual(wave, fit, fit.rows), fit.f0, least_line(request, fit));
+    if (lines.empty()) return fit;
+    for (int round = 0; round < kRounds; ++round) {
+        fit = fit_waveform(without_lines(wave, lines, fit.f0), request);
+        std::vector<SeriesRow> found =
+            find_lines(window_residual(wave, fit, fit.rows), fit.f0, least_line(request, fit));
+        // Lines that a better f0 leaves no trace of were the harmonics' leakage.
+        if (found.empty()) return fit_waveform(wave, request);
+        lines = found;
+    }
+    fit = fit_waveform(without_lines(wave, lines, fit.f0), request);
+    fit.lines = lines;
+    if (request.interharmonics) {
+        fit.rows.insert(fit.rows.end(), lines.begin(), lines.end());
+        std::stable_sort(
+            fit.rows.begin(), fit.rows.end(),
+            [](const SeriesRow& a, const SeriesRow& b) { return a.frequency < b.frequency; });
+    }
+    // The residual and the peak of the samples as they are, against the rows written.
+    const WindowResidual written = window_residual(wave, fit, fit.rows);
+    double sum = 0.0;
+    for (const double r : written.at) sum += r * r;
+    fit.residual_rms = std::sqrt(sum / static_cast<double>(written.at.size()));
+    fit.peak = written.peak;
+    return fit;
 }
 }  // namespace
 
@@ -201,35 +232,17 @@ std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0, dou
 
 FitResult fit_clear_of_lines(const Waveform& wave, const FitRequest& request)
 {
+    std::optional<double> record_f0;
+    double resolution = 0.0;
+    if (request.f0) record_f0 = record_fundamental(wave, request, &resolution);
     FitResult fit = fit_waveform(wave, request);
+    fit.record_f0 = record_f0;
+    fit.record_f0_resolution = resolution;
     // Against an f0 the record contradicts, every harmonic leaves lines beside it: the
     // fit is kept as asked for (the findings say why it does not fit).
-    double resolved = 0.0;
-    if (request.f0 && contradicting_f0(wave, request, fit.f0, &resolved)) return fit;
-    std::vector<SeriesRow> lines =
-        find_lines(window_residual(wave, fit, fit.rows), fit.f0, least_line(request, fit));
-    if (lines.empty()) return fit;
-    for (int round = 0; round < kRounds; ++round) {
-        fit = fit_waveform(without_lines(wave, lines, fit.f0), request);
-        std::vector<SeriesRow> found =
-            find_lines(window_residual(wave, fit, fit.rows), fit.f0, least_line(request, fit));
-        // Lines that a better f0 leaves no trace of were the harmonics' leakage.
-        if (found.empty()) return fit_waveform(wave, request);
-        lines = found;
-    }
-    fit = fit_waveform(without_lines(wave, lines, fit.f0), request);
-    fit.lines = lines;
-    if (request.interharmonics) {
-        fit.rows.insert(fit.rows.end(), lines.begin(), lines.end());
-        std::stable_sort(
-            fit.rows.begin(), fit.rows.end(),
-            [](const SeriesRow& a, const SeriesRow& b) { return a.frequency < b.frequency; });
-    }
-    // The residual and the peak of the samples as they are, against the rows written.
-    const WindowResidual written = window_residual(wave, fit, fit.rows);
-    double sum = 0.0;
-    for (const double r : written.at) sum += r * r;
-    fit.residual_rms = std::sqrt(sum / static_cast<double>(written.at.size()));
-    fit.peak = written.peak;
+    if (f0_contradicted(fit)) return fit;
+    fit = fit_along_lines(wave, request, fit);
+    fit.record_f0 = record_f0;
+    fit.record_f0_resolution = resolution;
     return fit;
 }
