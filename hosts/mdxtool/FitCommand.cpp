@@ -102,6 +102,7 @@ void print_result(const std::string& input, const Waveform& wave, const FitReque
         std::printf("THD: none (no fundamental row)\n");
     }
 }
+
 // Warnings to stderr; an error, or with --strict any warning, as the fit's failure.
 void report_findings(const std::vector<FitFinding>& findings, bool strict)
 {
