@@ -3,8 +3,10 @@
 #include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/Commands.h"
+#include "hosts/mdxtool/FitDiagnostics.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicFit.h"
+#include "hosts/mdxtool/InterharmonicSearch.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 #include "hosts/mdxtool/Waveform.h"
@@ -35,6 +37,14 @@ Options:
   --periods N          fit the last N whole periods (default: every whole period)
   --from T, --to T     leave out the samples before T and after T (a start-up transient)
   --format FORMAT      text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
+  --max-residual FRACTION
+                       warn when the residual RMS is above this share of the peak
+                       (default 0.001)
+  --interharmonics     write the lines at no harmonic of f0 (sub- and interharmonics)
+                       as rows too
+  --fundamental HZ     the harmonic of f0 that THD and the lines' percentages are taken
+                       against (default f0)
+  --strict             any warning fails the fit: exit status 1, nothing written
   -h, --help           this text
   --version            the program's version
 
@@ -45,12 +55,21 @@ Samples that are not uniform in time are carried by a cubic spline onto a unifor
 whole periods. Prints f0, the rows written, the residual RMS of the series against the
 samples, and the THD.
 
-Exit status: 0 written, 1 no fit possible or OUT not written, 2 usage error or a waveform
-that cannot be read.
+Warnings (stderr, "harmonode-mdx: warning: ...", with the figures) say when the rows do
+not describe the samples: a residual RMS above --max-residual of the peak; a given --f0
+that the record's own estimate differs from by more than the record resolves; harmonics
+above the last row holding more than 1e-6 of the energy (with the --harmonics that would
+hold all but 1e-6 of it); lines at no harmonic of f0 above 0.1 % of the fundamental
+(listed with frequency and amplitude; f0 and the harmonics are fitted without them); an
+f0 that is a sub-harmonic of the largest line. A record whose series has no line clearly
+above the rest of its spectrum (noise) is no periodic signal: an error.
+
+Exit status: 0 written, 1 no fit possible, a warning with --strict, or OUT not written,
+2 usage error or a waveform that cannot be read.
 )";
 
-void print_result(const std::string& input, const Waveform& wave, const FitResult& fit,
-                  const MdxWriteResult& written)
+void print_result(const std::string& input, const Waveform& wave, const FitRequest& request,
+                  const FitResult& fit, const MdxWriteResult& written)
 {
     std::printf("%s: %zu samples of %s, %s\n", input.c_str(), wave.time.size(),
                 wave.value_name.c_str(), fit.uniform ? "uniform" : "not uniform in time");
@@ -61,19 +80,41 @@ void print_result(const std::string& input, const Waveform& wave, const FitResul
     std::printf("window %zu periods from %s to %s (%zu samples): %s\n", fit.periods,
                 brief_text(fit.window_begin, 10).c_str(), brief_text(fit.window_end, 10).c_str(),
                 fit.samples, fit_method_text(fit.method));
-    std::size_t harmonic_rows = fit.rows.size();
+    const std::size_t lines = request.interharmonics ? fit.lines.size() : 0;
+    std::size_t harmonic_rows = fit.rows.size() - lines;
     const bool dc = !fit.rows.empty() && fit.rows.front().frequency == 0.0;
     if (dc) --harmonic_rows;
-    std::printf("rows %zu (%s%zu harmonics)", fit.rows.size(), dc ? "DC and " : "", harmonic_rows);
+    std::printf("rows %zu (%s%zu harmonics", fit.rows.size(), dc ? "DC and " : "", harmonic_rows);
+    if (lines > 0) std::printf(" and %zu line%s between them", lines, lines == 1 ? "" : "s");
+    std::printf(")");
     print_files_written(written);
     std::printf("residual RMS %s (%s of the peak %s)\n", brief_text(fit.residual_rms).c_str(),
                 brief_text(fit.peak > 0.0 ? fit.residual_rms / fit.peak : 0.0, 3).c_str(),
                 brief_text(fit.peak).c_str());
-    const std::optional<double> thd = total_harmonic_distortion(fit.rows, fit.f0);
-    if (thd) {
+    const double fundamental = fundamental_frequency(request, fit);
+    const std::optional<double> thd = total_harmonic_distortion(fit.rows, fundamental);
+    if (thd && request.fundamental) {
+        std::printf("THD %s %% of the line at %s Hz\n", brief_text(100.0 * *thd).c_str(),
+                    brief_text(fundamental, 12).c_str());
+    } else if (thd) {
         std::printf("THD %s %%\n", brief_text(100.0 * *thd).c_str());
     } else {
         std::printf("THD: none (no fundamental row)\n");
+    }
+}
+
+// Warnings to stderr; an error, or with --strict any warning, as the fit's failure.
+void report_findings(const std::vector<FitFinding>& findings, bool strict)
+{
+    std::size_t warnings = 0;
+    for (const FitFinding& finding : findings) {
+        if (finding.error) throw run_failure(finding.text);
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", finding.text.c_str());
+        ++warnings;
+    }
+    if (strict && warnings > 0) {
+        throw run_failure(std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s") +
+                          " with --strict: nothing written");
     }
 }
 }  // namespace
@@ -89,7 +130,11 @@ int run_fit_command(const CommandArguments& arguments)
                             {"--periods", OptionForm::kWithValue},
                             {"--from", OptionForm::kWithValue},
                             {"--to", OptionForm::kWithValue},
-                            {"--format", OptionForm::kWithValue}},
+                            {"--format", OptionForm::kWithValue},
+                            {"--max-residual", OptionForm::kWithValue},
+                            {"--interharmonics", OptionForm::kFlag},
+                            {"--fundamental", OptionForm::kWithValue},
+                            {"--strict", OptionForm::kFlag}},
                            arguments);
     if (const std::optional<int> answered = answer_help_or_version(line, kFitHelp)) {
         return *answered;
@@ -104,6 +149,9 @@ int run_fit_command(const CommandArguments& arguments)
     request.periods = line.count("--periods", kMostCount);
     request.from = line.finite_number("--from");
     request.to = line.finite_number("--to");
+    request.max_residual = line.positive_number("--max-residual").value_or(request.max_residual);
+    request.fundamental = line.positive_number("--fundamental");
+    request.interharmonics = line.flag("--interharmonics");
     line.refuse_together("--harmonics", "--energy");
     if (request.energy && *request.energy > 1.0) {
         throw line.usage("--energy needs a number above 0 and at most 1, not \"" +
@@ -115,11 +163,13 @@ int run_fit_command(const CommandArguments& arguments)
     const Waveform wave = read_waveform_file(input, line.text("--column").value_or(""));
     FitResult fit;
     try {
-        fit = fit_waveform(wave, request);
+        fit = fit_clear_of_lines(wave, request);
+        fundamental_frequency(request, fit);
+        report_findings(diagnose_fit(wave, request, fit), line.flag("--strict"));
     } catch (const HostError& error) {
         throw HostError(error.status(), input + ": " + error.what());
     }
     const MdxWriteResult written = write_mdx(output, fit.rows, format);
-    print_result(input, wave, fit, written);
+    print_result(input, wave, request, fit, written);
     return kExitDone;
 }

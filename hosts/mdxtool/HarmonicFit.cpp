@@ -234,7 +234,8 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     // The window: whole periods at the end of the record.
     const double duration =
         result.uniform ? static_cast<double>(n) * step : time[last] - time[first];
-    const double whole = std::floor(duration * f0 * (1.0 + 1e-12));
+    // Within the estimate's accuracy of a whole number of periods counts as whole.
+    const double whole = std::floor(duration * f0 * (1.0 + 1e-9));
     if (whole < 1.0) {
         throw run_failure("the samples span " + brief_text(duration * f0, 10) +
                           " periods of f0 = " + brief_text(f0, 10) +

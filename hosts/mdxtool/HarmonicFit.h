@@ -28,6 +28,11 @@ struct FitRequest {
     std::optional<std::size_t> periods;    // the window; default every whole period
     std::optional<double> from;            // samples before this time are left out
     std::optional<double> to;              // samples after this time are left out
+    // What the fit's findings (FitDiagnostics.h) and its lines between the harmonics
+    // (InterharmonicSearch.h) take.
+    double max_residual = 1e-3;         // the residual RMS a clean fit keeps below, of the peak
+    std::optional<double> fundamental;  // Hz: THD against this harmonic; default f0
+    bool interharmonics = false;        // the lines between the harmonics written as rows too
 };
 
 // The default number of harmonics, or all below the Nyquist frequency when fewer.
@@ -49,6 +54,13 @@ struct FitResult {
     std::vector<SeriesRow> rows;          // the DC row first (when there is DC), then by frequency
     double residual_rms = 0.0;            // of the rows against the window's samples
     double peak = 0.0;                    // largest |sample| in the window
+    // Lines at no harmonic of f0 (sub- and interharmonics), by InterharmonicSearch.h: also
+    // in rows when the request wants them written.
+    std::vector<SeriesRow> lines;
+    // With a given f0, by InterharmonicSearch.h: the record's own estimate (none when it has
+    // none) and the difference from it that the record resolves (FitDiagnostics.h).
+    std::optional<double> record_f0;
+    double record_f0_resolution = 0.0;
 };
 
 // Throws HostError: kExitUsage for a request the waveform can not meet (more harmonics than

@@ -1,0 +1,47 @@
+// What a fit says about itself when its rows do not describe the samples: each finding a
+// line for stderr with the figures, for one channel's waveform, request and result.
+//
+// - the residual RMS above request.max_residual of the peak;
+// - a given --f0 that the record's own estimate differs from by more than the record
+//   resolves (ten times the estimate's standard error from the residual, or 1e-8 of f0);
+// - energy of harmonics above the last row written, above 1e-6 of the series' energy and
+//   clear of the noise: the --harmonics that would hold all but 1e-6 of it;
+// - lines at no harmonic of f0 (FitResult::lines), with frequency and amplitude;
+// - an f0 below the largest line (a sub-harmonic), when no --fundamental says which line
+//   THD is taken against;
+// - no periodic signal: no row of the series clearly above the rest of the spectrum (30
+//   times the median magnitude of what the rows leave), an error rather than a warning.
+#ifndef HARMONODE_HOSTS_MDXTOOL_FITDIAGNOSTICS_H
+#define HARMONODE_HOSTS_MDXTOOL_FITDIAGNOSTICS_H
+
+#include "hosts/mdxtool/HarmonicFit.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct FitFinding {
+    bool error = false;  // the fit is refused (no periodic signal), not only warned about
+    std::string text;    // without the program's prefix
+};
+
+std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& request,
+                                     const FitResult& fit);
+
+// The record's own estimate of f0, found as when none is given (none when it has none),
+// and in resolution the difference from it that the record resolves.
+std::optional<double> record_fundamental(const Waveform& wave, const FitRequest& request,
+                                         double* resolution);
+
+// A given f0 that the record's own estimate (FitResult::record_f0) contradicts.
+bool f0_contradicted(const FitResult& fit);
+
+// The harmonic of f0 that THD and the percentages are taken against: request.fundamental
+// (the nearest multiple h f0, h >= 1), or f0. Throws HostError (kExitUsage) for a
+// --fundamental that lies 1% of f0 or more from every harmonic row.
+double fundamental_frequency(const FitRequest& request, const FitResult& fit);
+
+// The amplitude of the row within a millionth of frequency, or 0.
+double row_amplitude_at(const std::vector<SeriesRow>& rows, double frequency);
+
+#endif

@@ -1,0 +1,61 @@
+// Lines of a waveform at no harmonic of f0: sub-harmonics (a 25 Hz component of a 50 Hz
+// record) and interharmonics (a drive's 37 Hz). They are looked for in what a fit's rows
+// leave of the samples over its window, by a Hann-windowed FFT: the largest peak away from
+// every harmonic, its frequency refined to where the Hann sum at it is largest, taken off,
+// and again. A fit of the samples with the lines taken off estimates f0 and the harmonics
+// without the lines' bias (their leakage into the Hann sums and the FFT's bins).
+#ifndef HARMONODE_HOSTS_MDXTOOL_INTERHARMONICSEARCH_H
+#define HARMONODE_HOSTS_MDXTOOL_INTERHARMONICSEARCH_H
+
+#include "hosts/mdxtool/HarmonicFit.h"
+
+#include <complex>
+#include <cstddef>
+#include <vector>
+
+// What rows leave of the samples in a fit's window: at the samples' own times (at), and
+// carried onto a uniform grid for the spectrum (uniform, the samples themselves when they
+// are uniform).
+struct WindowResidual {
+    std::size_t first = 0, last = 0;  // the window's samples in the waveform
+    std::vector<double> at;           // value - e(time) for each of them
+    std::vector<double> uniform;
+    double start = 0.0;  // time of uniform[0]
+    double step = 0.0;
+    double peak = 0.0;  // largest |value| in the window
+};
+
+WindowResidual window_residual(const Waveform& wave, const FitResult& fit,
+                               const std::vector<SeriesRow>& rows);
+
+// The FFT of uniform samples under the Hann window sin^2(pi (i + 1/2) / n): a line of
+// amplitude A at a bin has magnitude A weight / 2 there, and power A^2/2 adds
+// (2 / (n square_weight)) |X_k|^2 over its main lobe.
+struct HannSpectrum {
+    std::vector<std::complex<double>> bins;  // k = 0 .. n/2
+    double weight = 0.0;                     // sum of w
+    double square_weight = 0.0;              // sum of w^2
+};
+HannSpectrum hann_spectrum(const std::vector<double>& uniform);
+// The median of the amplitudes 2 |X_k| / weight: the level of the noise under the lines.
+double median_amplitude(const HannSpectrum& spectrum);
+
+// A line is taken when it reaches least_amplitude and stands out of the residual's noise
+// (ten times the median of the spectrum's magnitudes); none closer to a harmonic of f0 than
+// the Hann window resolves (2.5 bins), at most kMostLines, by frequency.
+inline constexpr std::size_t kMostLines = 16;
+std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0,
+                                  double least_amplitude);
+
+// A line between the harmonics is listed from this share of the fundamental's amplitude.
+inline constexpr double kLeastLineShare = 1e-3;
+
+// fit_waveform, and when its residual holds lines above kLeastLineShare of the fundamental,
+// the fit again of the samples without them (a few rounds, each line set from what the
+// last fit leaves): the result's lines, in its rows too with request.interharmonics, its
+// residual that of the rows written against the samples as they are. A given f0 that the
+// record contradicts (FitDiagnostics.h) is fitted as it is, without lines. Throws as
+// fit_waveform does.
+FitResult fit_clear_of_lines(const Waveform& wave, const FitRequest& request);
+
+#endif

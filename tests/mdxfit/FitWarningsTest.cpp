@@ -1,0 +1,233 @@
+// harmonode-mdx fit saying when it does not fit: each way of being misled (a wrong --f0,
+// noise, a line between the harmonics, too few harmonics, a sub-harmonic taken for the
+// fundamental) run through the built program on a waveform the test writes, with the
+// warning's figures on stderr, --strict failing with nothing written, and clean fits
+// silent.
+#include "tests/mdxfit/MdxProgram.h"
+#include "tests/sim/RunProgram.h"
+#include "tests/support/FileText.h"
+#include "tests/support/RequireTool.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// A mains-like voltage: harmonics 1..15 of f0, the 5th at 5 %, falling above it.
+double mains(double f0, double t)
+{
+    double v = 0.0;
+    for (int h = 1; h <= 15; ++h) {
+        const double amplitude = h == 1 ? 1.0 : 0.05 * (1.0 + h % 3) / h;
+        v += amplitude * std::sin(kTwoPi * h * f0 * t + 0.3 * h);
+    }
+    return v;
+}
+
+double white_noise(double t)
+{
+    static std::mt19937 generator(5);
+    static std::normal_distribution<double> normal;
+    (void)t;
+    return normal(generator);
+}
+
+struct Record {
+    std::function<double(double)> value;
+    std::size_t samples = 4000;
+    double rate = 10000.0;  // samples per second
+};
+
+std::string csv_of(const Record& record)
+{
+    std::string text = "time,v\n";
+    char line[80];
+    for (std::size_t n = 0; n < record.samples; ++n) {
+        const double t = static_cast<double>(n) / record.rate;
+        std::snprintf(line, sizeof line, "%.17g,%.17g\n", t, record.value(t));
+        text += line;
+    }
+    return text;
+}
+
+struct MisleadingCase {
+    const char* name;
+    Record record;
+    std::vector<std::string> options;
+    int status;
+    std::vector<std::string> warned;   // each on stderr (empty: stderr stays empty)
+    std::vector<std::string> printed;  // each on stdout
+    double f0 = 0.0;                   // the f0 printed within 1e-7 relatively (0: any)
+    double written_line = 0.0;         // a row at this frequency in the file written (0: none)
+};
+
+class FitWarnings : public testing::TestWithParam<MisleadingCase> {};
+
+// The number after "f0 " on stdout.
+double printed_f0(const std::string& out)
+{
+    const std::size_t at = out.find("\nf0 ");
+    return at == std::string::npos ? 0.0 : std::strtod(out.c_str() + at + 4, nullptr);
+}
+
+TEST_P(FitWarnings, SaysWhatMisleadsWithItsFigures)
+{
+    if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
+    const MisleadingCase& c = GetParam();
+    const TempDir dir;
+    const std::string input = dir.write("wave.csv", csv_of(c.record));
+    const std::string out = (dir.path() / "wave.mdx").string();
+    std::vector<std::string> arguments = {mdx_program(), "fit", input, "-o", out};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ProgramResult run = run_program_of_test(arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.warned.empty()) {
+        EXPECT_EQ(run.err, "");
+    }
+    for (const std::string& text : c.warned) {
+        EXPECT_NE(run.err.find(text), std::string::npos) << "no \"" << text << "\" in\n" << run.err;
+    }
+    for (const std::string& text : c.printed) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << "no \"" << text << "\" in\n" << run.out;
+    }
+    if (c.status != 0) {
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(out));
+        return;
+    }
+    if (c.f0 > 0.0) {
+        EXPECT_NEAR(printed_f0(run.out), c.f0, 1e-7 * c.f0) << run.out;
+    }
+    // The rows are harmonics of the f0 printed, but for a line asked to be written.
+    const double f0 = printed_f0(run.out);
+    bool line_written = false;
+    for (const SeriesRow& row : text_mdx_rows(file_text(out))) {
+        const double h = std::round(row.frequency / f0);
+        if (std::fabs(row.frequency - h * f0) < 1e-6 * f0) continue;
+        line_written = true;
+        EXPECT_NEAR(row.frequency, c.written_line, 1e-3);
+    }
+    EXPECT_EQ(line_written, c.written_line > 0.0);
+}
+
+const Record kMains{[](double t) { return mains(50.0, t); }};
+const Record kSlowMains{[](double t) { return mains(49.873, t); }};
+const Record kInterharmonic{
+    [](double t) { return mains(50.0, t) + 0.02 * std::sin(kTwoPi * 37.0 * t + 1.0); }};
+const Record kSquare{[](double t) { return std::sin(kTwoPi * 50.0 * t + 0.1) >= 0.0 ? 1.0 : -1.0; },
+                     20000, 100000.0};
+const Record kHalfFrequency{
+    [](double t) { return std::sin(kTwoPi * 50.0 * t) + 0.05 * std::sin(kTwoPi * 25.0 * t); }};
+
+INSTANTIATE_TEST_SUITE_P(
+    Misleading, FitWarnings,
+    testing::Values(
+        MisleadingCase{"CleanFitIsSilent", kMains, {}, 0, {}, {"THD 9.2"}, 50.0},
+        MisleadingCase{"CleanFitPassesStrict", kMains, {"--f0", "50", "--strict"}, 0, {}, {}},
+        MisleadingCase{"GivenF0TheRecordContradicts",
+                       kSlowMains,
+                       {"--f0", "50"},
+                       0,
+                       {"harmonode-mdx: warning: the residual RMS",
+                        "--f0 50 Hz is not the record's fundamental: its own estimate is 49.873"},
+                       {"f0 50 Hz (given)"}},
+        MisleadingCase{
+            "GivenF0BelowTheRecords",
+            kMains,
+            {"--f0", "49"},
+            0,
+            {"of the peak", "--f0 49 Hz is not the record's fundamental", " 50 Hz, 1 Hz away"},
+            {}},
+        MisleadingCase{
+            "StrictFailsWithNothingWritten",
+            kSlowMains,
+            {"--f0", "50", "--strict"},
+            1,
+            {"harmonode-mdx: warning: --f0 50", "2 warnings with --strict: nothing written"},
+            {}},
+        MisleadingCase{"ALargerMaxResidualQuietsTheResidual",
+                       kSquare,
+                       {"--max-residual", "0.1", "--harmonics", "999"},
+                       0,
+                       {},
+                       {"residual RMS"}},
+        MisleadingCase{"WhiteNoiseIsNoPeriodicSignal",
+                       Record{white_noise},
+                       {},
+                       1,
+                       {"no periodic signal", "not clearly above the rest of the spectrum"},
+                       {}},
+        MisleadingCase{"WhiteNoiseAtAGivenF0",
+                       Record{white_noise},
+                       {"--f0", "50"},
+                       1,
+                       {"no periodic signal"},
+                       {}},
+        MisleadingCase{
+            "SmallSubharmonicListed",
+            Record{[](double time) {
+                return mains(50.0, time) + 0.005 * std::sin(kTwoPi * 25.0 * time);
+            }},
+            {},
+            0,
+            {"1 line at no harmonic of f0 = ", "(1 sub-harmonic)", " 25.000", " Hz 0.005 (0.5 %)"},
+            {},
+            50.0},
+        MisleadingCase{
+            "InterharmonicListedAndF0Unbiased",
+            kInterharmonic,
+            {},
+            0,
+            {"37 Hz 0.02 (2 %); --interharmonics writes them as rows", "the residual RMS"},
+            {},
+            50.0},
+        MisleadingCase{"InterharmonicWrittenAsARow",
+                       kInterharmonic,
+                       {"--interharmonics"},
+                       0,
+                       {"37 Hz 0.02 (2 %); written as rows"},
+                       {"rows 51 (50 harmonics and 1 line between them)"},
+                       50.0,
+                       37.0},
+        MisleadingCase{"TooFewHarmonicsForASquareWave",
+                       kSquare,
+                       {},
+                       0,
+                       {"harmonics above the last row (the 50th) hold 0.008",
+                        "--harmonics 999 would hold all but 1e-06 of it"},
+                       {}},
+        MisleadingCase{"SubharmonicTakenForTheFundamental",
+                       kHalfFrequency,
+                       {},
+                       0,
+                       {"f0 25 Hz is a sub-harmonic of the largest line, its 2nd harmonic at 50 Hz",
+                        "--fundamental 50"},
+                       {"THD 2000 %"}},
+        MisleadingCase{"FundamentalGivenTakesTHDAgainstIt",
+                       kHalfFrequency,
+                       {"--fundamental", "50"},
+                       0,
+                       {},
+                       {"of the line at 50 Hz"}},
+        MisleadingCase{"FundamentalAtNoHarmonic",
+                       kHalfFrequency,
+                       {"--fundamental", "37"},
+                       2,
+                       {"--fundamental 37 Hz: no row at a harmonic of f0 = 25 Hz"},
+                       {}}),
+    [](const testing::TestParamInfo<MisleadingCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
+
+}  // namespace
