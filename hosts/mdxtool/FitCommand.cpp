@@ -2,6 +2,7 @@
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/mdxtool/ChannelFiles.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicFit.h"
@@ -10,6 +11,7 @@
 #include "hosts/mdxtool/Waveform.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 // The most harmonics or periods a fit is asked for.
@@ -21,12 +23,22 @@ e(t) = c + sum A sin(2 pi h f0 t + phi) over the waveform's own time axis, the D
 
 WAVEFORM is a text table (an oscilloscope's CSV export with header lines before the
 numbers, a harmonode-sim or harmonode-spice CSV, ngspice's wrdata output: a time column
-and value columns separated by commas, semicolons or blanks) or a WAV file.
+and value columns separated by commas, semicolons or blanks) or a WAV file. Columns of
+text (a channel label, a timestamp) are skipped; the time is the first column of numbers.
+Numbers with decimal commas are read in tables separated by semicolons, blanks or tabs
+("0,0001;10,2"): the first point or comma in the numbers decides; a comma-separated line
+keeps the comma as separator ("1,500" is 1 and 500).
 
 Options:
   -o OUT               the MDX file to write (written whole or not at all)
   --column NAME|N      the value column: its header name, or N counted from 1 with the
-                       time as column 1 (default 2); for a WAV file the channel (default 1)
+                       time as column 1 (default 2, text columns counted too); for a WAV
+                       file the channel (default 1). Given more than once: several
+                       channels, each written to OUT-<channel>.mdx (below)
+  --all-columns        every value column (every channel of a WAV file), each written to
+                       OUT-<channel>.mdx
+  --decimal-comma      the numbers' decimal mark is a comma, never a separator ("1,500"
+                       is 1.5)
   --f0 HZ              the fundamental frequency (default: estimated from the samples and
                        refined beyond the FFT's bin)
   --harmonics N        harmonics 1 to N (default 50, or all below the Nyquist frequency)
@@ -45,19 +57,48 @@ Samples that are not uniform in time are carried by a cubic spline onto a unifor
 whole periods. Prints f0, the rows written, the residual RMS of the series against the
 samples, and the THD.
 
+Several channels (--column twice or more, --all-columns) share one f0: --f0, or the one
+estimated from the first channel chosen, printed once; then a block for each channel
+with its file. The file of a channel is OUT with the channel's name before its extension
+(-o run.mdx: run-U1.mdx; .mdk for a pair; .mdx appended when OUT has none), the name
+made safe for a file name: letters, digits, '-', '_' and '.' are kept, any other
+character becomes '_', and it is cut to 64 characters. Every channel is fitted before
+any file is written.
+
 Exit status: 0 written, 1 no fit possible or OUT not written, 2 usage error or a waveform
 that cannot be read.
 )";
 
-void print_result(const std::string& input, const Waveform& wave, const FitResult& fit,
+// A channel's fit, and what its printout says of the samples.
+struct ChannelFit {
+    std::string name;
+    std::size_t samples = 0;
+    FitResult fit;
+};
+
+// "f0 50 Hz (estimated)"; for several channels "f0 50 Hz (estimated from U1), common to
+// the 3 channels".
+void print_f0(const FitResult& fit, const std::string& channel = "", std::size_t channels = 1)
+{
+    const std::string from = channel.empty() ? "" : " from " + channel;
+    const std::string why = !fit.f0_estimated ? "given"
+                            : fit.f0_refined  ? "estimated" + from
+                            : channel.empty()
+                                ? "estimated from the FFT alone: fewer than 4 periods"
+                                : "estimated" + from + " by the FFT alone: fewer than 4 periods";
+    std::printf("f0 %s Hz (%s)", brief_text(fit.f0, 12).c_str(), why.c_str());
+    if (channels > 1) std::printf(", common to the %zu channels", channels);
+    std::printf("\n");
+}
+
+// The block of one channel: the f0 line only for a fit of one channel.
+void print_result(const std::string& input, const ChannelFit& channel, bool with_f0,
                   const MdxWriteResult& written)
 {
-    std::printf("%s: %zu samples of %s, %s\n", input.c_str(), wave.time.size(),
-                wave.value_name.c_str(), fit.uniform ? "uniform" : "not uniform in time");
-    std::printf("f0 %s Hz (%s)\n", brief_text(fit.f0, 12).c_str(),
-                !fit.f0_estimated ? "given"
-                : fit.f0_refined  ? "estimated"
-                                  : "estimated from the FFT alone: fewer than 4 periods");
+    const FitResult& fit = channel.fit;
+    std::printf("%s: %zu samples of %s, %s\n", input.c_str(), channel.samples, channel.name.c_str(),
+                fit.uniform ? "uniform" : "not uniform in time");
+    if (with_f0) print_f0(fit);
     std::printf("window %zu periods from %s to %s (%zu samples): %s\n", fit.periods,
                 brief_text(fit.window_begin, 10).c_str(), brief_text(fit.window_end, 10).c_str(),
                 fit.samples, fit_method_text(fit.method));
@@ -76,13 +117,40 @@ void print_result(const std::string& input, const Waveform& wave, const FitResul
         std::printf("THD: none (no fundamental row)\n");
     }
 }
+
+// The fit of one channel; a message about it names the input.
+ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest& request)
+{
+    ChannelFit channel{wave.value_name, wave.time.size(), {}};
+    try {
+        channel.fit = fit_waveform(wave, request);
+    } catch (const HostError& error) {
+        throw HostError(error.status(), input + ": " + error.what());
+    }
+    return channel;
+}
+
+// The --column values, none of them twice.
+std::vector<std::string> chosen_columns(const CommandLine& line)
+{
+    const std::vector<std::string> columns = line.values("--column");
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        for (std::size_t j = 0; j < k; ++j) {
+            if (columns[j] == columns[k])
+                throw line.usage("--column " + columns[k] + " is given twice");
+        }
+    }
+    return columns;
+}
 }  // namespace
 
 int run_fit_command(const CommandArguments& arguments)
 {
     const CommandLine line({"harmonode-mdx", "fit"},
                            {{"-o", OptionForm::kWithValue},
-                            {"--column", OptionForm::kWithValue},
+                            {"--column", OptionForm::kWithValue, true},
+                            {"--all-columns", OptionForm::kFlag},
+                            {"--decimal-comma", OptionForm::kFlag},
                             {"--f0", OptionForm::kWithValue},
                             {"--harmonics", OptionForm::kWithValue},
                             {"--energy", OptionForm::kWithValue},
@@ -112,14 +180,27 @@ int run_fit_command(const CommandArguments& arguments)
     if (request.from && request.to && !(*request.from < *request.to)) {
         throw line.usage("--from must be before --to");
     }
-    const Waveform wave = read_waveform_file(input, line.text("--column").value_or(""));
-    FitResult fit;
-    try {
-        fit = fit_waveform(wave, request);
-    } catch (const HostError& error) {
-        throw HostError(error.status(), input + ": " + error.what());
+    line.refuse_together("--column", "--all-columns");
+    const ChannelChoice choice{chosen_columns(line), line.flag("--all-columns"),
+                               line.flag("--decimal-comma")};
+    MultiChannelWaveform waves = read_waveform_channels(input, choice);
+    const bool several = choice.all || waves.channels.size() > 1;
+    std::vector<std::string> names;
+    for (const WaveformChannel& channel : waves.channels) names.push_back(channel.name);
+    const std::vector<std::string> outputs =
+        several ? channel_files(output, format, names, input) : std::vector<std::string>{output};
+    // The first channel's f0 is every channel's.
+    std::vector<ChannelFit> fits;
+    for (std::size_t c = 0; c < waves.channels.size(); ++c) {
+        fits.push_back(fit_channel(input, take_channel(waves, c), request));
+        if (c == 0 && !request.f0) request.f0 = fits[0].fit.f0;
     }
-    const MdxWriteResult written = write_mdx(output, fit.rows, format);
-    print_result(input, wave, fit, written);
+    if (several) {
+        print_f0(fits[0].fit, fits[0].name, fits.size());
+    }
+    for (std::size_t c = 0; c < fits.size(); ++c) {
+        const MdxWriteResult written = write_mdx(outputs[c], fits[c].fit.rows, format);
+        print_result(input, fits[c], !several, written);
+    }
     return kExitDone;
 }

@@ -32,6 +32,9 @@ Options:
   --radians          phases in radians
   --cosine           phases against cosine (the file's phase against sine is 90 degrees
                      more); by default against sine
+  --decimal-comma    the numbers' decimal mark is a comma, never a separator ("1,500"
+                     is 1.5); without it decimal commas are found in tables separated by
+                     semicolons or blanks ("3;5,5;-30"), and text columns are skipped
   --format FORMAT    text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
   -h, --help         this text
   --version          the program's version
@@ -56,7 +59,8 @@ int run_from_table_command(const CommandArguments& arguments)
                             {"--percent", OptionForm::kFlag},
                             {"--degrees", OptionForm::kFlag},
                             {"--radians", OptionForm::kFlag},
-                            {"--cosine", OptionForm::kFlag}},
+                            {"--cosine", OptionForm::kFlag},
+                            {"--decimal-comma", OptionForm::kFlag}},
                            arguments);
     if (const std::optional<int> answered = answer_help_or_version(line, kFromTableHelp)) {
         return *answered;
@@ -72,6 +76,7 @@ int run_from_table_command(const CommandArguments& arguments)
     request.percent = line.flag("--percent");
     request.radians = line.flag("--radians");
     request.cosine = line.flag("--cosine");
+    request.decimal_comma = line.flag("--decimal-comma");
     // A table of harmonics has tens or thousands of rows, never millions.
     const InputFile file(input, {"a table of harmonics", 64 * kMebibyte});
     const TableResult table = read_harmonic_table(file.bytes(), input, request);
