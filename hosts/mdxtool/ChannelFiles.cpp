@@ -37,8 +37,8 @@ std::vector<std::string> channel_files(const std::string& output, MdxFormat form
     const bool pair = format == MdxFormat::pair;
     std::string stem = output;
     std::string extension = pair ? "" : ".mdx";
-    for (const std::string& known : pair ? std::vector<std::string>{".mdk", ".mda"}
-                                        : std::vector<std::string>{".mdx"}) {
+    for (const std::string& known :
+         pair ? std::vector<std::string>{".mdk", ".mda"} : std::vector<std::string>{".mdx"}) {
         if (ends_with(output, known)) {
             stem = output.substr(0, output.size() - known.size());
             extension = output.substr(stem.size());

@@ -442,11 +442,17 @@ constexpr std::size_t kShapeLines = 2;
 bool begins_text_columns(const LineReading& reading, std::string_view text, std::size_t at)
 {
     if (reading.numbers < 2 || reading.numbers == reading.fields.size()) return false;
+    const bool open_mark =
+        reading.layout.separator != Separator::comma && reading.layout.mark == '.';
     for (const std::string_view line : lines_after(text, at, kShapeLines)) {
         const LineReading next = read_line(line, reading.layout.separator, reading.layout.mark);
         if (next.fields.size() != reading.fields.size()) return false;
         for (std::size_t i = 0; i < next.fields.size(); ++i) {
-            if (reading.numeric[i] && !next.numeric[i]) return false;
+            // Decimal commas may begin after a first line without a mark ("CH1;0;10").
+            double value = 0.0;
+            if (reading.numeric[i] && !next.numeric[i] &&
+                !(open_mark && field_number(next.fields[i], &value, ',')))
+                return false;
         }
     }
     return true;
@@ -515,9 +521,13 @@ std::string no_line_of_numbers(const std::string& file_name, std::string_view la
                                std::size_t last_line_number, bool decimal_comma)
 {
     if (last_line_number == 0) return file_name + ": no line of numbers";
+    // On a tie a line with a semicolon is told of as separated by semicolons.
+    const bool semicolon = last_line.find(';') != std::string_view::npos;
     LineReading best;
     for (LineReading& reading : readings_of(last_line, decimal_comma)) {
-        if (best.fields.empty() || reading.numbers > best.numbers) best = std::move(reading);
+        if (best.fields.empty() || reading.numbers > best.numbers ||
+            (reading.numbers == best.numbers && semicolon))
+            best = std::move(reading);
     }
     std::size_t stop = 0;
     while (stop + 1 < best.fields.size() && best.numeric[stop]) ++stop;
