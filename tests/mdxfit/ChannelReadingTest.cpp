@@ -99,7 +99,10 @@ TEST(ChannelFiles, OutputNamedAfterEachChannel)
         std::vector<std::string> files;
     };
     const Case cases[] = {
-        {"out/run.mdx", MdxFormat::text, {"U1", "I 1 [A]"}, {"out/run-U1.mdx", "out/run-I_1__A_.mdx"}},
+        {"out/run.mdx",
+         MdxFormat::text,
+         {"U1", "I 1 [A]"},
+         {"out/run-U1.mdx", "out/run-I_1__A_.mdx"}},
         {"run", MdxFormat::binary8, {"a/b:c", "x.y-z_"}, {"run-a_b_c.mdx", "run-x.y-z_.mdx"}},
         {"run.MDX", MdxFormat::binary4, {"\xC3\xBC"}, {"run-__.MDX"}},
         {"run.mdk", MdxFormat::pair, {"U1"}, {"run-U1.mdk"}},
