@@ -76,12 +76,18 @@ std::vector<std::string_view> split(std::string_view line, Separator separator)
 bool field_number(std::string_view field, double* value, char mark = '.')
 {
     if (field.empty()) return false;
-    std::string copy;
+    // The number's text with a point for the comma: on the stack for any usual number.
+    char short_copy[64];
+    std::string long_copy;
     if (mark == ',') {
         if (field.find('.') != std::string_view::npos) return false;
-        copy.assign(field);
-        std::replace(copy.begin(), copy.end(), ',', '.');
-        field = copy;
+        char* copy = short_copy;
+        if (field.size() > sizeof short_copy) {
+            long_copy.assign(field);
+            copy = long_copy.data();
+        }
+        std::replace_copy(field.begin(), field.end(), copy, ',', '.');
+        field = std::string_view(copy, field.size());
     }
     const char* stop = nullptr;
     const char* end = field.data() + field.size();
@@ -529,6 +535,7 @@ std::string no_line_of_numbers(const std::string& file_name, std::string_view la
             (reading.numbers == best.numbers && semicolon))
             best = std::move(reading);
     }
+    if (best.fields.empty()) return file_name + ": no line of numbers";
     std::size_t stop = 0;
     while (stop + 1 < best.fields.size() && best.numeric[stop]) ++stop;
     return place(file_name, last_line_number) + "no line of numbers: the last line's " +

@@ -98,7 +98,8 @@ TEST_P(MdxChannelFit, EachChannelIntoItsFileWithOneF0)
         EXPECT_NEAR(f0, 50.0, 1e-6);
         for (std::size_t h = 0; h < 3; ++h) {
             const auto [amplitude, phase] = expected.harmonics[h];
-            EXPECT_NEAR(harmonics[h].frequency, static_cast<double>(h + 1) * f0, 1e-9) << expected.file;
+            EXPECT_NEAR(harmonics[h].frequency, static_cast<double>(h + 1) * f0, 1e-9)
+                << expected.file;
             EXPECT_NEAR(harmonics[h].amplitude, amplitude, 1e-6 * 325) << expected.file << h;
             if (amplitude > 0.0) {
                 EXPECT_NEAR(harmonics[h].phase, phase, 1e-6) << expected.file;
@@ -109,25 +110,24 @@ TEST_P(MdxChannelFit, EachChannelIntoItsFileWithOneF0)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, MdxChannelFit,
-    testing::Values(
-        ChannelRun{"ColumnTwice",
-                   {"--column", "U1", "--column", "I 1"},
-                   {kU1, kI1},
-                   "f0 50 Hz (estimated from U1), common to the 2 channels"},
-        ChannelRun{"ColumnsByNumberFromTheSecond",
-                   {"--column", "3", "--column", "2"},
-                   {kI1, kU1},
-                   "f0 50 Hz (estimated from I 1), common to the 2 channels"},
-        // The text column is no channel.
-        ChannelRun{"AllColumns",
-                   {"--all-columns", "--f0", "50"},
-                   {kU1, kI1},
-                   "f0 50 Hz (given), common to the 2 channels"},
-        // One channel: today's output, written to OUT itself.
-        ChannelRun{"OneColumn",
-                   {"--column", "U1"},
-                   {{"run.mdx", kU1.harmonics}},
-                   "f0 50 Hz (estimated)"}),
+    testing::Values(ChannelRun{"ColumnTwice",
+                               {"--column", "U1", "--column", "I 1"},
+                               {kU1, kI1},
+                               "f0 50 Hz (estimated from U1), common to the 2 channels"},
+                    ChannelRun{"ColumnsByNumberFromTheSecond",
+                               {"--column", "3", "--column", "2"},
+                               {kI1, kU1},
+                               "f0 50 Hz (estimated from I 1), common to the 2 channels"},
+                    // The text column is no channel.
+                    ChannelRun{"AllColumns",
+                               {"--all-columns", "--f0", "50"},
+                               {kU1, kI1},
+                               "f0 50 Hz (given), common to the 2 channels"},
+                    // One channel: today's output, written to OUT itself.
+                    ChannelRun{"OneColumn",
+                               {"--column", "U1"},
+                               {{"run.mdx", kU1.harmonics}},
+                               "f0 50 Hz (estimated)"}),
     [](const testing::TestParamInfo<ChannelRun>& case_info) {
         return std::string(case_info.param.name);
     });
@@ -165,7 +165,7 @@ TEST(MdxTableFiles, DecimalCommaExportsAreRead)
         const TempDir dir;
         const std::string input = dir.write("scope.csv", c.text);
         const std::string out = (dir.path() / "scope.mdx").string();
-        std::vector<std::string> arguments = {mdx_program(), "fit", input,         "-o",
+        std::vector<std::string> arguments = {mdx_program(), "fit",         input, "-o",
                                               out,           "--harmonics", "1"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const ProgramResult run = run_program_of_test(arguments);
@@ -188,15 +188,16 @@ TEST(MdxTableFiles, FromTableReadsDecimalCommasAndSkipsText)
     const Case cases[] = {
         {"semicolons", "h;Betrag;Phase\n1;230;0\n3;11,5;-30,0\n", {}},
         {"asked", "h;Betrag;Phase\n1;230;0\n3;11,5;-30\n", {"--decimal-comma"}},
-        {"tabs with a label", "h\tlabel\tmag\tphase\n1\tU1\t230\t0\n3\tU1\t11,5\t-30\n5\tU1\t0,5\t0\n",
+        {"tabs with a label",
+         "h\tlabel\tmag\tphase\n1\tU1\t230\t0\n3\tU1\t11,5\t-30\n5\tU1\t0,5\t0\n",
          {}},
     };
     for (const Case& c : cases) {
         const TempDir dir;
         const std::string input = dir.write("h.csv", c.text);
         const std::string out = (dir.path() / "h.mdx").string();
-        std::vector<std::string> arguments = {mdx_program(), "from-table", input, "-o", out,
-                                              "--f0",        "50"};
+        std::vector<std::string> arguments = {mdx_program(), "from-table", input, "-o",
+                                              out,           "--f0",       "50"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const ProgramResult run = run_program_of_test(arguments);
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
@@ -217,18 +218,22 @@ TEST(MdxTableFiles, RefusedWithTheLineFieldAndWhy)
         const char* message;  // what the one line on stderr holds
     };
     const Case cases[] = {
-        {{"from-table", "IN", "-o", "OUT", "--f0", "50"}, "h;mag;phase\nfirst;second;third\n",
+        {{"from-table", "IN", "-o", "OUT", "--f0", "50"},
+         "h;mag;phase\nfirst;second;third\n",
          ":2: no line of numbers: the last line's field 1 is not a number: 'first', and it has 0 "
          "of the 2 numbers a line beside text columns needs (read as fields separated by "
          "semicolons, decimal points)"},
-        {{"fit", "IN", "-o", "OUT", "--column", "U", "--column", "U"}, "t;U\n0;1\n",
+        {{"fit", "IN", "-o", "OUT", "--column", "U", "--column", "U"},
+         "t;U\n0;1\n",
          "harmonode-mdx: fit: --column U is given twice"},
-        {{"fit", "IN", "-o", "OUT", "--column", "U", "--all-columns"}, "t;U\n0;1\n",
+        {{"fit", "IN", "-o", "OUT", "--column", "U", "--all-columns"},
+         "t;U\n0;1\n",
          "exclude each other"},
         {{"fit", "IN", "-o", "OUT", "--all-columns"},
          "t,U 1,U_1\n0,0,1\n1,1,0\n2,0,-1\n3,-1,0\n4,0,1\n",
          ": channels 'U 1' and 'U_1' both give the file "},
-        {{"fit", "IN", "-o", "OUT"}, "Zeit;U\n0,5;1\n0,75;2\n0.6;2\n1;1\n",
+        {{"fit", "IN", "-o", "OUT"},
+         "Zeit;U\n0,5;1\n0,75;2\n0.6;2\n1;1\n",
          ":4: field 1 is not a number: '0.6' (the decimal mark is a comma, as in '0,5' on line 2)"},
     };
     for (const Case& c : cases) {
