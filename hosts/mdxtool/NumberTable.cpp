@@ -20,7 +20,7 @@ struct Layout {
     Separator separator = Separator::comma;
     char mark = '.';
     std::vector<bool> text;   // by field; empty: no text columns
-    std::string mark_reason;  // how the mark was chosen, for messages ("" a comma table)
+    std::string mark_reason;  // how separator and mark were chosen, for messages
     bool has_text() const { return !text.empty(); }
 };
 
@@ -146,12 +146,12 @@ std::string field_problem(std::string_view field, std::size_t index)
     return which + " is not a number: " + quoted(field);
 }
 
-// Why a field of the lines of numbers is not a number, with the decimal mark assumed when
-// the field holds a point or a comma.
+// Why a field of the lines of numbers is not a number, with the separator and decimal mark
+// assumed when the field holds a point, a comma or a semicolon.
 std::string field_problem(std::string_view field, std::size_t index, const Layout& layout)
 {
     std::string problem = field_problem(field, index);
-    if (!layout.mark_reason.empty() && field.find_first_of(".,") != std::string_view::npos)
+    if (!layout.mark_reason.empty() && field.find_first_of(".,;") != std::string_view::npos)
         problem += " (" + layout.mark_reason + ")";
     return problem;
 }
@@ -603,7 +603,10 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         }
         if (decimal_comma) {
             layout.mark_reason = "--decimal-comma: the decimal mark is a comma";
-        } else if (layout.separator != Separator::comma) {
+        } else if (layout.separator == Separator::comma) {
+            layout.mark_reason = "the separator is a comma, as on line " +
+                                 std::to_string(line_number) + ", the decimal mark a point";
+        } else {
             find_decimal_mark(layout, text.substr(line_begin), line_number - 1);
         }
         for (std::size_t i = 0; i < chosen->fields.size(); ++i) {

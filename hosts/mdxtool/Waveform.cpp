@@ -111,7 +111,10 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
     NumberTable table = read_number_table(text, file_name, choice.decimal_comma);
     if (table.column_count() < 2) {
         throw usage_error(place(file_name, table.row_line(0)) +
-                          "one column only: a time column and a value column are needed");
+                          "one column only: a time column and a value column are needed" +
+                          (choice.decimal_comma ? " (with --decimal-comma a comma separates no "
+                                                  "fields)"
+                                                : ""));
     }
     if (table.row_count() < kWaveformMinimumSamples) {
         throw usage_error(file_name + ": " + std::to_string(table.row_count()) +

@@ -72,6 +72,19 @@ TEST(ChannelReading, ColumnsThatCanNotBeChannels)
     }
 }
 
+// With --decimal-comma a comma-separated table is one column; the message says why.
+TEST(ChannelReading, DecimalCommaAskedOfACommaTable)
+{
+    try {
+        read_text_channels("t,v\n0,1\n1,2\n", "w.csv", {{}, false, true});
+        FAIL() << "no error";
+    } catch (const HostError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "w.csv:2: one column only: a time column and a value column are needed (with "
+                  "--decimal-comma a comma separates no fields)");
+    }
+}
+
 TEST(ChannelReading, EveryChannelOfAWavFile)
 {
     std::vector<std::int16_t> samples;

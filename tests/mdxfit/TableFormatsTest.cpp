@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"PointWithDecimalCommaAsked", "0,5;1\n0.6;2\n", true,
                 "t.csv:2: field 1 is not a number: '0.6' (--decimal-comma: the decimal mark is a "
                 "comma)"},
+        Refused{"SemicolonsAfterCommas", "t,v\n1,500\n1,5;2,5\n", false,
+                "t.csv:3: field 2 is not a number: '5;2' (the separator is a comma, as on line 2, "
+                "the decimal mark a point)"},
         Refused{"TextInANumberColumn", "time,channel,v\n0,CH1,1\n1,CH1,2\n2,CH1,3\n3,CH1,4 V\n",
                 false, "t.csv:5: field 3 is not a number: '4 V'"},
         Refused{"NaNBesideText", "t,channel,v\n0,CH1,1\n1,CH1,nan\n2,CH1,3\n", false,
@@ -162,5 +165,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Refused>& case_info) {
         return std::string(case_info.param.name);
     });
+
+// A logger's file large enough to be read in pieces by several threads: decimal commas and
+// a text column in every piece, the rows in order, and a fault's line far into it.
+TEST(NumberTable, DecimalCommasAndTextReadInPieces)
+{
+    std::string text = "Kanal;Zeit;U\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "L1;" + std::to_string(i) + ",5;-" + std::to_string(i % 1000) + ",25\n";
+    const NumberTable table = read_number_table(text, "big.csv");
+    ASSERT_EQ(table.row_count(), 200000u);
+    EXPECT_EQ(table.fields, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(table.columns[0][199999], 199999.5);
+    EXPECT_EQ(table.columns[1][123456], -456.25);
+    EXPECT_EQ(table.row_line(199999), 200001u);
+    const std::size_t at = text.find("\nL1;150000,5;");
+    try {
+        read_number_table(text.substr(0, at + 1) + "L1;150000.5;0\n" + text.substr(at + 1),
+                          "big.csv");
+        FAIL() << "no error";
+    } catch (const HostError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "big.csv:150002: field 2 is not a number: '150000.5' (the decimal mark is a "
+                  "comma, as in '0,5' on line 2)");
+    }
+}
 
 }  // namespace
