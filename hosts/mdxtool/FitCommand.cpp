@@ -118,14 +118,17 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
     }
 }
 
-// The fit of one channel; a message about it names the input.
-ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest& request)
+// The fit of one channel; a message about it names the input, and the channel when there
+// are several.
+ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest& request,
+                       bool several)
 {
     ChannelFit channel{wave.value_name, wave.time.size(), {}};
     try {
         channel.fit = fit_waveform(wave, request);
     } catch (const HostError& error) {
-        throw HostError(error.status(), input + ": " + error.what());
+        throw HostError(error.status(),
+                        input + ": " + (several ? channel.name + ": " : "") + error.what());
     }
     return channel;
 }
@@ -192,12 +195,10 @@ int run_fit_command(const CommandArguments& arguments)
     // The first channel's f0 is every channel's.
     std::vector<ChannelFit> fits;
     for (std::size_t c = 0; c < waves.channels.size(); ++c) {
-        fits.push_back(fit_channel(input, take_channel(waves, c), request));
+        fits.push_back(fit_channel(input, take_channel(waves, c), request, several));
         if (c == 0 && !request.f0) request.f0 = fits[0].fit.f0;
     }
-    if (several) {
-        print_f0(fits[0].fit, fits[0].name, fits.size());
-    }
+    if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
     for (std::size_t c = 0; c < fits.size(); ++c) {
         const MdxWriteResult written = write_mdx(outputs[c], fits[c].fit.rows, format);
         print_result(input, fits[c], !several, written);

@@ -210,7 +210,7 @@ TEST(MdxTableFiles, FromTableReadsDecimalCommasAndSkipsText)
     }
 }
 
-TEST(MdxTableFiles, RefusedWithTheLineFieldAndWhy)
+TEST(MdxTableFiles, RefusedInOneLineWithNothingWritten)
 {
     struct Case {
         std::vector<std::string> arguments;  // after the program; IN the input, OUT the output
@@ -232,6 +232,10 @@ TEST(MdxTableFiles, RefusedWithTheLineFieldAndWhy)
         {{"fit", "IN", "-o", "OUT", "--all-columns"},
          "t,U 1,U_1\n0,0,1\n1,1,0\n2,0,-1\n3,-1,0\n4,0,1\n",
          ": channels 'U 1' and 'U_1' both give the file "},
+        // A channel whose fit fails is named, and no channel's file is written.
+        {{"fit", "IN", "-o", "OUT", "--all-columns", "--harmonics", "2", "--f0", "0.25"},
+         "t,F,U\n0,1,0\n1,1,1\n2,1,0\n3,1,-1\n4,1,0\n5,1,1\n6,1,0\n7,1,-1\n",
+         ": F: --harmonics 2: only 1 harmonics"},
         {{"fit", "IN", "-o", "OUT"},
          "Zeit;U\n0,5;1\n0,75;2\n0.6;2\n1;1\n",
          ":4: field 1 is not a number: '0.6' (the decimal mark is a comma, as in '0,5' on line 2)"},
