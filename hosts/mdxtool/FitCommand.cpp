@@ -32,9 +32,10 @@ keeps the comma as separator ("1,500" is 1 and 500).
 Options:
   -o OUT               the MDX file to write (written whole or not at all)
   --column NAME|N      the value column: its header name, or N counted from 1 with the
-                       time as column 1 (default 2, text columns counted too); for a WAV
-                       file the channel (default 1). Given more than once: several
-                       channels, each written to OUT-<channel>.mdx (below)
+                       time as column 1, text columns counted too (default: the column
+                       of numbers after the time); for a WAV file the channel (default
+                       1). Given more than once: several channels, each written to
+                       OUT-<channel>.mdx (below)
   --all-columns        every value column (every channel of a WAV file), each written to
                        OUT-<channel>.mdx
   --decimal-comma      the numbers' decimal mark is a comma, never a separator ("1,500"
@@ -51,7 +52,7 @@ Options:
   --version            the program's version
 
 An option's value follows it as --name VALUE or --name=VALUE (-o only as -o OUT); each
-option is given once.
+option but --column is given once.
 
 Samples that are not uniform in time are carried by a cubic spline onto a uniform grid of
 whole periods. Prints f0, the rows written, the residual RMS of the series against the
