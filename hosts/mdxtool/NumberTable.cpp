@@ -387,7 +387,6 @@ struct LineReading {
     std::vector<std::string_view> fields;
     std::vector<bool> numeric;  // by field
     std::size_t numbers = 0;    // numeric fields
-    bool all_numbers = false;   // every field a finite number
 };
 
 LineReading read_line(std::string_view line, Separator separator, char mark)
@@ -396,12 +395,10 @@ LineReading read_line(std::string_view line, Separator separator, char mark)
     reading.layout.separator = separator;
     reading.layout.mark = mark;
     reading.fields = split(line, separator);
-    reading.all_numbers = !reading.fields.empty();
     for (const std::string_view field : reading.fields) {
         double value = 0.0;
         const bool number = field_number(field, &value, mark);
         const bool numeric = number || is_unusable_number(field);
-        reading.all_numbers = reading.all_numbers && number;
         reading.numeric.push_back(numeric);
         reading.numbers += numeric ? 1 : 0;
     }
@@ -462,6 +459,25 @@ bool begins_text_columns(const LineReading& reading, std::string_view text, std:
         }
     }
     return true;
+}
+
+// The reading of a line that begins the lines of numbers, none for a header line: the
+// first that gives numbers only (a NaN or an infinity among them is a bad first row, not a
+// header), else the one that finds most numbers beside text columns. text from position
+// at on holds the lines after it.
+const LineReading* first_line_reading(const std::vector<LineReading>& readings,
+                                      std::string_view text, std::size_t at)
+{
+    for (const LineReading& reading : readings) {
+        if (!reading.fields.empty() && reading.numbers == reading.fields.size()) return &reading;
+    }
+    const LineReading* chosen = nullptr;
+    for (const LineReading& reading : readings) {
+        if (begins_text_columns(reading, text, at) &&
+            (chosen == nullptr || reading.numbers > chosen->numbers))
+            chosen = &reading;
+    }
+    return chosen;
 }
 
 const char* separator_name(Separator separator)
@@ -571,21 +587,7 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         if (zero_byte_line(line) != 0) throw usage_error(place(file_name, line_number) + kZeroByte);
         if (line.empty()) continue;
         const std::vector<LineReading> readings = readings_of(line, decimal_comma);
-        const LineReading* chosen = nullptr;
-        for (const LineReading& reading : readings) {
-            // A line of numbers but for a NaN or an infinity is a bad first row, not a header.
-            if (reading.numbers == reading.fields.size() || reading.all_numbers) {
-                chosen = &reading;
-                break;
-            }
-        }
-        for (const LineReading& reading : readings) {
-            if (chosen == nullptr || chosen->numbers != chosen->fields.size()) {
-                if (begins_text_columns(reading, text, at) &&
-                    (chosen == nullptr || reading.numbers > chosen->numbers))
-                    chosen = &reading;
-            }
-        }
+        const LineReading* chosen = first_line_reading(readings, text, at);
         if (chosen == nullptr) {
             last_header = line;
             last_header_line = line_number;
