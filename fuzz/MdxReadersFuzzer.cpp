@@ -121,9 +121,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         switch (selector & 3) {
             case 0:
-            case 1:
                 check_waveform(read_text_waveform(body, kFileName, column_of(selector)), selector);
                 break;
+            case 1: {
+                // Every value column, with decimal commas asked for or found.
+                MultiChannelWaveform wave =
+                    read_text_channels(body, kFileName, {{}, true, (selector & 128) != 0});
+                FUZZ_EXPECT(!wave.channels.empty());
+                for (std::size_t c = 0; c < wave.channels.size(); ++c) {
+                    FUZZ_EXPECT(wave.channels[c].values.size() == wave.time.size());
+                    check_waveform(take_channel(wave, c), selector & 0x7f);
+                }
+                break;
+            }
             case 2:
                 check_waveform(read_wav_waveform(body, kFileName, column_of(selector)), selector);
                 break;

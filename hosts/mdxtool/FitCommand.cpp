@@ -2,6 +2,7 @@
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/mdxtool/ChannelFiles.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FitDiagnostics.h"
 #include "hosts/mdxtool/FormatOption.h"
@@ -12,6 +13,7 @@
 #include "hosts/mdxtool/Waveform.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 // The most harmonics or periods a fit is asked for.
@@ -23,12 +25,23 @@ e(t) = c + sum A sin(2 pi h f0 t + phi) over the waveform's own time axis, the D
 
 WAVEFORM is a text table (an oscilloscope's CSV export with header lines before the
 numbers, a harmonode-sim or harmonode-spice CSV, ngspice's wrdata output: a time column
-and value columns separated by commas, semicolons or blanks) or a WAV file.
+and value columns separated by commas, semicolons or blanks) or a WAV file. Columns of
+text (a channel label, a timestamp) are skipped; the time is the first column of numbers.
+Numbers with decimal commas are read in tables separated by semicolons, blanks or tabs
+("0,0001;10,2"): the first point or comma in the numbers decides; a comma-separated line
+keeps the comma as separator ("1,500" is 1 and 500).
 
 Options:
   -o OUT               the MDX file to write (written whole or not at all)
   --column NAME|N      the value column: its header name, or N counted from 1 with the
-                       time as column 1 (default 2); for a WAV file the channel (default 1)
+                       time as column 1, text columns counted too (default: the column
+                       of numbers after the time); for a WAV file the channel (default
+                       1). Given more than once: several channels, each written to
+                       OUT-<channel>.mdx (below)
+  --all-columns        every value column (every channel of a WAV file), each written to
+                       OUT-<channel>.mdx
+  --decimal-comma      the numbers' decimal mark is a comma, never a separator ("1,500"
+                       is 1.5)
   --f0 HZ              the fundamental frequency (default: estimated from the samples and
                        refined beyond the FFT's bin)
   --harmonics N        harmonics 1 to N (default 50, or all below the Nyquist frequency)
@@ -36,7 +49,6 @@ Options:
                        series' energy (DC^2 + sum A^2/2)
   --periods N          fit the last N whole periods (default: every whole period)
   --from T, --to T     leave out the samples before T and after T (a start-up transient)
-  --format FORMAT      text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
   --max-residual FRACTION
                        warn when the residual RMS is above this share of the peak
                        (default 0.001)
@@ -45,15 +57,24 @@ Options:
   --fundamental HZ     the harmonic of f0 that THD and the lines' percentages are taken
                        against (default f0)
   --strict             any warning fails the fit: exit status 1, nothing written
+  --format FORMAT      text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
   -h, --help           this text
   --version            the program's version
 
 An option's value follows it as --name VALUE or --name=VALUE (-o only as -o OUT); each
-option is given once.
+option but --column is given once.
 
 Samples that are not uniform in time are carried by a cubic spline onto a uniform grid of
 whole periods. Prints f0, the rows written, the residual RMS of the series against the
 samples, and the THD.
+
+Several channels (--column twice or more, --all-columns) share one f0: --f0, or the one
+estimated from the first channel chosen, printed once; then a block for each channel
+with its file. The file of a channel is OUT with the channel's name before its extension
+(-o run.mdx: run-U1.mdx; .mdk for a pair; .mdx appended when OUT has none), the name
+made safe for a file name: letters, digits, '-', '_' and '.' are kept, any other
+character becomes '_', and it is cut to 64 characters. Every channel is fitted before
+any file is written.
 
 Warnings (stderr, "harmonode-mdx: warning: ...", with the figures) say when the rows do
 not describe the samples: a residual RMS above --max-residual of the peak; a given --f0
@@ -68,15 +89,36 @@ Exit status: 0 written, 1 no fit possible, a warning with --strict, or OUT not w
 2 usage error or a waveform that cannot be read.
 )";
 
-void print_result(const std::string& input, const Waveform& wave, const FitRequest& request,
-                  const FitResult& fit, const MdxWriteResult& written)
+// A channel's fit, and what its printout says of the samples.
+struct ChannelFit {
+    std::string name;
+    std::size_t samples = 0;
+    FitResult fit;
+};
+
+// "f0 50 Hz (estimated)"; for several channels "f0 50 Hz (estimated from U1), common to
+// the 3 channels".
+void print_f0(const FitResult& fit, const std::string& channel = "", std::size_t channels = 1)
 {
-    std::printf("%s: %zu samples of %s, %s\n", input.c_str(), wave.time.size(),
-                wave.value_name.c_str(), fit.uniform ? "uniform" : "not uniform in time");
-    std::printf("f0 %s Hz (%s)\n", brief_text(fit.f0, 12).c_str(),
-                !fit.f0_estimated ? "given"
-                : fit.f0_refined  ? "estimated"
-                                  : "estimated from the FFT alone: fewer than 4 periods");
+    const std::string from = channel.empty() ? "" : " from " + channel;
+    const std::string why = !fit.f0_estimated ? "given"
+                            : fit.f0_refined  ? "estimated" + from
+                            : channel.empty()
+                                ? "estimated from the FFT alone: fewer than 4 periods"
+                                : "estimated" + from + " by the FFT alone: fewer than 4 periods";
+    std::printf("f0 %s Hz (%s)", brief_text(fit.f0, 12).c_str(), why.c_str());
+    if (channels > 1) std::printf(", common to the %zu channels", channels);
+    std::printf("\n");
+}
+
+// The block of one channel: the f0 line only for a fit of one channel.
+void print_result(const std::string& input, const ChannelFit& channel, bool with_f0,
+                  const FitRequest& request, const MdxWriteResult& written)
+{
+    const FitResult& fit = channel.fit;
+    std::printf("%s: %zu samples of %s, %s\n", input.c_str(), channel.samples, channel.name.c_str(),
+                fit.uniform ? "uniform" : "not uniform in time");
+    if (with_f0) print_f0(fit);
     std::printf("window %zu periods from %s to %s (%zu samples): %s\n", fit.periods,
                 brief_text(fit.window_begin, 10).c_str(), brief_text(fit.window_end, 10).c_str(),
                 fit.samples, fit_method_text(fit.method));
@@ -103,19 +145,46 @@ void print_result(const std::string& input, const Waveform& wave, const FitReque
     }
 }
 
-// Warnings to stderr; an error, or with --strict any warning, as the fit's failure.
-void report_findings(const std::vector<FitFinding>& findings, bool strict)
+// The fit of one channel (fitted again without the lines between its harmonics, when it
+// has any) and what it says about itself: warnings to stderr, an error, or with --strict
+// any warning, as the fit's failure. A message about it names the input, and the channel
+// when there are several.
+ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest& request,
+                       bool several, bool strict)
 {
+    ChannelFit channel{wave.value_name, wave.time.size(), {}};
+    const std::string where = input + ": " + (several ? channel.name + ": " : "");
     std::size_t warnings = 0;
-    for (const FitFinding& finding : findings) {
-        if (finding.error) throw run_failure(finding.text);
-        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", finding.text.c_str());
-        ++warnings;
+    try {
+        channel.fit = fit_clear_of_lines(wave, request);
+        fundamental_frequency(request, channel.fit);
+        for (const FitFinding& finding : diagnose_fit(wave, request, channel.fit)) {
+            if (finding.error) throw run_failure(finding.text);
+            std::fprintf(stderr, "harmonode-mdx: warning: %s%s\n",
+                         several ? (channel.name + ": ").c_str() : "", finding.text.c_str());
+            ++warnings;
+        }
+    } catch (const HostError& error) {
+        throw HostError(error.status(), where + error.what());
     }
     if (strict && warnings > 0) {
-        throw run_failure(std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s") +
-                          " with --strict: nothing written");
+        throw run_failure(where + std::to_string(warnings) + " warning" +
+                          (warnings == 1 ? "" : "s") + " with --strict: nothing written");
     }
+    return channel;
+}
+
+// The --column values, none of them twice.
+std::vector<std::string> chosen_columns(const CommandLine& line)
+{
+    const std::vector<std::string> columns = line.values("--column");
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        for (std::size_t j = 0; j < k; ++j) {
+            if (columns[j] == columns[k])
+                throw line.usage("--column " + columns[k] + " is given twice");
+        }
+    }
+    return columns;
 }
 }  // namespace
 
@@ -123,7 +192,9 @@ int run_fit_command(const CommandArguments& arguments)
 {
     const CommandLine line({"harmonode-mdx", "fit"},
                            {{"-o", OptionForm::kWithValue},
-                            {"--column", OptionForm::kWithValue},
+                            {"--column", OptionForm::kWithValue, true},
+                            {"--all-columns", OptionForm::kFlag},
+                            {"--decimal-comma", OptionForm::kFlag},
                             {"--f0", OptionForm::kWithValue},
                             {"--harmonics", OptionForm::kWithValue},
                             {"--energy", OptionForm::kWithValue},
@@ -160,16 +231,29 @@ int run_fit_command(const CommandArguments& arguments)
     if (request.from && request.to && !(*request.from < *request.to)) {
         throw line.usage("--from must be before --to");
     }
-    const Waveform wave = read_waveform_file(input, line.text("--column").value_or(""));
-    FitResult fit;
-    try {
-        fit = fit_clear_of_lines(wave, request);
-        fundamental_frequency(request, fit);
-        report_findings(diagnose_fit(wave, request, fit), line.flag("--strict"));
-    } catch (const HostError& error) {
-        throw HostError(error.status(), input + ": " + error.what());
+    line.refuse_together("--column", "--all-columns");
+    const ChannelChoice choice{chosen_columns(line), line.flag("--all-columns"),
+                               line.flag("--decimal-comma")};
+    MultiChannelWaveform waves = read_waveform_channels(input, choice);
+    const bool several = choice.all || waves.channels.size() > 1;
+    std::vector<std::string> names;
+    for (const WaveformChannel& channel : waves.channels) names.push_back(channel.name);
+    const std::vector<std::string> outputs =
+        several ? channel_files(output, format, names, input) : std::vector<std::string>{output};
+    // The first channel's f0 is every channel's.
+    std::vector<ChannelFit> fits;
+    for (std::size_t c = 0; c < waves.channels.size(); ++c) {
+        fits.push_back(
+            fit_channel(input, take_channel(waves, c), request, several, line.flag("--strict")));
+        if (c == 0 && !request.f0) {
+            request.f0 = fits[0].fit.f0;
+            request.f0_name = "the common f0";
+        }
     }
-    const MdxWriteResult written = write_mdx(output, fit.rows, format);
-    print_result(input, wave, request, fit, written);
+    if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
+    for (std::size_t c = 0; c < fits.size(); ++c) {
+        const MdxWriteResult written = write_mdx(outputs[c], fits[c].fit.rows, format);
+        print_result(input, fits[c], !several, request, written);
+    }
     return kExitDone;
 }

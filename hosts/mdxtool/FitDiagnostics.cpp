@@ -76,10 +76,10 @@ std::optional<FitFinding> residual_finding(const FitRequest& request, const FitR
                                  ": the rows do not describe the samples"};
 }
 
-std::optional<FitFinding> given_f0_finding(const FitResult& fit)
+std::optional<FitFinding> given_f0_finding(const FitRequest& request, const FitResult& fit)
 {
     if (!f0_contradicted(fit)) return std::nullopt;
-    return FitFinding{false, "--f0 " + brief_text(fit.f0, 12) +
+    return FitFinding{false, request.f0_name + " " + brief_text(fit.f0, 12) +
                                  " Hz is not the record's fundamental: its own estimate is " +
                                  brief_text(*fit.record_f0, 12) + " Hz, " +
                                  brief_text(std::fabs(fit.f0 - *fit.record_f0), 3) +
@@ -263,7 +263,7 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
         return findings;
     }
     for (const std::optional<FitFinding>& finding :
-         {residual_finding(request, fit), given_f0_finding(fit),
+         {residual_finding(request, fit), given_f0_finding(request, fit),
           energy_above_finding(request, fit, spectrum, residual), lines_finding(request, fit),
           subharmonic_finding(request, fit)}) {
         if (finding) findings.push_back(*finding);

@@ -42,6 +42,9 @@ Options:
   --radians          phases in radians
   --cosine           phases against cosine (the file's phase against sine is 90 degrees
                      more); by default against sine
+  --decimal-comma    the numbers' decimal mark is a comma, never a separator ("1,500"
+                     is 1.5); without it decimal commas are found in tables separated by
+                     semicolons or blanks ("3;5,5;-30"), and text columns are skipped
   --format FORMAT    text (%.17g, default), binary8, binary4 (4-byte floats: a value
                      beyond 3.40282e+38 is refused, the values that lose precision and
                      those that become 0 are counted) or pair (.mdk and .mda)
@@ -49,7 +52,7 @@ Options:
                      and OUT-c (the suffix before OUT's extension: wave.mdx gives
                      wave-a.mdx; with --format pair, set.mdk or set gives set-a.mdk and
                      set-a.mda); the order-k row of phase b lags phase a's by k*120
-                     degrees, phase c's leads it by k*120 (b is a a third of a period
+                     degrees, phase c's leads it by k*120 (b is a third of a period
                      of f0 later, c a third earlier), DC the same in all; prints the
                      set's positive, negative and zero sequence per harmonic order
   --unbalance A,B,C  with --three-phase: the fundamental's magnitude times A, B and C in
@@ -139,7 +142,8 @@ int run_from_table_command(const CommandArguments& arguments)
                             {"--percent", OptionForm::kFlag},
                             {"--degrees", OptionForm::kFlag},
                             {"--radians", OptionForm::kFlag},
-                            {"--cosine", OptionForm::kFlag}},
+                            {"--cosine", OptionForm::kFlag},
+                            {"--decimal-comma", OptionForm::kFlag}},
                            arguments);
     if (const std::optional<int> answered = answer_help_or_version(line, kFromTableHelp)) {
         return *answered;
@@ -165,6 +169,7 @@ int run_from_table_command(const CommandArguments& arguments)
     request.percent = line.flag("--percent");
     request.radians = line.flag("--radians");
     request.cosine = line.flag("--cosine");
+    request.decimal_comma = line.flag("--decimal-comma");
     // A table of harmonics has tens or thousands of rows, never millions.
     const InputFile file(input, {"a table of harmonics", 64 * kMebibyte});
     const TableResult table = read_harmonic_table(file.bytes(), input, request);

@@ -23,6 +23,7 @@
 
 struct FitRequest {
     std::optional<double> f0;              // Hz; estimated when not given
+    std::string f0_name = "--f0";          // how messages name a given f0
     std::optional<std::size_t> harmonics;  // harmonics 1..N (and DC); default 50 or fewer
     std::optional<double> energy;          // or: the fewest rows with this share of energy
     std::optional<std::size_t> periods;    // the window; default every whole period

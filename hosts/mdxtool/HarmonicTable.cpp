@@ -73,7 +73,7 @@ FirstColumn first_column_of(const NumberTable& table, const std::string& file_na
 TableResult read_harmonic_table(std::string_view text, const std::string& file_name,
                                 const TableRequest& request)
 {
-    const NumberTable table = read_number_table(text, file_name);
+    const NumberTable table = read_number_table(text, file_name, request.decimal_comma);
     if (table.column_count() < 3) {
         throw usage_error(place(file_name, table.row_line(0)) +
                           std::to_string(table.column_count()) +

@@ -42,6 +42,7 @@ struct TableRequest {
     bool percent = false;
     bool radians = false;
     bool cosine = false;
+    bool decimal_comma = false;  // --decimal-comma (NumberTable.h)
 };
 
 struct TableResult {

@@ -14,6 +14,16 @@ namespace {
 
 enum class Separator { comma, semicolon, blanks };
 
+// How the lines of numbers are read: their separator, their decimal mark, and which of
+// their fields are text columns (skipped).
+struct Layout {
+    Separator separator = Separator::comma;
+    char mark = '.';
+    std::vector<bool> text;   // by field; empty: no text columns
+    std::string mark_reason;  // how separator and mark were chosen, for messages
+    bool has_text() const { return !text.empty(); }
+};
+
 bool is_blank(char c)
 {
     return c == ' ' || c == '\t';
@@ -61,10 +71,24 @@ std::vector<std::string_view> split(std::string_view line, Separator separator)
     return fields;
 }
 
-// The number a whole field holds; false when the field is anything else.
-bool field_number(std::string_view field, double* value)
+// The number a whole field holds, its decimal mark a point or a comma; false when the
+// field is anything else (with a comma for the mark, also a field holding a point).
+bool field_number(std::string_view field, double* value, char mark = '.')
 {
     if (field.empty()) return false;
+    // The number's text with a point for the comma: on the stack for any usual number.
+    char short_copy[64];
+    std::string long_copy;
+    if (mark == ',') {
+        if (field.find('.') != std::string_view::npos) return false;
+        char* copy = short_copy;
+        if (field.size() > sizeof short_copy) {
+            long_copy.assign(field);
+            copy = long_copy.data();
+        }
+        std::replace_copy(field.begin(), field.end(), copy, ',', '.');
+        field = std::string_view(copy, field.size());
+    }
     const char* stop = nullptr;
     const char* end = field.data() + field.size();
     if (!AtofFromChars(field.data(), end, value, &stop)) return false;
@@ -120,6 +144,33 @@ std::string field_problem(std::string_view field, std::size_t index)
     if (is_unusable_number(field))
         return which + " is beyond the range of a double: " + quoted(field);
     return which + " is not a number: " + quoted(field);
+}
+
+// Why a field of the lines of numbers is not a number, with the separator and decimal mark
+// assumed when the field holds a point, a comma or a semicolon.
+std::string field_problem(std::string_view field, std::size_t index, const Layout& layout)
+{
+    std::string problem = field_problem(field, index);
+    if (!layout.mark_reason.empty() && field.find_first_of(".,;") != std::string_view::npos)
+        problem += " (" + layout.mark_reason + ")";
+    return problem;
+}
+
+// A line of numbers in a table with text columns or decimal commas, stored as row
+// row_index; false when it is anything else.
+bool store_fields(std::string_view line, const Layout& layout, const std::vector<double*>& columns,
+                  std::size_t row_index, std::vector<std::string_view>& fields)
+{
+    fields = split(line, layout.separator);
+    if (fields.size() != (layout.has_text() ? layout.text.size() : columns.size())) return false;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (layout.has_text() && layout.text[i]) continue;
+        double value = 0.0;
+        if (!field_number(fields[i], &value, layout.mark)) return false;
+        columns[column++][row_index] = value;
+    }
+    return true;
 }
 
 // The fast way through a line of numbers: fields parsed in place and stored as row `row`
@@ -204,11 +255,14 @@ void survey_piece(Piece& piece)
     }
 }
 
-void read_piece(Piece& piece, Separator separator, std::vector<std::vector<double>>& columns)
+void read_piece(Piece& piece, const Layout& layout, std::vector<std::vector<double>>& columns)
 {
+    const Separator separator = layout.separator;
+    const bool plain = layout.mark == '.' && !layout.has_text();
     std::vector<double*> destinations;
     for (auto& column : columns) destinations.push_back(column.data() + piece.first_row);
     std::vector<double> row;
+    std::vector<std::string_view> line_fields;
     std::size_t previous_line = 0;
     std::size_t at = 0;
     const std::string_view text = piece.text;
@@ -219,19 +273,22 @@ void read_piece(Piece& piece, Separator separator, std::vector<std::vector<doubl
         at = end + 1;
         const std::size_t line_number = ++piece.lines;
         if (line.empty()) continue;
-        if (!store_numbers(line, separator, destinations, piece.rows, row)) {
+        if (plain ? !store_numbers(line, separator, destinations, piece.rows, row)
+                  : !store_fields(line, layout, destinations, piece.rows, line_fields)) {
             piece.error_line = line_number;
             const std::vector<std::string_view> fields = split(line, separator);
+            const std::size_t field_count = layout.has_text() ? layout.text.size() : columns.size();
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 double value = 0.0;
-                if (!field_number(fields[i], &value)) {
-                    piece.error = field_problem(fields[i], i);
+                if (i < layout.text.size() && layout.text[i]) continue;
+                if (!field_number(fields[i], &value, layout.mark)) {
+                    piece.error = field_problem(fields[i], i, layout);
                     return;
                 }
             }
             piece.error = std::to_string(fields.size()) +
                           " fields where the lines of numbers before have " +
-                          std::to_string(columns.size());
+                          std::to_string(field_count);
             return;
         }
         if (line_number != previous_line + 1 || piece.rows == 0)
@@ -265,7 +322,7 @@ constexpr unsigned kMostThreads = 16;
 // Reads the lines of numbers from text (which begins at line first_line) into the table:
 // the pieces' lines counted first, so that each piece has its place in the columns.
 void read_numbers(NumberTable& table, std::string_view text, std::size_t first_line,
-                  Separator separator, std::size_t column_count, const std::string& file_name)
+                  const Layout& layout, std::size_t column_count, const std::string& file_name)
 {
     const unsigned cores =
         std::max(1u, std::min(kMostThreads, std::thread::hardware_concurrency()));
@@ -291,7 +348,7 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
     }
     table.columns.assign(column_count, {});
     for (auto& column : table.columns) column.resize(capacity);
-    each_piece([separator, &table](Piece& piece) { read_piece(piece, separator, table.columns); });
+    each_piece([&layout, &table](Piece& piece) { read_piece(piece, layout, table.columns); });
     std::size_t line = first_line;
     std::size_t rows = 0;
     for (const Piece& piece : pieces) {
@@ -323,6 +380,186 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
     for (auto& column : table.columns) column.resize(rows);
 }
 
+// A line read one way: its fields, and which of them have a number's form (a NaN or an
+// infinity too: a bad number, not text).
+struct LineReading {
+    Layout layout;  // the separator and mark it was read with
+    std::vector<std::string_view> fields;
+    std::vector<bool> numeric;  // by field
+    std::size_t numbers = 0;    // numeric fields
+};
+
+LineReading read_line(std::string_view line, Separator separator, char mark)
+{
+    LineReading reading;
+    reading.layout.separator = separator;
+    reading.layout.mark = mark;
+    reading.fields = split(line, separator);
+    for (const std::string_view field : reading.fields) {
+        double value = 0.0;
+        const bool number = field_number(field, &value, mark);
+        const bool numeric = number || is_unusable_number(field);
+        reading.numeric.push_back(numeric);
+        reading.numbers += numeric ? 1 : 0;
+    }
+    return reading;
+}
+
+// The ways a line may be read, in the order they are tried: with decimal points, the
+// separator a comma if the line has one, else a semicolon if it has one, else blanks and
+// tabs; then, for a line with a comma, with decimal commas, the separator a semicolon if
+// the line has one, else blanks and tabs. With --decimal-comma only the second.
+std::vector<LineReading> readings_of(std::string_view line, bool decimal_comma)
+{
+    std::vector<LineReading> readings;
+    if (!decimal_comma) readings.push_back(read_line(line, separator_of(line), '.'));
+    if (decimal_comma || line.find(',') != std::string_view::npos) {
+        const bool semicolon = line.find(';') != std::string_view::npos;
+        readings.push_back(
+            read_line(line, semicolon ? Separator::semicolon : Separator::blanks, ','));
+    }
+    return readings;
+}
+
+// Up to count lines that are not blank, trimmed, from text's position at on.
+std::vector<std::string_view> lines_after(std::string_view text, std::size_t at, std::size_t count)
+{
+    std::vector<std::string_view> lines;
+    while (at < text.size() && lines.size() < count) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trim(text.substr(at, end - at));
+        at = end + 1;
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+// How many of the next lines must have a line's shape (as many fields, numbers in its
+// numbers' places) for it to begin the numbers of a table with text columns: a header
+// line such as "x-axis,1,2" is not followed by lines like it.
+constexpr std::size_t kShapeLines = 2;
+
+// True when reading begins lines of numbers with text columns: two numbers or more beside
+// text, and the next lines (read the same way) have the same shape.
+bool begins_text_columns(const LineReading& reading, std::string_view text, std::size_t at)
+{
+    if (reading.numbers < 2 || reading.numbers == reading.fields.size()) return false;
+    const bool open_mark =
+        reading.layout.separator != Separator::comma && reading.layout.mark == '.';
+    for (const std::string_view line : lines_after(text, at, kShapeLines)) {
+        const LineReading next = read_line(line, reading.layout.separator, reading.layout.mark);
+        if (next.fields.size() != reading.fields.size()) return false;
+        for (std::size_t i = 0; i < next.fields.size(); ++i) {
+            // Decimal commas may begin after a first line without a mark ("CH1;0;10").
+            double value = 0.0;
+            if (reading.numeric[i] && !next.numeric[i] &&
+                !(open_mark && field_number(next.fields[i], &value, ',')))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The reading of a line that begins the lines of numbers, none for a header line: the
+// first that gives numbers only (a NaN or an infinity among them is a bad first row, not a
+// header), else the one that finds most numbers beside text columns. text from position
+// at on holds the lines after it.
+const LineReading* first_line_reading(const std::vector<LineReading>& readings,
+                                      std::string_view text, std::size_t at)
+{
+    for (const LineReading& reading : readings) {
+        if (!reading.fields.empty() && reading.numbers == reading.fields.size()) return &reading;
+    }
+    const LineReading* chosen = nullptr;
+    for (const LineReading& reading : readings) {
+        if (begins_text_columns(reading, text, at) &&
+            (chosen == nullptr || reading.numbers > chosen->numbers))
+            chosen = &reading;
+    }
+    return chosen;
+}
+
+const char* separator_name(Separator separator)
+{
+    switch (separator) {
+        case Separator::comma:
+            return "commas";
+        case Separator::semicolon:
+            return "semicolons";
+        case Separator::blanks:
+            break;
+    }
+    return "blanks and tabs";
+}
+
+// "fields separated by semicolons, decimal commas": how a line was read, for messages.
+std::string reading_text(const Layout& layout)
+{
+    return std::string("fields separated by ") + separator_name(layout.separator) +
+           (layout.mark == ',' ? ", decimal commas" : ", decimal points");
+}
+
+// The decimal mark of a table separated by semicolons or blanks whose first line of
+// numbers has none: the first point or comma in a number field of its lines (text from the
+// first line of numbers, line_number the line before it); a point when there is none.
+void find_decimal_mark(Layout& layout, std::string_view text, std::size_t line_number)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++line_number;
+        if (line.find_first_of(".,") == std::string_view::npos) continue;
+        const std::vector<std::string_view> fields = split(trim(line), layout.separator);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i < layout.text.size() && layout.text[i]) continue;
+            const std::size_t mark = fields[i].find_first_of(".,");
+            if (mark == std::string_view::npos) continue;
+            layout.mark = fields[i][mark];
+            layout.mark_reason = std::string("the decimal mark is a ") +
+                                 (layout.mark == ',' ? "comma" : "point") + ", as in " +
+                                 quoted(fields[i]) + " on line " + std::to_string(line_number);
+            return;
+        }
+    }
+}
+
+// The separator of the header line that names the columns: the table's semicolon when the
+// header has one, never a comma in a table of decimal commas, else as for a line of numbers.
+Separator names_separator(std::string_view header, const Layout& layout)
+{
+    const bool semicolon = header.find(';') != std::string_view::npos;
+    if (layout.separator == Separator::semicolon && semicolon) return Separator::semicolon;
+    if (layout.mark == ',') return semicolon ? Separator::semicolon : Separator::blanks;
+    return separator_of(header);
+}
+
+// The message for a text without a line of numbers: what stopped its last line that is
+// not blank, read the way that finds most numbers in it.
+std::string no_line_of_numbers(const std::string& file_name, std::string_view last_line,
+                               std::size_t last_line_number, bool decimal_comma)
+{
+    if (last_line_number == 0) return file_name + ": no line of numbers";
+    // On a tie a line with a semicolon is told of as separated by semicolons.
+    const bool semicolon = last_line.find(';') != std::string_view::npos;
+    LineReading best;
+    for (LineReading& reading : readings_of(last_line, decimal_comma)) {
+        if (best.fields.empty() || reading.numbers > best.numbers ||
+            (reading.numbers == best.numbers && semicolon))
+            best = std::move(reading);
+    }
+    if (best.fields.empty()) return file_name + ": no line of numbers";
+    std::size_t stop = 0;
+    while (stop + 1 < best.fields.size() && best.numeric[stop]) ++stop;
+    return place(file_name, last_line_number) + "no line of numbers: the last line's " +
+           field_problem(best.fields[stop], stop) + ", and it has " + std::to_string(best.numbers) +
+           " of the 2 numbers a line beside text columns needs" + " (read as " +
+           reading_text(best.layout) + (decimal_comma ? " as --decimal-comma says" : "") + ")";
+}
+
 }  // namespace
 
 std::string place(const std::string& file_name, std::size_t line)
@@ -330,7 +567,8 @@ std::string place(const std::string& file_name, std::size_t line)
     return file_name + ":" + std::to_string(line) + ": ";
 }
 
-NumberTable read_number_table(std::string_view text, const std::string& file_name)
+NumberTable read_number_table(std::string_view text, const std::string& file_name,
+                              bool decimal_comma)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
@@ -348,43 +586,50 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         ++line_number;
         if (zero_byte_line(line) != 0) throw usage_error(place(file_name, line_number) + kZeroByte);
         if (line.empty()) continue;
-        const Separator candidate = separator_of(line);
-        const std::vector<std::string_view> fields = split(line, candidate);
-        bool numbers = !fields.empty();
-        std::size_t bad_field = 0;
-        for (std::size_t i = 0; i < fields.size() && numbers; ++i) {
-            double value = 0.0;
-            numbers = field_number(fields[i], &value);
-            bad_field = i;
-        }
-        if (!numbers) {
-            // A line of numbers but for a NaN or an infinity is a bad first row, not a header.
-            bool only_unusable = true;
-            for (std::size_t i = 0; i < fields.size() && only_unusable; ++i) {
-                double value = 0.0;
-                only_unusable = field_number(fields[i], &value) || is_unusable_number(fields[i]);
-            }
-            if (only_unusable) {
-                throw usage_error(place(file_name, line_number) +
-                                  field_problem(fields[bad_field], bad_field));
-            }
+        const std::vector<LineReading> readings = readings_of(line, decimal_comma);
+        const LineReading* chosen = first_line_reading(readings, text, at);
+        if (chosen == nullptr) {
             last_header = line;
             last_header_line = line_number;
             continue;
         }
+        Layout layout = chosen->layout;
+        if (chosen->numbers != chosen->fields.size()) {
+            for (const bool numeric : chosen->numeric) layout.text.push_back(!numeric);
+        }
+        for (std::size_t i = 0; i < chosen->fields.size(); ++i) {
+            double value = 0.0;
+            if (!chosen->numeric[i] || field_number(chosen->fields[i], &value, layout.mark))
+                continue;
+            throw usage_error(place(file_name, line_number) + field_problem(chosen->fields[i], i));
+        }
+        if (decimal_comma) {
+            layout.mark_reason = "--decimal-comma: the decimal mark is a comma";
+        } else if (layout.separator == Separator::comma) {
+            layout.mark_reason = "the separator is a comma, as on line " +
+                                 std::to_string(line_number) + ", the decimal mark a point";
+        } else {
+            find_decimal_mark(layout, text.substr(line_begin), line_number - 1);
+        }
+        for (std::size_t i = 0; i < chosen->fields.size(); ++i) {
+            if (!layout.has_text() || !layout.text[i]) table.fields.push_back(i);
+        }
+        table.field_count = chosen->fields.size();
+        table.decimal_comma = layout.mark == ',';
         if (last_header_line != 0) {
-            for (const std::string_view name : split(last_header, separator_of(last_header))) {
+            for (const std::string_view name :
+                 split(last_header, names_separator(last_header, layout))) {
                 table.names.push_back(unquote(name));
             }
             table.names_line = last_header_line;
         }
         // The numbers from this line on, read again with the rest.
-        read_numbers(table, text.substr(line_begin), line_number, candidate, fields.size(),
+        read_numbers(table, text.substr(line_begin), line_number, layout, table.fields.size(),
                      file_name);
         return table;
     }
-    throw usage_error(file_name + ": no line of numbers" +
-                      (line_number == 0 ? std::string(" (the file is empty)") : ""));
+    if (line_number == 0) throw usage_error(file_name + ": no line of numbers (the file is empty)");
+    throw usage_error(no_line_of_numbers(file_name, last_header, last_header_line, decimal_comma));
 }
 
 std::size_t NumberTable::row_line(std::size_t row) const

@@ -3,12 +3,23 @@
 // lines. Shared by the waveform reader (oscilloscope CSV, harmonode-sim and -spice CSV,
 // ngspice wrdata) and the harmonic-table reader.
 //
-// The numbers begin at the first line whose fields are all numbers; the lines before it
-// are the header, and the last of them that is not blank gives the columns' names. From
-// there on every line that is not blank must hold the same number of fields, each a finite
-// decimal number (spaces around a field are allowed, a single separator at a line's end
-// is ignored). The separator is that of the first line of numbers: a comma if it has one,
-// else a semicolon if it has one, else blanks and tabs.
+// The numbers begin at the first line whose fields are all numbers, or that holds two
+// numbers or more beside text and is followed by two lines with numbers in the same fields
+// (a table with text columns: a channel label, a timestamp); the lines before it are the
+// header, and the last of them that is not blank gives the columns' names. From there on
+// every line that is not blank must hold the same number of fields, each a finite decimal
+// number but in the text columns, which are skipped (spaces around a field are allowed, a
+// single separator at a line's end is ignored).
+//
+// The separator and the decimal mark are those of the first line of numbers, which is read
+// first with decimal points and a comma for the separator if it has one, else a semicolon
+// if it has one, else blanks and tabs; failing that, when it has a comma, with decimal
+// commas and a semicolon for the separator if it has one, else blanks and tabs. So "1,500"
+// is two numbers, 1 and 500, and "1,5;2,5" is 1.5 and 2.5. In a table separated by
+// semicolons or blanks the first point or comma in a number decides the decimal mark for
+// all lines ("0;10" then "0,0001;10,2" is a table of decimal commas); the other mark in a
+// number is then an error that says which mark was assumed and why. With decimal_comma
+// (--decimal-comma) the comma is always the decimal mark, never a separator: "1,500" is 1.5.
 //
 // A large file's lines of numbers are read in pieces by several threads at once (number
 // conversion is most of the reading of a waveform of a million samples).
@@ -28,8 +39,14 @@ public:
     std::vector<std::string> names;
     // The line number of the header line that gave the names (0: none).
     std::size_t names_line = 0;
-    // Column by column, all of the same length.
+    // Column by column, all of the same length: the fields that hold numbers.
     std::vector<std::vector<double>> columns;
+    // The field (from 0) each column comes from: 0, 1, 2, ... but for the text columns.
+    std::vector<std::size_t> fields;
+    // The fields of a line of numbers, text columns included.
+    std::size_t field_count = 0;
+    // The numbers' decimal mark is a comma.
+    bool decimal_comma = false;
 
     std::size_t row_count() const { return columns.empty() ? 0 : columns[0].size(); }
     std::size_t column_count() const { return columns.size(); }
@@ -43,8 +60,10 @@ public:
 
 // Reads the table from text; file_name names the file in messages. Throws HostError
 // (kExitUsage) "file:line: what is wrong" for binary data, a field that is not a finite
-// number, a line with another number of fields, or text without a line of numbers.
-NumberTable read_number_table(std::string_view text, const std::string& file_name);
+// number, a line with another number of fields, or text without a line of numbers (which
+// says which field of the last line stopped it, and how that line was read).
+NumberTable read_number_table(std::string_view text, const std::string& file_name,
+                              bool decimal_comma = false);
 
 // "file:line: " for messages about a place in a file.
 std::string place(const std::string& file_name, std::size_t line);

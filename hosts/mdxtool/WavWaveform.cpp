@@ -142,6 +142,13 @@ bool looks_like_wav(std::string_view bytes)
 Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
                            const std::string& channel)
 {
+    MultiChannelWaveform wave = read_wav_channels(bytes, file_name, {{channel}});
+    return take_channel(wave, 0);
+}
+
+MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
+                                       const ChannelChoice& choice)
+{
     check_chunks(bytes, file_name);
     MemoryFile memory{bytes, 0};
     SF_VIRTUAL_IO io{&memory_length, &memory_seek, &memory_read, &memory_write, &memory_tell};
@@ -157,7 +164,21 @@ Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
     if (info.samplerate <= 0 || info.channels <= 0) {
         throw usage_error(file_name + ": WAV file without a sample rate or channels");
     }
-    const int index = chosen_channel(channel, info.channels, file_name);
+    std::vector<std::size_t> chosen;
+    for (int i = 0; choice.all && i < info.channels; ++i)
+        chosen.push_back(static_cast<std::size_t>(i));
+    const std::vector<std::string> named =
+        choice.columns.empty() ? std::vector<std::string>{""} : choice.columns;
+    for (std::size_t k = 0; !choice.all && k < named.size(); ++k) {
+        chosen.push_back(
+            static_cast<std::size_t>(chosen_channel(named[k], info.channels, file_name)));
+        for (std::size_t j = 0; j < k; ++j) {
+            if (chosen[j] == chosen[k]) {
+                throw usage_error(file_name + ": --column " + named[j] + " and --column " +
+                                  named[k] + " are the same channel");
+            }
+        }
+    }
     if (info.frames < static_cast<sf_count_t>(kWaveformMinimumSamples)) {
         throw usage_error(file_name + ": " + std::to_string(info.frames) +
                           " samples, fewer than the " + std::to_string(kWaveformMinimumSamples) +
@@ -166,10 +187,11 @@ Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
     const std::size_t frames = static_cast<std::size_t>(info.frames);
     const std::size_t channels = static_cast<std::size_t>(info.channels);
     if (frames > bytes.size()) throw usage_error(file_name + ": WAV file cut short");
-    Waveform wave;
-    wave.value_name = "channel " + std::to_string(index + 1);
+    MultiChannelWaveform wave;
     wave.time.resize(frames);
-    wave.value.resize(frames);
+    for (const std::size_t index : chosen)
+        wave.channels.push_back(
+            {"channel " + std::to_string(index + 1), std::vector<double>(frames)});
     std::vector<double> block(4096 * channels);
     std::size_t done = 0;
     while (done < frames) {
@@ -180,13 +202,15 @@ Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
             throw usage_error(file_name + ": WAV file cut short: " + std::to_string(done) + " of " +
                               std::to_string(frames) + " frames could be read");
         }
-        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
-            const double sample = block[i * channels + static_cast<std::size_t>(index)];
-            if (!std::isfinite(sample)) {
-                throw usage_error(file_name + ": sample " + std::to_string(done + i + 1) +
-                                  " is not a finite number");
+        for (std::size_t c = 0; c < chosen.size(); ++c) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+                const double sample = block[i * channels + chosen[c]];
+                if (!std::isfinite(sample)) {
+                    throw usage_error(file_name + ": sample " + std::to_string(done + i + 1) +
+                                      " is not a finite number");
+                }
+                wave.channels[c].values[done + i] = sample;
             }
-            wave.value[done + i] = sample;
         }
         done += static_cast<std::size_t>(got);
     }

@@ -17,5 +17,8 @@ bool looks_like_wav(std::string_view bytes);
 // "file: ..." for a file cut short, a channel that is not there, or what libsndfile refuses.
 Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
                            const std::string& channel);
+// The channels choice names the same way (with choice.all every channel), each once.
+MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
+                                       const ChannelChoice& choice);
 
 #endif

@@ -29,63 +29,116 @@ bool all_digits(const std::string& text)
     return true;
 }
 
+// The column (an index into table.columns) that column names.
 std::size_t chosen_column(const NumberTable& table, const std::string& file_name,
                           const std::string& column)
 {
     if (column.empty()) return 1;
+    // The field a column comes from, from 0: the number of the column a user counts.
+    const auto column_of_field = [&table, &file_name, &column](std::size_t field) {
+        if (field == table.fields[0])
+            throw usage_error(file_name + ": --column " + column + " is the time column");
+        for (std::size_t i = 1; i < table.column_count(); ++i) {
+            if (table.fields[i] == field) return i;
+        }
+        throw usage_error(file_name + ": --column " + column + " is a column of text");
+    };
     if (all_digits(column)) {
         const std::size_t number = std::stoul(column);
-        if (number < 2 || number > table.column_count()) {
+        const bool text_columns = table.field_count != table.column_count();
+        if (number < 1 || number > table.field_count || (number == 1 && !text_columns)) {
             throw usage_error(file_name + ": --column " + column + ": the table has columns 1 to " +
-                              std::to_string(table.column_count()) +
+                              std::to_string(table.field_count) +
                               ", the first of them the time; the values are in 2 to " +
-                              std::to_string(table.column_count()));
+                              std::to_string(table.field_count));
         }
-        return number - 1;
+        return column_of_field(number - 1);
     }
-    for (std::size_t i = 0; i < table.names.size() && i < table.column_count(); ++i) {
-        if (same_name(table.names[i], column)) {
-            if (i == 0)
-                throw usage_error(file_name + ": --column " + column + " is the time column");
-            return i;
-        }
+    for (std::size_t i = 0; i < table.names.size() && i < table.field_count; ++i) {
+        if (same_name(table.names[i], column)) return column_of_field(i);
     }
     std::string known;
-    for (std::size_t i = 1; i < table.names.size() && i < table.column_count(); ++i) {
-        known += (known.empty() ? "" : ", ") + table.names[i];
+    for (std::size_t i = 1; i < table.column_count(); ++i) {
+        if (table.fields[i] < table.names.size())
+            known += (known.empty() ? "" : ", ") + table.names[table.fields[i]];
     }
     throw usage_error(file_name + ": no column named '" + column + "'" +
                       (known.empty() ? std::string(" (the table has no header line)")
                                      : " (the value columns are " + known + ")"));
 }
 
+// The columns choice names, each once.
+std::vector<std::size_t> chosen_columns(const NumberTable& table, const std::string& file_name,
+                                        const ChannelChoice& choice)
+{
+    std::vector<std::size_t> chosen;
+    if (choice.all) {
+        for (std::size_t i = 1; i < table.column_count(); ++i) chosen.push_back(i);
+        return chosen;
+    }
+    if (choice.columns.empty()) return {chosen_column(table, file_name, "")};
+    for (std::size_t k = 0; k < choice.columns.size(); ++k) {
+        chosen.push_back(chosen_column(table, file_name, choice.columns[k]));
+        for (std::size_t j = 0; j < k; ++j) {
+            if (chosen[j] == chosen[k]) {
+                throw usage_error(file_name + ": --column " + choice.columns[j] + " and --column " +
+                                  choice.columns[k] + " are the same column");
+            }
+        }
+    }
+    return chosen;
+}
+
 }  // namespace
+
+Waveform take_channel(MultiChannelWaveform& wave, std::size_t channel)
+{
+    WaveformChannel& taken = wave.channels[channel];
+    return {channel + 1 == wave.channels.size() ? std::move(wave.time) : wave.time,
+            std::move(taken.values), taken.name};
+}
 
 Waveform read_text_waveform(std::string_view text, const std::string& file_name,
                             const std::string& column)
 {
-    NumberTable table = read_number_table(text, file_name);
+    MultiChannelWaveform wave = read_text_channels(text, file_name, {{column}});
+    return take_channel(wave, 0);
+}
+
+MultiChannelWaveform read_text_channels(std::string_view text, const std::string& file_name,
+                                        const ChannelChoice& choice)
+{
+    NumberTable table = read_number_table(text, file_name, choice.decimal_comma);
     if (table.column_count() < 2) {
         throw usage_error(place(file_name, table.row_line(0)) +
-                          "one column only: a time column and a value column are needed");
+                          "one column only: a time column and a value column are needed" +
+                          (choice.decimal_comma ? " (with --decimal-comma a comma separates no "
+                                                  "fields)"
+                                                : ""));
     }
     if (table.row_count() < kWaveformMinimumSamples) {
         throw usage_error(file_name + ": " + std::to_string(table.row_count()) +
                           " samples, fewer than the " + std::to_string(kWaveformMinimumSamples) +
                           " a fit needs");
     }
-    const std::size_t index = chosen_column(table, file_name, column);
+    const std::vector<std::size_t> chosen = chosen_columns(table, file_name, choice);
     // The columns move into the waveform; repeated times are taken out in place.
-    Waveform wave;
+    MultiChannelWaveform wave;
     wave.time = std::move(table.columns[0]);
-    wave.value = std::move(table.columns[index]);
+    for (const std::size_t index : chosen) {
+        const std::size_t field = table.fields[index];
+        wave.channels.push_back({field < table.names.size() && !table.names[field].empty()
+                                     ? table.names[field]
+                                     : "column " + std::to_string(field + 1),
+                                 std::move(table.columns[index])});
+    }
     std::vector<double>& time = wave.time;
-    std::vector<double>& value = wave.value;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < time.size(); ++i) {
         if (i > 0 && time[i] == time[i - 1]) {
             // ngspice repeats a time point where it restarts its step: the later value holds.
-            value[kept - 1] = value[i];
+            for (WaveformChannel& channel : wave.channels)
+                channel.values[kept - 1] = channel.values[i];
             continue;
         }
         if (i > 0 && !(time[i] > time[i - 1])) {
@@ -95,26 +148,32 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
                               " of the line before: the times must increase");
         }
         time[kept] = time[i];
-        value[kept] = value[i];
+        for (WaveformChannel& channel : wave.channels) channel.values[kept] = channel.values[i];
         ++kept;
     }
     time.resize(kept);
-    value.resize(kept);
+    for (WaveformChannel& channel : wave.channels) channel.values.resize(kept);
     if (wave.time.size() < kWaveformMinimumSamples) {
         throw usage_error(file_name + ": " + std::to_string(wave.time.size()) +
                           " samples at distinct times, fewer than the " +
                           std::to_string(kWaveformMinimumSamples) + " a fit needs");
     }
-    wave.value_name = index < table.names.size() && !table.names[index].empty()
-                          ? table.names[index]
-                          : "column " + std::to_string(index + 1);
     return wave;
 }
 
+// Tens of millions of samples fit; a disk image given by mistake does not fill memory.
+const InputBound kWaveformBound{"a waveform", kGibibyte};
+
 Waveform read_waveform_file(const std::string& path, const std::string& column)
 {
-    // Tens of millions of samples fit; a disk image given by mistake does not fill memory.
-    const InputFile file(path, {"a waveform", kGibibyte});
+    const InputFile file(path, kWaveformBound);
     if (looks_like_wav(file.bytes())) return read_wav_waveform(file.bytes(), path, column);
     return read_text_waveform(file.bytes(), path, column);
+}
+
+MultiChannelWaveform read_waveform_channels(const std::string& path, const ChannelChoice& choice)
+{
+    const InputFile file(path, kWaveformBound);
+    if (looks_like_wav(file.bytes())) return read_wav_channels(file.bytes(), path, choice);
+    return read_text_channels(file.bytes(), path, choice);
 }

@@ -16,18 +16,48 @@ struct Waveform {
     std::string value_name;     // the column's header name, or "column N" / "channel N"
 };
 
+// Several channels sampled at the same times: a table's value columns, a WAV file's
+// channels. The fit makes one series of each.
+struct WaveformChannel {
+    std::string name;  // as Waveform::value_name
+    std::vector<double> values;
+};
+
+struct MultiChannelWaveform {
+    std::vector<double> time;
+    std::vector<WaveformChannel> channels;
+};
+
+// The channels to read: those named by columns (each as a column below), or with all every
+// value column or channel; none of either the first value column.
+struct ChannelChoice {
+    std::vector<std::string> columns;
+    bool all = false;
+    bool decimal_comma = false;  // a text table's decimal mark is a comma (NumberTable.h)
+};
+
+// One channel as a waveform of its own: its values moved out of wave, the times copied,
+// or moved with the last channel (so that one channel costs no copy).
+Waveform take_channel(MultiChannelWaveform& wave, std::size_t channel);
+
 // The fewest samples a waveform may have.
 inline constexpr std::size_t kWaveformMinimumSamples = 4;
 
-// Reads a text table's waveform: the first column is the time, the value column is chosen
-// by column: "" the second column, a number N the Nth column counted from 1, or a name of
-// the header line (case does not matter). Throws HostError (kExitUsage) "file:line: ..."
-// for anything it can not take.
+// Reads a text table's waveform: the first column of numbers is the time (text columns are
+// skipped), the value column is chosen by column: "" the one after the time, a number N
+// the Nth column counted from 1 (text columns counted too), or a name of the header line
+// (case does not matter). Throws HostError (kExitUsage) "file:line: ..." for anything it
+// can not take.
 Waveform read_text_waveform(std::string_view text, const std::string& file_name,
                             const std::string& column);
+// The same for the channels choice names; two of them naming one column is an error.
+MultiChannelWaveform read_text_channels(std::string_view text, const std::string& file_name,
+                                        const ChannelChoice& choice);
 
 // Reads the file at path: a WAV file when it begins with a RIFF/WAVE header, a text table
 // otherwise; for a WAV file column chooses the channel ("" the first, N the Nth).
 Waveform read_waveform_file(const std::string& path, const std::string& column);
+// The file's channels that choice names, as read_waveform_file reads one.
+MultiChannelWaveform read_waveform_channels(const std::string& path, const ChannelChoice& choice);
 
 #endif

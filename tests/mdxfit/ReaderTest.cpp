@@ -96,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "w.csv: 3 samples at distinct times, fewer than the 4 a fit needs"},
         BadText{"TooFewSamples", "0,1\n1,2\n", "",
                 "w.csv: 2 samples, fewer than the 4 a fit needs"},
-        BadText{"NoNumbers", "time,value\nabc,def\n", "", "w.csv: no line of numbers"},
+        BadText{"NoNumbers", "time,value\nabc,def\n", "",
+                "w.csv:2: no line of numbers: the last line's field 1 is not a number: 'abc', "
+                "and it has 0 of the 2 numbers a line beside text columns needs (read as fields "
+                "separated by commas, decimal points)"},
         BadText{"Empty", "", "", "w.csv: no line of numbers (the file is empty)"},
         BadText{"BinaryGarbage",
                 std::string("\x7f"

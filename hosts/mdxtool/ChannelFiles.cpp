@@ -1,0 +1,58 @@
+#include "hosts/mdxtool/ChannelFiles.h"
+
+#include "hosts/common/HostError.h"
+#include "platform/CCharacters.h"
+
+namespace {
+
+// A channel name's longest part of a file name: far below any file system's limit.
+constexpr std::size_t kMostNameCharacters = 64;
+
+bool ends_with(const std::string& text, const std::string& end)
+{
+    if (text.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        if (ToLowerC(text[text.size() - end.size() + i]) != end[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string file_name_part(const std::string& channel)
+{
+    std::string part;
+    for (const char c : channel.substr(0, kMostNameCharacters)) {
+        const bool kept = IsCDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          c == '-' || c == '_' || c == '.';
+        part += kept ? c : '_';
+    }
+    return part;
+}
+
+std::vector<std::string> channel_files(const std::string& output, MdxFormat format,
+                                       const std::vector<std::string>& channels,
+                                       const std::string& input)
+{
+    const bool pair = format == MdxFormat::pair;
+    std::string stem = output;
+    std::string extension = pair ? "" : ".mdx";
+    for (const std::string& known :
+         pair ? std::vector<std::string>{".mdk", ".mda"} : std::vector<std::string>{".mdx"}) {
+        if (ends_with(output, known)) {
+            stem = output.substr(0, output.size() - known.size());
+            extension = output.substr(stem.size());
+        }
+    }
+    std::vector<std::string> files;
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        files.push_back(stem + "-" + file_name_part(channels[k]) + extension);
+        for (std::size_t j = 0; j < k; ++j) {
+            if (files[j] == files[k]) {
+                throw usage_error(input + ": channels '" + channels[j] + "' and '" + channels[k] +
+                                  "' both give the file " + files[k]);
+            }
+        }
+    }
+    return files;
+}

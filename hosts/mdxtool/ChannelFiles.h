@@ -1,0 +1,25 @@
+// The MDX files of a fit of several channels: one a channel, named after the channel.
+//
+// OUT-<channel>.mdx from -o OUT: OUT's extension (.mdx; for a pair .mdk or .mda) is taken
+// off and put back after the channel, ".mdx" appended when OUT has none (nothing for a
+// pair, whose writer adds .mdk and .mda). The channel's name is made safe for a file name:
+// ASCII letters, digits, '-', '_' and '.' are kept, every other character (a blank, a
+// slash, a colon, a byte of UTF-8) becomes '_', and the name is cut to 64 characters.
+#ifndef HARMONODE_HOSTS_MDXTOOL_CHANNELFILES_H
+#define HARMONODE_HOSTS_MDXTOOL_CHANNELFILES_H
+
+#include "hosts/mdxtool/MdxWriter.h"
+
+#include <string>
+#include <vector>
+
+// The channel's name as a part of a file name.
+std::string file_name_part(const std::string& channel);
+
+// The file for each channel, in order. Throws HostError (kExitUsage) "file: channels 'A'
+// and 'B' both give the file F" when two names are the same once made safe.
+std::vector<std::string> channel_files(const std::string& output, MdxFormat format,
+                                       const std::vector<std::string>& channels,
+                                       const std::string& input);
+
+#endif
