@@ -21,12 +21,19 @@ e(t) = c + sum A sin(2 pi h f0 t + phi) over the waveform's own time axis, the D
 
 WAVEFORM is a text table (an oscilloscope's CSV export with header lines before the
 numbers, a harmonode-sim or harmonode-spice CSV, ngspice's wrdata output: a time column
-and value columns separated by commas, semicolons or blanks) or a WAV file.
+and value columns separated by commas, semicolons or blanks), a WAV file, or a COMTRADE
+record (IEEE C37.111 of 1991, 1999 or 2013): its .cfg, or its .dat with the .cfg beside it,
+ASCII, BINARY, BINARY32 or FLOAT32 data, the times from the sample rates or (nrates 0) the
+time stamps times timemult.
 
 Options:
   -o OUT               the MDX file to write (written whole or not at all)
   --column NAME|N      the value column: its header name, or N counted from 1 with the
-                       time as column 1 (default 2); for a WAV file the channel (default 1)
+                       time as column 1 (default 2); for a WAV file the channel (default 1);
+                       for COMTRADE the analog channel: its ch_id, or N counted from 1 among
+                       the analog channels, the time not counted (default 1)
+  --primary            COMTRADE values on the primary side of the instrument transformers
+                       (default: secondary), by the .cfg's ratios primary/secondary
   --f0 HZ              the fundamental frequency (default: estimated from the samples and
                        refined beyond the FFT's bin)
   --harmonics N        harmonics 1 to N (default 50, or all below the Nyquist frequency)
@@ -42,7 +49,9 @@ An option's value follows it as --name VALUE or --name=VALUE (-o only as -o OUT)
 option is given once.
 
 Samples that are not uniform in time are carried by a cubic spline onto a uniform grid of
-whole periods. Prints f0, the rows written, the residual RMS of the series against the
+whole periods. A COMTRADE sample that holds the missing-value code (0x8000 in BINARY,
+0x80000000 in BINARY32, a blank field in ASCII) is left out with a warning; several sample
+rates are taken piecewise with a warning; a FLOAT32 NaN is refused. Prints f0, the rows written, the residual RMS of the series against the
 samples, and the THD.
 
 Exit status: 0 written, 1 no fit possible or OUT not written, 2 usage error or a waveform
@@ -89,7 +98,8 @@ int run_fit_command(const CommandArguments& arguments)
                             {"--periods", OptionForm::kWithValue},
                             {"--from", OptionForm::kWithValue},
                             {"--to", OptionForm::kWithValue},
-                            {"--format", OptionForm::kWithValue}},
+                            {"--format", OptionForm::kWithValue},
+                            {"--primary", OptionForm::kFlag}},
                            arguments);
     if (const std::optional<int> answered = answer_help_or_version(line, kFitHelp)) {
         return *answered;
@@ -112,7 +122,9 @@ int run_fit_command(const CommandArguments& arguments)
     if (request.from && request.to && !(*request.from < *request.to)) {
         throw line.usage("--from must be before --to");
     }
-    const Waveform wave = read_waveform_file(input, line.text("--column").value_or(""));
+    const Waveform wave = read_waveform_file(
+        input, line.text("--column").value_or(""),
+        line.flag("--primary") ? ComtradeScale::primary : ComtradeScale::secondary);
     FitResult fit;
     try {
         fit = fit_waveform(wave, request);

@@ -3,6 +3,7 @@
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/mdxtool/ComtradeRecord.h"
 #include "hosts/mdxtool/NumberTable.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "platform/CCharacters.h"
@@ -111,8 +112,16 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
     return wave;
 }
 
-Waveform read_waveform_file(const std::string& path, const std::string& column)
+Waveform read_waveform_file(const std::string& path, const std::string& column, ComtradeScale scale)
 {
+    if (const std::optional<ComtradeFiles> files = comtrade_files(path)) {
+        ComtradeRecord record = read_comtrade_files(*files, scale);
+        Waveform wave = comtrade_waveform(record, files->config, column, record.warnings);
+        for (const std::string& warning : record.warnings) {
+            std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
+        }
+        return wave;
+    }
     // Tens of millions of samples fit; a disk image given by mistake does not fill memory.
     const InputFile file(path, {"a waveform", kGibibyte});
     if (looks_like_wav(file.bytes())) return read_wav_waveform(file.bytes(), path, column);

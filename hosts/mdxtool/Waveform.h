@@ -1,9 +1,11 @@
 // A sampled waveform as the fit reads it: strictly increasing times and finite values.
 // Read from an oscilloscope's CSV export, a harmonode-sim or harmonode-spice CSV, ngspice's
-// wrdata output (all text tables of a time column and value columns, NumberTable.h) or a
-// WAV file (by libsndfile, WavWaveform.h).
+// wrdata output (all text tables of a time column and value columns, NumberTable.h), a
+// WAV file (by libsndfile, WavWaveform.h) or a COMTRADE record (ComtradeRecord.h).
 #ifndef HARMONODE_HOSTS_MDXTOOL_WAVEFORM_H
 #define HARMONODE_HOSTS_MDXTOOL_WAVEFORM_H
+
+#include "hosts/mdxtool/ComtradeConfig.h"
 
 #include <cstddef>
 #include <string>
@@ -26,8 +28,11 @@ inline constexpr std::size_t kWaveformMinimumSamples = 4;
 Waveform read_text_waveform(std::string_view text, const std::string& file_name,
                             const std::string& column);
 
-// Reads the file at path: a WAV file when it begins with a RIFF/WAVE header, a text table
+// Reads the file at path: a COMTRADE record when path is a .cfg or a .dat with a .cfg beside
+// it (column: its analog channel, "" the first, N the Nth, or a ch_id; values on the side
+// scale asks for), a WAV file when it begins with a RIFF/WAVE header, a text table
 // otherwise; for a WAV file column chooses the channel ("" the first, N the Nth).
-Waveform read_waveform_file(const std::string& path, const std::string& column);
+Waveform read_waveform_file(const std::string& path, const std::string& column,
+                            ComtradeScale scale = ComtradeScale::secondary);
 
 #endif
