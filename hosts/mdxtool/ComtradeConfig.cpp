@@ -22,7 +22,7 @@ public:
     {
         const std::optional<std::string_view> line = lines_.next();
         if (!line) {
-            throw usage_error(place(file_name_, lines_.line()) + "the file ends where " + what +
+            throw usage_error(place(file_name_, lines_.line() + 1) + "the file ends where " + what +
                               " is due");
         }
         return comtrade_fields(*line);
@@ -79,8 +79,8 @@ private:
 };
 
 // "12A" or "3D": the count before the letter.
-std::uint64_t channel_count(const ConfigReader& reader, std::string_view field,
-                            std::size_t index, char letter, const char* name)
+std::uint64_t channel_count(const ConfigReader& reader, std::string_view field, std::size_t index,
+                            char letter, const char* name)
 {
     if (field.empty() || ToUpperC(field.back()) != letter) {
         reader.fail("field " + std::to_string(index + 1) + " (" + name + ") is not a count and '" +

@@ -39,7 +39,7 @@ struct ComtradeAnalogChannel {
 };
 
 struct ComtradeRate {
-    double samp = 0.0;         // samples per second (0: the time stamps give the times)
+    double samp = 0.0;          // samples per second (0: the time stamps give the times)
     std::uint64_t endsamp = 0;  // the last sample number at this rate
 };
 

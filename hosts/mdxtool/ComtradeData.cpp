@@ -82,14 +82,13 @@ ComtradeData read_binary(std::string_view bytes, const std::string& file_name,
 {
     const std::size_t width = config.format == ComtradeDataFormat::binary16 ? 2 : 4;
     const std::size_t channels = config.analog.size();
-    const std::size_t record_size =
-        8 + channels * width + 2 * ((config.digital_count + 15) / 16);
+    const std::size_t record_size = 8 + channels * width + 2 * ((config.digital_count + 15) / 16);
     const std::size_t whole = bytes.size() / record_size;
     const std::size_t rest = bytes.size() % record_size;
     if (rest != 0 && config.endsamp == 0) {
-        throw usage_error(sample_place(file_name, whole + 1) + "cut short: " +
-                          std::to_string(rest) + " of its " + std::to_string(record_size) +
-                          " bytes");
+        throw usage_error(sample_place(file_name, whole + 1) +
+                          "cut short: " + std::to_string(rest) + " of its " +
+                          std::to_string(record_size) + " bytes");
     }
     const std::size_t count = samples_to_read(whole, config, file_name, config_name, warnings);
     if (rest != 0 && whole == count) {
@@ -141,8 +140,8 @@ ComtradeData read_ascii(std::string_view bytes, const std::string& file_name,
         const std::string_view line = *lines.next();
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         ++n;
-        const std::string where = place(file_name, lines.line()) + "sample " + std::to_string(n) +
-                                  ": ";
+        const std::string where =
+            place(file_name, lines.line()) + "sample " + std::to_string(n) + ": ";
         std::vector<std::string_view> fields = comtrade_fields(line);
         // A comma at the line's end leaves one empty field more.
         if (fields.size() == field_count + 1 && fields.back().empty()) fields.pop_back();

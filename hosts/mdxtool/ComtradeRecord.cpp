@@ -21,8 +21,8 @@ std::string channel_text(const ComtradeAnalogChannel& channel, std::size_t index
 }
 
 // What turns a channel's a*x+b into the wanted side: 1, or a transformer ratio.
-double side_factor(const ComtradeAnalogChannel& channel, std::size_t index,
-                   ComtradeScale wanted, const std::string& config_name)
+double side_factor(const ComtradeAnalogChannel& channel, std::size_t index, ComtradeScale wanted,
+                   const std::string& config_name)
 {
     if (channel.scale == wanted) return 1.0;
     if (channel.scale == ComtradeScale::unknown) {
@@ -32,13 +32,12 @@ double side_factor(const ComtradeAnalogChannel& channel, std::size_t index,
                           "--primary cannot convert them");
     }
     if (!(channel.primary > 0.0) || !(channel.secondary > 0.0)) {
-        throw usage_error(place(config_name, channel.line) + channel_text(channel, index) +
-                          ": its values are " +
-                          (channel.scale == ComtradeScale::primary ? "primary" : "secondary") +
-                          " and its ratio primary,secondary is " +
-                          round_trip_text(channel.primary) + "," +
-                          round_trip_text(channel.secondary) + ": no ratio to make them " +
-                          (wanted == ComtradeScale::primary ? "primary" : "secondary"));
+        throw usage_error(
+            place(config_name, channel.line) + channel_text(channel, index) + ": its values are " +
+            (channel.scale == ComtradeScale::primary ? "primary" : "secondary") +
+            " and its ratio primary,secondary is " + round_trip_text(channel.primary) + "," +
+            round_trip_text(channel.secondary) + ": no ratio to make them " +
+            (wanted == ComtradeScale::primary ? "primary" : "secondary"));
     }
     return wanted == ComtradeScale::primary ? channel.primary / channel.secondary
                                             : channel.secondary / channel.primary;
@@ -159,9 +158,9 @@ ComtradeRecord read_comtrade(std::string_view config_text, const std::string& co
     } else {
         record.time = rate_times(data.sample_count(), config);
         if (config.rates.size() > 1) {
-            record.warnings.push_back(config_name + ":" + std::to_string(config.rates_line) +
-                                      ": " + std::to_string(config.rates.size()) +
-                                      " sample rates (" + rates_text(config) +
+            record.warnings.push_back(config_name + ":" + std::to_string(config.rates_line) + ": " +
+                                      std::to_string(config.rates.size()) + " sample rates (" +
+                                      rates_text(config) +
                                       "): the times are taken piecewise, not uniform");
         }
     }
@@ -184,8 +183,8 @@ std::optional<ComtradeFiles> comtrade_files(const std::string& path)
     const bool upper = extension[1] == 'C' || extension[1] == 'D';
     if (comtrade_same_name(extension, ".cfg")) {
         const std::optional<std::string> data = existing_beside(path, ".dat", ".DAT", upper);
-        return ComtradeFiles{path, data.value_or(path.substr(0, path.size() - 4) +
-                                                 (upper ? ".DAT" : ".dat"))};
+        return ComtradeFiles{
+            path, data.value_or(path.substr(0, path.size() - 4) + (upper ? ".DAT" : ".dat"))};
     }
     if (comtrade_same_name(extension, ".dat")) {
         if (const std::optional<std::string> config = existing_beside(path, ".cfg", ".CFG", upper))
@@ -220,13 +219,14 @@ Waveform comtrade_waveform(const ComtradeRecord& record, const std::string& file
     }
     if (missing > 0) {
         warnings.push_back(file_name + ": " + wave.value_name + ": " + std::to_string(missing) +
-                           (missing == 1 ? " sample" : " samples") +
-                           " missing (the first sample " + std::to_string(first_missing) +
+                           (missing == 1 ? " sample" : " samples") + " missing (the first sample " +
+                           std::to_string(first_missing) +
                            "): left out, the others kept at their times");
     }
     if (wave.time.size() < kWaveformMinimumSamples) {
         throw usage_error(file_name + ": " + wave.value_name + ": " +
-                          std::to_string(wave.time.size()) + " samples with values, fewer than the " +
+                          std::to_string(wave.time.size()) +
+                          " samples with values, fewer than the " +
                           std::to_string(kWaveformMinimumSamples) + " a fit needs");
     }
     return wave;

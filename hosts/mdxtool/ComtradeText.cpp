@@ -23,9 +23,8 @@ std::string_view without_blanks(std::string_view text)
 
 std::string_view comtrade_text_body(std::string_view text)
 {
-    while (!text.empty() &&
-           (text.back() == '\x1A' || text.back() == '\n' || text.back() == '\r' ||
-            is_blank(text.back()))) {
+    while (!text.empty() && (text.back() == '\x1A' || text.back() == '\n' || text.back() == '\r' ||
+                             is_blank(text.back()))) {
         text.remove_suffix(1);
     }
     return text;
@@ -33,7 +32,8 @@ std::string_view comtrade_text_body(std::string_view text)
 
 std::optional<std::string_view> ComtradeLines::next()
 {
-    if (ended_) return std::nullopt;
+    // The body ends without a line end: an empty rest is the end, not an empty line.
+    if (ended_ || rest_.empty()) return std::nullopt;
     ++line_;
     const std::size_t end = rest_.find('\n');
     std::string_view line = rest_.substr(0, end);
