@@ -98,8 +98,7 @@ TEST_P(ComtradeKnownSeries, FittedFromEveryFormat)
         EXPECT_NEAR(fit.rows[i].amplitude, truth[i].amplitude, c.amplitude_tolerance * largest)
             << "row " << i;
         if (truth[i].frequency > 0.0 && truth[i].amplitude > 1e-3 * largest) {
-            EXPECT_NEAR(phase_difference(fit.rows[i].phase, truth[i].phase), 0.0,
-                        c.phase_tolerance)
+            EXPECT_NEAR(phase_difference(fit.rows[i].phase, truth[i].phase), 0.0, c.phase_tolerance)
                 << "row " << i;
         }
     }
@@ -163,10 +162,25 @@ TEST(ComtradeTimes, RatesOrTimeStamps)
 {
     const TimeCase cases[] = {
         {"OneRate", {{4000.0, 5}}, 1.0, {0, 9, 9, 9, 9}, {0, 250e-6, 500e-6, 750e-6, 1e-3}, false},
-        {"StampsInMicroseconds", {}, 1.0, {100, 350, 600, 1000, 1100}, {1e-4, 3.5e-4, 6e-4, 1e-3, 1.1e-3}, false},
+        {"StampsInMicroseconds",
+         {},
+         1.0,
+         {100, 350, 600, 1000, 1100},
+         {1e-4, 3.5e-4, 6e-4, 1e-3, 1.1e-3},
+         false},
         {"StampsTimesTimemult", {}, 2.5, {0, 4, 8, 12, 20}, {0, 1e-5, 2e-5, 3e-5, 5e-5}, false},
-        {"SampZeroMeansStamps", {{0.0, 5}}, 1.0, {0, 1, 2, 4, 8}, {0, 1e-6, 2e-6, 4e-6, 8e-6}, false},
-        {"TwoRatesPiecewise", {{1000.0, 3}, {500.0, 5}}, 1.0, {0, 0, 0, 0, 0}, {0, 1e-3, 2e-3, 4e-3, 6e-3}, true},
+        {"SampZeroMeansStamps",
+         {{0.0, 5}},
+         1.0,
+         {0, 1, 2, 4, 8},
+         {0, 1e-6, 2e-6, 4e-6, 8e-6},
+         false},
+        {"TwoRatesPiecewise",
+         {{1000.0, 3}, {500.0, 5}},
+         1.0,
+         {0, 0, 0, 0, 0},
+         {0, 1e-3, 2e-3, 4e-3, 6e-3},
+         true},
     };
     for (const ComtradeDataFormat format :
          {ComtradeDataFormat::ascii, ComtradeDataFormat::binary16}) {
@@ -225,8 +239,9 @@ TEST(ComtradeDataLength, LongerThanEndsampWarns)
         const ComtradeRecord record = read_spec(spec);
         EXPECT_EQ(record.time.size(), 4u);
         ASSERT_EQ(record.warnings.size(), 1u);
-        EXPECT_EQ(record.warnings[0], "r.dat: 6 samples where r.cfg says 4 (endsamp): the 2 after "
-                                      "sample 4 are left out");
+        EXPECT_EQ(record.warnings[0],
+                  "r.dat: 6 samples where r.cfg says 4 (endsamp): the 2 after "
+                  "sample 4 are left out");
     }
 }
 
@@ -319,19 +334,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"StampsAmongRates", kHead + kAnalog + kDigital + "50\n2\n1000,2\n0,4\n" + kTail,
                   kDat, "r.cfg:8: sample rate 0 (the time stamps) among 2 sample rates"},
         BadRecord{"UnknownFileType", kHead + kAnalog + kDigital + kRates + kTimes + "BINARY64\n",
-                  kDat, "r.cfg:10: file type 'BINARY64' is none of ASCII, BINARY, BINARY32 and FLOAT32"},
+                  kDat,
+                  "r.cfg:10: file type 'BINARY64' is none of ASCII, BINARY, BINARY32 and FLOAT32"},
         BadRecord{"TimemultZero", kHead + kAnalog + kDigital + kRates + kTimes + "ASCII\n0\n", kDat,
                   "r.cfg:11: timemult 0 is not above 0"},
-        BadRecord{"PrimaryWithoutRatio", kHead + "1,Ia,A,,A,0.1,0,0,-99,99,0,1,S\n" + kDigital + kRates + kTail,
-                  kDat,
+        BadRecord{"PrimaryWithoutRatio",
+                  kHead + "1,Ia,A,,A,0.1,0,0,-99,99,0,1,S\n" + kDigital + kRates + kTail, kDat,
                   "r.cfg:3: channel 1 (Ia): its values are secondary and its ratio "
                   "primary,secondary is 0,1: no ratio to make them primary",
                   "", ComtradeScale::primary},
-        BadRecord{"PrimaryOf1991", "S,R\n2,1A,1D\n1,Ia,A,,A,0.1,0,0,-99,99\n2,Trip,0\n" + kRates + kTimes + "ASCII\n",
-                  kDat,
-                  "r.cfg:3: channel 1 (Ia) does not say whether its values are primary or "
-                  "secondary (P or S): --primary cannot convert them",
-                  "", ComtradeScale::primary},
+        BadRecord{
+            "PrimaryOf1991",
+            "S,R\n2,1A,1D\n1,Ia,A,,A,0.1,0,0,-99,99\n2,Trip,0\n" + kRates + kTimes + "ASCII\n",
+            kDat,
+            "r.cfg:3: channel 1 (Ia) does not say whether its values are primary or "
+            "secondary (P or S): --primary cannot convert them",
+            "", ComtradeScale::primary},
         BadRecord{"DatShorterThanEndsamp", kCfg, "1,0,5,0\n2,1000,6,0\n3,2000,7,1\n",
                   "r.dat: 3 samples where r.cfg says 4 (endsamp): the file is cut short"},
         BadRecord{"DatEmpty", kCfg, "\r\n\x1A", "r.dat: no samples"},
@@ -345,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"BinaryCutShort", binary_cfg("BINARY"),
                   binary_sample(0, "ab") + binary_sample(1, "cd") + "xyz",
                   "r.dat: sample 3: cut short: 3 of its 12 bytes"},
-        BadRecord{"BinaryShorterThanEndsamp", kHead + kAnalog + kDigital + kRates + kTimes + "BINARY32\n",
+        BadRecord{"BinaryShorterThanEndsamp",
+                  kHead + kAnalog + kDigital + kRates + kTimes + "BINARY32\n",
                   binary_sample(0, "abcd") + binary_sample(1, "abcd"),
                   "r.dat: 2 samples where r.cfg says 4 (endsamp): the file is cut short"},
         BadRecord{"Float32NaN", binary_cfg("FLOAT32"), float32_nan_dat(),

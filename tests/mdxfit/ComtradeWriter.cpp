@@ -35,9 +35,8 @@ std::string comtrade_cfg_text(const ComtradeSpec& spec)
             std::to_string(spec.channels.size()) + "A," + std::to_string(spec.digital) + "D" + end;
     for (std::size_t c = 0; c < spec.channels.size(); ++c) {
         const ComtradeChannelSpec& channel = spec.channels[c];
-        text += std::to_string(c + 1) + "," + channel.name + ",A,,V," +
-                round_trip_text(channel.a) + "," + round_trip_text(channel.b) +
-                ",0,-2147483647,2147483647";
+        text += std::to_string(c + 1) + "," + channel.name + ",A,,V," + round_trip_text(channel.a) +
+                "," + round_trip_text(channel.b) + ",0,-2147483647,2147483647";
         if (channel.side != 0) {
             text += "," + round_trip_text(channel.primary) + "," +
                     round_trip_text(channel.secondary) + "," + channel.side;
