@@ -39,8 +39,15 @@ double side_factor(const ComtradeAnalogChannel& channel, std::size_t index, Comt
             round_trip_text(channel.secondary) + ": no ratio to make them " +
             (wanted == ComtradeScale::primary ? "primary" : "secondary"));
     }
-    return wanted == ComtradeScale::primary ? channel.primary / channel.secondary
-                                            : channel.secondary / channel.primary;
+    const double factor = wanted == ComtradeScale::primary ? channel.primary / channel.secondary
+                                                           : channel.secondary / channel.primary;
+    if (!std::isfinite(factor) || !(factor > 0.0)) {
+        throw usage_error(place(config_name, channel.line) + channel_text(channel, index) +
+                          ": the ratio primary,secondary " + round_trip_text(channel.primary) +
+                          "," + round_trip_text(channel.secondary) +
+                          " is beyond the range of a double");
+    }
+    return factor;
 }
 
 std::vector<double> stamp_times(const ComtradeData& data, const ComtradeConfig& config,
@@ -55,6 +62,12 @@ std::vector<double> stamp_times(const ComtradeData& data, const ComtradeConfig& 
                               " (nrates 0) takes the times from the time stamps");
         }
         time[n] = stamp * config.timemult * 1e-6;
+        if (!std::isfinite(time[n])) {
+            throw usage_error(data_name + ": sample " + std::to_string(n + 1) + ": time stamp " +
+                              round_trip_text(stamp) + " times timemult " +
+                              round_trip_text(config.timemult) +
+                              " is beyond the range of a double");
+        }
         if (n > 0 && !(time[n] > time[n - 1])) {
             throw usage_error(data_name + ": sample " + std::to_string(n + 1) + ": time stamp " +
                               round_trip_text(stamp) + " is not after the " +
@@ -67,7 +80,8 @@ std::vector<double> stamp_times(const ComtradeData& data, const ComtradeConfig& 
 
 // Sample n (from 1) at rate i lies (n - base) periods of that rate after sample base, the
 // last one of the rate before (the first sample, at time 0, for the first rate).
-std::vector<double> rate_times(std::size_t count, const ComtradeConfig& config)
+std::vector<double> rate_times(std::size_t count, const ComtradeConfig& config,
+                               const std::string& config_name)
 {
     std::vector<double> time(count);
     std::size_t rate = 0;
@@ -81,6 +95,12 @@ std::vector<double> rate_times(std::size_t count, const ComtradeConfig& config)
             ++rate;
         }
         time[i] = base_time + static_cast<double>(n - base) / config.rates[rate].samp;
+        // Rates far apart (or far beyond a second's) can give no later time, or none at all.
+        if (!std::isfinite(time[i]) || (i > 0 && !(time[i] > time[i - 1]))) {
+            throw usage_error(place(config_name, config.rates_line) + "the sample rates give sample " +
+                              std::to_string(n) + " the time " + round_trip_text(time[i]) +
+                              " s, " + (i > 0 ? "not after the sample before" : "no time"));
+        }
     }
     return time;
 }
@@ -156,7 +176,7 @@ ComtradeRecord read_comtrade(std::string_view config_text, const std::string& co
     if (config.time_stamps) {
         record.time = stamp_times(data, config, data_name, config_name);
     } else {
-        record.time = rate_times(data.sample_count(), config);
+        record.time = rate_times(data.sample_count(), config, config_name);
         if (config.rates.size() > 1) {
             record.warnings.push_back(config_name + ":" + std::to_string(config.rates_line) + ": " +
                                       std::to_string(config.rates.size()) + " sample rates (" +
@@ -167,9 +187,16 @@ ComtradeRecord read_comtrade(std::string_view config_text, const std::string& co
     for (std::size_t c = 0; c < config.analog.size(); ++c) {
         const ComtradeAnalogChannel& source = config.analog[c];
         ComtradeChannel channel{source.name, source.phase, source.unit, std::move(data.stored[c])};
-        for (double& value : channel.values) {
+        for (std::size_t n = 0; n < channel.values.size(); ++n) {
             // A NaN (a missing value) stays NaN.
+            double& value = channel.values[n];
+            const double stored = value;
             value = (source.a * value + source.b) * factors[c];
+            if (std::isinf(value)) {
+                throw usage_error(data_name + ": sample " + std::to_string(n + 1) + ": " +
+                                  channel_text(source, c) + ": " + round_trip_text(stored) +
+                                  " scaled is beyond the range of a double");
+            }
         }
         record.analog.push_back(std::move(channel));
     }

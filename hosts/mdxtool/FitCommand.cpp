@@ -51,8 +51,8 @@ option is given once.
 Samples that are not uniform in time are carried by a cubic spline onto a uniform grid of
 whole periods. A COMTRADE sample that holds the missing-value code (0x8000 in BINARY,
 0x80000000 in BINARY32, a blank field in ASCII) is left out with a warning; several sample
-rates are taken piecewise with a warning; a FLOAT32 NaN is refused. Prints f0, the rows written, the residual RMS of the series against the
-samples, and the THD.
+rates are taken piecewise with a warning; a FLOAT32 NaN is refused. Prints f0, the rows
+written, the residual RMS of the series against the samples, and the THD.
 
 Exit status: 0 written, 1 no fit possible or OUT not written, 2 usage error or a waveform
 that cannot be read.

@@ -382,6 +382,13 @@ INSTANTIATE_TEST_SUITE_P(
                       binary_sample(1, std::string("\0\x80", 2)) + binary_sample(2, "ab") +
                       binary_sample(3, "ab") + binary_sample(4, "ab"),
                   "r.cfg: Ia: 3 samples with values, fewer than the 4 a fit needs"},
+        BadRecord{"ScaledBeyondDouble",
+                  kHead + "1,Ia,A,,A,1e308,0,0,-99,99,100,1,S\n" + kDigital + kRates + kTail, kDat,
+                  "r.dat: sample 1: channel 1 (Ia): 5 scaled is beyond the range of a double"},
+        BadRecord{"RatesGiveNoLaterTime",
+                  kHead + kAnalog + kDigital + "50\n2\n1e-10,2\n1e10,4\n" + kTail, kDat,
+                  "r.cfg:6: the sample rates give sample 3 the time 1e+10 s, not after the "
+                  "sample before"},
         BadRecord{"ChannelNumberBeyond", kCfg, kDat,
                   "r.cfg: --column 2: the record's analog channels are 1 to 1", "2"},
         BadRecord{"ChannelNumberZero", kCfg, kDat,
