@@ -6,7 +6,6 @@
 #include "hosts/mdxtool/ComtradeData.h"
 #include "hosts/mdxtool/ComtradeText.h"
 #include "hosts/mdxtool/NumberTable.h"
-#include "platform/CCharacters.h"
 
 #include <cmath>
 #include <filesystem>
@@ -97,9 +96,10 @@ std::vector<double> rate_times(std::size_t count, const ComtradeConfig& config,
         time[i] = base_time + static_cast<double>(n - base) / config.rates[rate].samp;
         // Rates far apart (or far beyond a second's) can give no later time, or none at all.
         if (!std::isfinite(time[i]) || (i > 0 && !(time[i] > time[i - 1]))) {
-            throw usage_error(place(config_name, config.rates_line) + "the sample rates give sample " +
-                              std::to_string(n) + " the time " + round_trip_text(time[i]) +
-                              " s, " + (i > 0 ? "not after the sample before" : "no time"));
+            throw usage_error(place(config_name, config.rates_line) +
+                              "the sample rates give sample " + std::to_string(n) + " the time " +
+                              round_trip_text(time[i]) + " s, " +
+                              (i > 0 ? "not after the sample before" : "no time"));
         }
     }
     return time;
@@ -115,28 +115,18 @@ std::string rates_text(const ComtradeConfig& config)
     return text;
 }
 
-bool all_digits(const std::string& text)
-{
-    if (text.empty() || text.size() > 9) return false;
-    for (const char c : text) {
-        if (!IsCDigit(c)) return false;
-    }
-    return true;
-}
-
 std::size_t chosen_channel(const ComtradeRecord& record, const std::string& file_name,
                            const std::string& column)
 {
     if (record.analog.empty()) throw usage_error(file_name + ": no analog channel to fit");
     if (column.empty()) return 0;
-    if (all_digits(column)) {
-        const std::size_t number = std::stoul(column);
-        if (number < 1 || number > record.analog.size()) {
+    if (const std::optional<std::uint64_t> number = comtrade_count(column)) {
+        if (*number < 1 || *number > record.analog.size()) {
             throw usage_error(file_name + ": --column " + column +
                               ": the record's analog channels are 1 to " +
                               std::to_string(record.analog.size()));
         }
-        return number - 1;
+        return static_cast<std::size_t>(*number - 1);
     }
     std::string known;
     for (std::size_t i = 0; i < record.analog.size(); ++i) {

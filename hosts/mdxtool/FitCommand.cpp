@@ -29,9 +29,9 @@ time stamps times timemult.
 Options:
   -o OUT               the MDX file to write (written whole or not at all)
   --column NAME|N      the value column: its header name, or N counted from 1 with the
-                       time as column 1 (default 2); for a WAV file the channel (default 1);
-                       for COMTRADE the analog channel: its ch_id, or N counted from 1 among
-                       the analog channels, the time not counted (default 1)
+                       time as column 1 (default 2); for a WAV file the channel (default
+                       1); for COMTRADE the analog channel, its ch_id or N counted from 1
+                       among the analog channels, the time not counted (default 1)
   --primary            COMTRADE values on the primary side of the instrument transformers
                        (default: secondary), by the .cfg's ratios primary/secondary
   --f0 HZ              the fundamental frequency (default: estimated from the samples and

@@ -23,6 +23,14 @@ std::string fixture(const std::string& name)
     return (fs::path(source_dir()) / "tests" / "mdxfit" / "fixtures" / name).string();
 }
 
+ProgramResult run_fit(const std::string& input, const std::string& out,
+                      const std::vector<std::string>& options)
+{
+    std::vector<std::string> arguments = {mdx_program(), "fit", input, "-o", out};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return run_program_of_test(arguments);
+}
+
 const SeriesRow* row_at(const std::vector<SeriesRow>& rows, double frequency)
 {
     for (const SeriesRow& row : rows) {
@@ -54,10 +62,9 @@ TEST_P(ComtradeFixture, FitsTheKnownSeries)
     const FixtureCase& c = GetParam();
     const TempDir dir;
     const std::string out = (dir.path() / "out.mdx").string();
-    std::vector<std::string> arguments = {mdx_program(), "fit", fixture(c.file), "-o", out,
-                                          "--harmonics", "5"};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const ProgramResult run = run_program_of_test(arguments);
+    std::vector<std::string> options = {"--harmonics", "5"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    const ProgramResult run = run_fit(fixture(c.file), out, options);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("160 samples of " + std::string(c.channel) + ", uniform"),
@@ -88,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--column", "v a-n"},
                     "V A-N",
                     {{50, 60, 0.5}}},
-        FixtureCase{"Relay1991ByNumber", "relay-1991.cfg", {"--column", "2"}, "V A-N", {{50, 60, 0.5}}},
+        FixtureCase{
+            "Relay1991ByNumber", "relay-1991.cfg", {"--column", "2"}, "V A-N", {{50, 60, 0.5}}},
         // VA is written on the primary side, 132000:110.
         FixtureCase{"Feeder2013Secondary",
                     "FEEDER-2013.CFG",
@@ -131,9 +139,7 @@ TEST_P(ComtradeDamaged, OneLineAndNothingWritten)
         dir.write("rec.dat", data.substr(0, end));
     }
     const std::string out = (dir.path() / "out.mdx").string();
-    std::vector<std::string> arguments = {mdx_program(), "fit", config, "-o", out};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const ProgramResult run = run_program_of_test(arguments);
+    const ProgramResult run = run_fit(config, out, c.options);
     EXPECT_EQ(run.status, 2);
     const std::string prefix = "harmonode-mdx: " + (dir.path() / "").string();
     EXPECT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
@@ -145,14 +151,19 @@ TEST_P(ComtradeDamaged, OneLineAndNothingWritten)
 INSTANTIATE_TEST_SUITE_P(
     Records, ComtradeDamaged,
     testing::Values(
-        DamagedCase{"DatCutShort", 100, {},
-                    "rec.dat: 100 samples where " /* the .cfg's path, then */},
+        DamagedCase{
+            "DatCutShort", 100, {}, "rec.dat: 100 samples where " /* the .cfg's path, then */},
         DamagedCase{"DatMissing", 0, {}, "rec.dat"},
-        DamagedCase{"PrimaryWithoutSides", 160, {"--primary"},
+        DamagedCase{"PrimaryWithoutSides",
+                    160,
+                    {"--primary"},
                     "rec.cfg:3: channel 1 (IA Phase Current) does not say whether its values are "
                     "primary or secondary (P or S): --primary cannot convert them"},
-        DamagedCase{"NoSuchChannel", 160, {"--column", "IB"},
-                    "rec.cfg: no analog channel named 'IB' (they are 'IA Phase Current', 'V A-N')"}),
+        DamagedCase{
+            "NoSuchChannel",
+            160,
+            {"--column", "IB"},
+            "rec.cfg: no analog channel named 'IB' (they are 'IA Phase Current', 'V A-N')"}),
     CaseName());
 
 // A blank field, ASCII's missing value, leaves the sample out of that channel with a warning;
@@ -168,8 +179,7 @@ TEST(ComtradeProgram, MissingValueWarnsAndFits)
     data.erase(at, data.find(',', at) - at);
     dir.write("rec.dat", data);
     const std::string out = (dir.path() / "out.mdx").string();
-    const ProgramResult run =
-        run_program_of_test({mdx_program(), "fit", config, "-o", out, "--harmonics", "3"});
+    const ProgramResult run = run_fit(config, out, {"--harmonics", "3"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "harmonode-mdx: warning: " + config +
                            ": IA Phase Current: 1 sample missing (the first sample 10): left "
@@ -189,7 +199,8 @@ TEST(ComtradeProgram, HelpSaysHowChannelsAreCounted)
     const ProgramResult help = run_program_of_test({mdx_program(), "fit", "--help"});
     EXPECT_NE(help.out.find("COMTRADE"), std::string::npos);
     EXPECT_NE(help.out.find("--primary"), std::string::npos);
-    EXPECT_NE(help.out.find("counted from 1 among"), std::string::npos);
+    EXPECT_NE(help.out.find("counted from 1\n                       among the analog channels"),
+              std::string::npos);
 }
 
 }  // namespace
