@@ -21,17 +21,18 @@ struct ComtradeChannel {
 };
 
 struct ComtradeRecord {
-    std::vector<double> time;  // seconds from the first sample, strictly increasing
+    std::vector<double> time;  // seconds, strictly increasing (see read_comtrade)
     std::vector<ComtradeChannel> analog;
     std::vector<std::string> warnings;  // "file: what", for the program to print
 };
 
-// The times: the sample rates of the .cfg, piecewise when it has several (each sample one
-// period of its own rate after the one before), or the time stamps times timemult
-// (microseconds) when nrates is 0. The values: a*x+b on the side the .cfg's P or S names,
-// turned to the wanted side by the ratio primary/secondary (primary = secondary * ratio);
-// a channel without P or S (1991) is taken as it is unless primary is wanted, which it
-// refuses. Throws HostError (kExitUsage) "file.cfg:line: ..." or "file.dat: sample N: ...".
+// The times: the sample rates of the .cfg from 0 at the first sample, piecewise when it has
+// several (each sample one period of its own rate after the one before), or the time stamps
+// times timemult (microseconds) as they are when nrates is 0. wanted is primary or secondary. The
+// values: a*x+b on the side the .cfg's P or S names, turned to the wanted side by the ratio
+// primary/secondary (primary = secondary * ratio); a channel without P or S (1991) is taken as it
+// is unless primary is wanted, which it refuses. Throws HostError (kExitUsage) "file.cfg:line: ..."
+// or "file.dat: sample N: ...".
 ComtradeRecord read_comtrade(std::string_view config_text, const std::string& config_name,
                              std::string_view data_bytes, const std::string& data_name,
                              ComtradeScale wanted);
