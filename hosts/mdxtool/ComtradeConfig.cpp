@@ -90,8 +90,10 @@ std::uint64_t channel_count(const ConfigReader& reader, std::string_view field, 
 }
 
 ComtradeAnalogChannel analog_channel(const ConfigReader& reader,
-                                     const std::vector<std::string_view>& fields)
+                                     std::vector<std::string_view> fields)
 {
+    // Some recorders end the line with a comma.
+    if ((fields.size() == 11 || fields.size() == 14) && fields.back().empty()) fields.pop_back();
     if (fields.size() != 10 && fields.size() != 13) {
         reader.fail(std::to_string(fields.size()) +
                     " fields where an analog channel has 13 (10 in a 1991 file)");

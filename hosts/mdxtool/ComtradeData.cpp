@@ -135,18 +135,21 @@ ComtradeData read_ascii(std::string_view bytes, const std::string& file_name,
     data.stored.assign(channels, {});
     for (std::vector<double>& values : data.stored) values.reserve(count);
     ComtradeLines lines(bytes);
+    std::vector<std::string_view> fields;
     std::size_t n = 0;
     while (n < count) {
         const std::string_view line = *lines.next();
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         ++n;
-        const std::string where =
-            place(file_name, lines.line()) + "sample " + std::to_string(n) + ": ";
-        std::vector<std::string_view> fields = comtrade_fields(line);
+        // The place is put together only for a message: a long record has millions of lines.
+        const auto where = [&] {
+            return place(file_name, lines.line()) + "sample " + std::to_string(n) + ": ";
+        };
+        comtrade_fields(line, fields);
         // A comma at the line's end leaves one empty field more.
         if (fields.size() == field_count + 1 && fields.back().empty()) fields.pop_back();
         if (fields.size() != field_count) {
-            throw usage_error(where + std::to_string(fields.size()) + " fields where " +
+            throw usage_error(where() + std::to_string(fields.size()) + " fields where " +
                               config_name + " makes a sample " + std::to_string(field_count) +
                               " (number, time stamp, " + std::to_string(channels) + " analog, " +
                               std::to_string(config.digital_count) + " digital)");
@@ -157,7 +160,7 @@ ComtradeData read_ascii(std::string_view bytes, const std::string& file_name,
         } else if (const std::optional<double> value = comtrade_number(stamp)) {
             data.stamps.push_back(*value);
         } else {
-            throw usage_error(where + "the time stamp is not a number: '" + std::string(stamp) +
+            throw usage_error(where() + "the time stamp is not a number: '" + std::string(stamp) +
                               "'");
         }
         for (std::size_t c = 0; c < channels; ++c) {
@@ -167,7 +170,7 @@ ComtradeData read_ascii(std::string_view bytes, const std::string& file_name,
             } else if (const std::optional<double> value = comtrade_number(field)) {
                 data.stored[c].push_back(*value);
             } else {
-                throw usage_error(where + channel_text(config, c) + " is not a number: '" +
+                throw usage_error(where() + channel_text(config, c) + " is not a number: '" +
                                   std::string(field) + "'");
             }
         }

@@ -50,10 +50,17 @@ std::optional<std::string_view> ComtradeLines::next()
 std::vector<std::string_view> comtrade_fields(std::string_view line)
 {
     std::vector<std::string_view> fields;
+    comtrade_fields(line, fields);
+    return fields;
+}
+
+void comtrade_fields(std::string_view line, std::vector<std::string_view>& fields)
+{
+    fields.clear();
     while (true) {
         const std::size_t comma = line.find(',');
         fields.push_back(without_blanks(line.substr(0, comma)));
-        if (comma == std::string_view::npos) return fields;
+        if (comma == std::string_view::npos) return;
         line.remove_prefix(comma + 1);
     }
 }

@@ -30,6 +30,8 @@ private:
 
 // The comma-separated fields of a line, each without the blanks around it.
 std::vector<std::string_view> comtrade_fields(std::string_view line);
+// The same into fields, whose room is kept from line to line.
+void comtrade_fields(std::string_view line, std::vector<std::string_view>& fields);
 
 // The whole field as a finite decimal number; none for anything else (an empty field too).
 std::optional<double> comtrade_number(std::string_view field);
