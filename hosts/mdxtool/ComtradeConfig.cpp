@@ -5,6 +5,8 @@
 #include "hosts/mdxtool/NumberTable.h"
 #include "platform/CCharacters.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 
 namespace {
@@ -185,6 +187,15 @@ ComtradeDataFormat data_format(const ConfigReader& reader, std::string_view fiel
 
 ComtradeConfig read_comtrade_config(std::string_view text, const std::string& file_name)
 {
+    // A .cfg is text: a zero byte means another file was named (and would cut the messages
+    // that quote a field short).
+    if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos) {
+        const std::size_t line =
+            1 + static_cast<std::size_t>(std::count(
+                    text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n'));
+        throw usage_error(place(file_name, line) +
+                          "binary data (a zero byte), not a COMTRADE configuration");
+    }
     ConfigReader reader(text, file_name);
     ComtradeConfig config;
     std::vector<std::string_view> fields = reader.fields("the station line");

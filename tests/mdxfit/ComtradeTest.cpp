@@ -311,6 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"EndsEarly", kHead + kAnalog, kDat,
                   "r.cfg:4: the file ends where a digital channel line is due"},
         BadRecord{"Empty", "", kDat, "r.cfg:1: the file ends where the station line is due"},
+        BadRecord{"ConfigBinary", std::string("S,R,1999\n2,1A,1D\n1,\0\0Ia", 23), kDat,
+                  "r.cfg:3: binary data (a zero byte), not a COMTRADE configuration"},
         BadRecord{"UnknownRevision", "S,R,2005\n", kDat,
                   "r.cfg:1: rev_year 2005 is none of 1991, 1999 and 2013"},
         BadRecord{"CountsDisagree", "S,R,1999\n3,1A,1D\n", kDat,
