@@ -3,6 +3,7 @@
 #include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/Commands.h"
+#include "hosts/mdxtool/ComtradeRecord.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/MdxWriter.h"
@@ -121,6 +122,9 @@ int run_fit_command(const CommandArguments& arguments)
     }
     if (request.from && request.to && !(*request.from < *request.to)) {
         throw line.usage("--from must be before --to");
+    }
+    if (line.flag("--primary") && !comtrade_files(input)) {
+        throw line.usage("--primary is for COMTRADE records (a .cfg, or a .dat beside one)");
     }
     const Waveform wave = read_waveform_file(
         input, line.text("--column").value_or(""),

@@ -193,6 +193,21 @@ TEST(ComtradeProgram, MissingValueWarnsAndFits)
     EXPECT_NEAR(fundamental->amplitude, 100.0, 0.05);
 }
 
+TEST(ComtradeProgram, PrimaryOfATextTableIsAUsageError)
+{
+    if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
+    const TempDir dir;
+    // A .dat without a .cfg beside it is a text table, as ngspice writes them.
+    const std::string table = dir.write("out.dat", "0 1\n1 2\n2 1\n3 0\n4 1\n");
+    const std::string out = (dir.path() / "out.mdx").string();
+    const ProgramResult run = run_fit(table, out, {"--primary"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "harmonode-mdx: fit: --primary is for COMTRADE records (a .cfg, or a .dat "
+              "beside one) (see harmonode-mdx fit --help)\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+
 TEST(ComtradeProgram, HelpSaysHowChannelsAreCounted)
 {
     if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
