@@ -19,28 +19,28 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-ComtradeRecord read_spec(const ComtradeSpec& spec, ComtradeScale wanted = ComtradeScale::secondary)
+ComtradeRecord read_plan(const ComtradePlan& plan, ComtradeScale wanted = ComtradeScale::secondary)
 {
-    return read_comtrade(comtrade_cfg_text(spec), "r.cfg", comtrade_dat_bytes(spec), "r.dat",
+    return read_comtrade(comtrade_cfg_text(plan), "r.cfg", comtrade_dat_bytes(plan), "r.dat",
                          wanted);
 }
 
 // Samples of count channels at 1 kHz, channel c of sample n holding 10 n + c.
-ComtradeSpec counting_spec(ComtradeDataFormat format, std::size_t samples, std::size_t count = 1)
+ComtradePlan counting_plan(ComtradeDataFormat format, std::size_t samples, std::size_t count = 1)
 {
-    ComtradeSpec spec;
-    spec.format = format;
-    for (std::size_t c = 0; c < count; ++c) spec.channels.push_back({"ch" + std::to_string(c + 1)});
-    spec.rates = {{1000.0, samples}};
+    ComtradePlan plan;
+    plan.format = format;
+    for (std::size_t c = 0; c < count; ++c) plan.channels.push_back({"ch" + std::to_string(c + 1)});
+    plan.rates = {{1000.0, samples}};
     for (std::size_t n = 0; n < samples; ++n) {
         std::vector<double> row;
         for (std::size_t c = 0; c < count; ++c) {
             row.push_back(10.0 * static_cast<double>(n) + static_cast<double>(c));
         }
-        spec.stored.push_back(row);
-        spec.stamps.push_back(static_cast<std::uint32_t>(1000 * n));
+        plan.stored.push_back(row);
+        plan.stamps.push_back(static_cast<std::uint32_t>(1000 * n));
     }
-    return spec;
+    return plan;
 }
 
 struct FormatCase {
@@ -68,19 +68,19 @@ TEST_P(ComtradeKnownSeries, FittedFromEveryFormat)
     const double a = c.format == ComtradeDataFormat::float32 ? 1.0 : 4.0 * largest / c.steps;
     const double b = 0.25;
 
-    ComtradeSpec spec;
-    spec.revision = c.revision;
-    spec.format = c.format;
-    spec.channels = {{"Ia", 1.0, 0.0}, {"Va phase", a, b}};
-    spec.digital = 17;  // two 16-bit words in the binary formats
-    spec.rates = {{6400.0, samples}};
-    spec.crlf = c.revision == 2013;
+    ComtradePlan plan;
+    plan.revision = c.revision;
+    plan.format = c.format;
+    plan.channels = {{"Ia", 1.0, 0.0}, {"Va phase", a, b}};
+    plan.digital = 17;  // two 16-bit words in the binary formats
+    plan.rates = {{6400.0, samples}};
+    plan.crlf = c.revision == 2013;
     const std::vector<double> stored = stored_numbers(wave.value, a, b, c.format);
     for (std::size_t n = 0; n < samples; ++n) {
-        spec.stored.push_back({static_cast<double>(n % 7), stored[n]});
-        spec.stamps.push_back(static_cast<std::uint32_t>(n * 156));
+        plan.stored.push_back({static_cast<double>(n % 7), stored[n]});
+        plan.stamps.push_back(static_cast<std::uint32_t>(n * 156));
     }
-    const ComtradeRecord record = read_spec(spec);
+    const ComtradeRecord record = read_plan(plan);
     EXPECT_TRUE(record.warnings.empty());
     ASSERT_EQ(record.time.size(), samples);
     EXPECT_EQ(record.time[640], 0.1);
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SideCase {
     const char* name;
-    ComtradeChannelSpec channel;
+    ComtradeChannelPlan channel;
     ComtradeScale wanted;
     double expected;  // the value of the stored number -200
 };
@@ -136,10 +136,10 @@ TEST(ComtradeScaling, AxPlusBOnEitherSide)
          {ComtradeDataFormat::ascii, ComtradeDataFormat::binary16, ComtradeDataFormat::binary32,
           ComtradeDataFormat::float32}) {
         for (const SideCase& c : cases) {
-            ComtradeSpec spec = counting_spec(format, 4);
-            spec.channels = {c.channel};
-            spec.stored[2] = {-200.0};
-            const ComtradeRecord record = read_spec(spec, c.wanted);
+            ComtradePlan plan = counting_plan(format, 4);
+            plan.channels = {c.channel};
+            plan.stored[2] = {-200.0};
+            const ComtradeRecord record = read_plan(plan, c.wanted);
             EXPECT_DOUBLE_EQ(record.analog[0].values[2], c.expected)
                 << c.name << " format " << static_cast<int>(format);
             EXPECT_EQ(record.analog[0].unit, "V");
@@ -185,12 +185,12 @@ TEST(ComtradeTimes, RatesOrTimeStamps)
     for (const ComtradeDataFormat format :
          {ComtradeDataFormat::ascii, ComtradeDataFormat::binary16}) {
         for (const TimeCase& c : cases) {
-            ComtradeSpec spec = counting_spec(format, 5);
-            spec.revision = 2013;
-            spec.rates = c.rates;
-            spec.timemult = c.timemult;
-            spec.stamps = c.stamps;
-            const ComtradeRecord record = read_spec(spec);
+            ComtradePlan plan = counting_plan(format, 5);
+            plan.revision = 2013;
+            plan.rates = c.rates;
+            plan.timemult = c.timemult;
+            plan.stamps = c.stamps;
+            const ComtradeRecord record = read_plan(plan);
             ASSERT_EQ(record.time.size(), c.expected.size()) << c.name;
             for (std::size_t n = 0; n < c.expected.size(); ++n) {
                 EXPECT_DOUBLE_EQ(record.time[n], c.expected[n]) << c.name << " sample " << n + 1;
@@ -211,10 +211,10 @@ TEST(ComtradeMissingValues, LeftOutWithAWarning)
 {
     for (const ComtradeDataFormat format :
          {ComtradeDataFormat::ascii, ComtradeDataFormat::binary16, ComtradeDataFormat::binary32}) {
-        ComtradeSpec spec = counting_spec(format, 8, 2);
-        spec.stored[2][1] = kMissing;
-        spec.stored[5][1] = kMissing;
-        const ComtradeRecord record = read_spec(spec);
+        ComtradePlan plan = counting_plan(format, 8, 2);
+        plan.stored[2][1] = kMissing;
+        plan.stored[5][1] = kMissing;
+        const ComtradeRecord record = read_plan(plan);
         EXPECT_TRUE(std::isnan(record.analog[1].values[2]));
         std::vector<std::string> warnings;
         const Waveform first = comtrade_waveform(record, "r.cfg", "", warnings);
@@ -234,9 +234,9 @@ TEST(ComtradeDataLength, LongerThanEndsampWarns)
 {
     for (const ComtradeDataFormat format :
          {ComtradeDataFormat::ascii, ComtradeDataFormat::float32}) {
-        ComtradeSpec spec = counting_spec(format, 6);
-        spec.rates = {{1000.0, 4}};
-        const ComtradeRecord record = read_spec(spec);
+        ComtradePlan plan = counting_plan(format, 6);
+        plan.rates = {{1000.0, 4}};
+        const ComtradeRecord record = read_plan(plan);
         EXPECT_EQ(record.time.size(), 4u);
         ASSERT_EQ(record.warnings.size(), 1u);
         EXPECT_EQ(record.warnings[0],

@@ -26,15 +26,15 @@ std::uint32_t stored_bits(double x, ComtradeDataFormat format)
 
 }  // namespace
 
-std::string comtrade_cfg_text(const ComtradeSpec& spec)
+std::string comtrade_cfg_text(const ComtradePlan& plan)
 {
-    const std::string end = spec.crlf ? "\r\n" : "\n";
+    const std::string end = plan.crlf ? "\r\n" : "\n";
     std::string text = "Test station,Recorder 1";
-    if (spec.revision != 1991) text += "," + std::to_string(spec.revision);
-    text += end + std::to_string(spec.channels.size() + spec.digital) + "," +
-            std::to_string(spec.channels.size()) + "A," + std::to_string(spec.digital) + "D" + end;
-    for (std::size_t c = 0; c < spec.channels.size(); ++c) {
-        const ComtradeChannelSpec& channel = spec.channels[c];
+    if (plan.revision != 1991) text += "," + std::to_string(plan.revision);
+    text += end + std::to_string(plan.channels.size() + plan.digital) + "," +
+            std::to_string(plan.channels.size()) + "A," + std::to_string(plan.digital) + "D" + end;
+    for (std::size_t c = 0; c < plan.channels.size(); ++c) {
+        const ComtradeChannelPlan& channel = plan.channels[c];
         text += std::to_string(c + 1) + "," + channel.name + ",A,,V," + round_trip_text(channel.a) +
                 "," + round_trip_text(channel.b) + ",0,-2147483647,2147483647";
         if (channel.side != 0) {
@@ -43,46 +43,46 @@ std::string comtrade_cfg_text(const ComtradeSpec& spec)
         }
         text += end;
     }
-    for (std::size_t d = 0; d < spec.digital; ++d) {
-        text += std::to_string(spec.channels.size() + d + 1) + ",Trip " + std::to_string(d + 1) +
-                (spec.revision == 1991 ? ",0" : ",,,0") + end;
+    for (std::size_t d = 0; d < plan.digital; ++d) {
+        text += std::to_string(plan.channels.size() + d + 1) + ",Trip " + std::to_string(d + 1) +
+                (plan.revision == 1991 ? ",0" : ",,,0") + end;
     }
-    text += "50" + end + std::to_string(spec.rates.size()) + end;
-    for (const auto& [samp, endsamp] : spec.rates) {
+    text += "50" + end + std::to_string(plan.rates.size()) + end;
+    for (const auto& [samp, endsamp] : plan.rates) {
         text += round_trip_text(samp) + "," + std::to_string(endsamp) + end;
     }
-    if (spec.rates.empty()) text += "0," + std::to_string(spec.stored.size()) + end;
+    if (plan.rates.empty()) text += "0," + std::to_string(plan.stored.size()) + end;
     text += "01/02/2020,10:00:00.000000" + end + "01/02/2020,10:00:00.050000" + end;
     const char* const kTypes[] = {"ASCII", "BINARY", "BINARY32", "FLOAT32"};
-    text += std::string(kTypes[static_cast<int>(spec.format)]) + end;
-    if (spec.revision != 1991) text += round_trip_text(spec.timemult) + end;
-    if (spec.revision == 2013) text += "+1h30,+1h30" + end + "F,0" + end;
+    text += std::string(kTypes[static_cast<int>(plan.format)]) + end;
+    if (plan.revision != 1991) text += round_trip_text(plan.timemult) + end;
+    if (plan.revision == 2013) text += "+1h30,+1h30" + end + "F,0" + end;
     return text;
 }
 
-std::string comtrade_dat_bytes(const ComtradeSpec& spec)
+std::string comtrade_dat_bytes(const ComtradePlan& plan)
 {
-    const std::string end = spec.crlf ? "\r\n" : "\n";
+    const std::string end = plan.crlf ? "\r\n" : "\n";
     std::string bytes;
-    for (std::size_t n = 0; n < spec.stored.size(); ++n) {
-        const std::uint32_t stamp = n < spec.stamps.size() ? spec.stamps[n] : 0;
-        if (spec.format == ComtradeDataFormat::ascii) {
+    for (std::size_t n = 0; n < plan.stored.size(); ++n) {
+        const std::uint32_t stamp = n < plan.stamps.size() ? plan.stamps[n] : 0;
+        if (plan.format == ComtradeDataFormat::ascii) {
             bytes += std::to_string(n + 1) + "," +
                      (stamp == 0xFFFFFFFFu ? std::string() : std::to_string(stamp));
-            for (const double x : spec.stored[n]) {
+            for (const double x : plan.stored[n]) {
                 bytes += "," + (std::isnan(x) ? std::string() : round_trip_text(x));
             }
-            for (std::size_t d = 0; d < spec.digital; ++d) bytes += "," + std::to_string(d % 2);
+            for (std::size_t d = 0; d < plan.digital; ++d) bytes += "," + std::to_string(d % 2);
             bytes += end;
             continue;
         }
         put_little_endian(bytes, static_cast<std::uint32_t>(n + 1), 4);
         put_little_endian(bytes, stamp, 4);
-        const int width = spec.format == ComtradeDataFormat::binary16 ? 2 : 4;
-        for (const double x : spec.stored[n]) {
-            put_little_endian(bytes, stored_bits(x, spec.format), width);
+        const int width = plan.format == ComtradeDataFormat::binary16 ? 2 : 4;
+        for (const double x : plan.stored[n]) {
+            put_little_endian(bytes, stored_bits(x, plan.format), width);
         }
-        for (std::size_t word = 0; word < (spec.digital + 15) / 16; ++word) {
+        for (std::size_t word = 0; word < (plan.digital + 15) / 16; ++word) {
             put_little_endian(bytes, 0x5555u, 2);
         }
     }

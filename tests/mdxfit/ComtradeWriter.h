@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-struct ComtradeChannelSpec {
+struct ComtradeChannelPlan {
     std::string name;
     double a = 1.0;
     double b = 0.0;
@@ -21,10 +21,10 @@ struct ComtradeChannelSpec {
     char side = 'S';  // P, S, or 0 for a 1991 line without primary, secondary and PS
 };
 
-struct ComtradeSpec {
+struct ComtradePlan {
     int revision = 1999;  // 1991 leaves out rev_year and timemult, 2013 adds its two lines
     ComtradeDataFormat format = ComtradeDataFormat::ascii;
-    std::vector<ComtradeChannelSpec> channels;
+    std::vector<ComtradeChannelPlan> channels;
     std::size_t digital = 0;
     std::vector<std::pair<double, std::uint64_t>> rates;  // samp,endsamp; none: nrates 0
     double timemult = 1.0;
@@ -33,8 +33,8 @@ struct ComtradeSpec {
     bool crlf = false;
 };
 
-std::string comtrade_cfg_text(const ComtradeSpec& spec);
-std::string comtrade_dat_bytes(const ComtradeSpec& spec);
+std::string comtrade_cfg_text(const ComtradePlan& plan);
+std::string comtrade_dat_bytes(const ComtradePlan& plan);
 
 // The stored numbers x that hold the values v of one channel: v = a*x + b, rounded to whole
 // numbers for every format but FLOAT32.
