@@ -11,4 +11,5 @@ sh fuzz/run -seed 1 -runs 3000000 fuzz_number || status=1
 sh fuzz/run -seed 1 -runs 2000000 fuzz_file_name || status=1
 sh fuzz/run -seed 1 -runs 300000 fuzz_mdx_readers || status=1
 sh fuzz/run -seed 1 -runs 60000 fuzz_mdx_check || status=1
+sh fuzz/run -seed 1 -runs 300000 fuzz_comtrade || status=1
 exit $status

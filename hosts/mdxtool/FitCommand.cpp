@@ -4,6 +4,7 @@
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/ChannelFiles.h"
 #include "hosts/mdxtool/Commands.h"
+#include "hosts/mdxtool/ComtradeRecord.h"
 #include "hosts/mdxtool/FitDiagnostics.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicFit.h"
@@ -25,23 +26,30 @@ e(t) = c + sum A sin(2 pi h f0 t + phi) over the waveform's own time axis, the D
 
 WAVEFORM is a text table (an oscilloscope's CSV export with header lines before the
 numbers, a harmonode-sim or harmonode-spice CSV, ngspice's wrdata output: a time column
-and value columns separated by commas, semicolons or blanks) or a WAV file. Columns of
-text (a channel label, a timestamp) are skipped; the time is the first column of numbers.
-Numbers with decimal commas are read in tables separated by semicolons, blanks or tabs
-("0,0001;10,2"): the first point or comma in the numbers decides; a comma-separated line
-keeps the comma as separator ("1,500" is 1 and 500).
+and value columns separated by commas, semicolons or blanks), a WAV file, or a COMTRADE
+record (IEEE C37.111 of 1991, 1999 or 2013): its .cfg, or its .dat with the .cfg beside it,
+ASCII, BINARY, BINARY32 or FLOAT32 data, the times from the sample rates or (nrates 0) the
+time stamps times timemult. In a text table columns of text (a channel label, a
+timestamp) are skipped; the time is the first column of numbers. Numbers with decimal
+commas are read in tables separated by semicolons, blanks or tabs ("0,0001;10,2"): the
+first point or comma in the numbers decides; a comma-separated line keeps the comma as
+separator ("1,500" is 1 and 500).
 
 Options:
   -o OUT               the MDX file to write (written whole or not at all)
   --column NAME|N      the value column: its header name, or N counted from 1 with the
                        time as column 1, text columns counted too (default: the column
                        of numbers after the time); for a WAV file the channel (default
-                       1). Given more than once: several channels, each written to
+                       1); for COMTRADE the analog channel, its ch_id or N counted from 1
+                       among the analog channels, the time not counted (default 1). Given
+                       more than once: several channels, each written to
                        OUT-<channel>.mdx (below)
-  --all-columns        every value column (every channel of a WAV file), each written to
-                       OUT-<channel>.mdx
+  --all-columns        every value column (every channel of a WAV file, every analog
+                       channel of a COMTRADE record), each written to OUT-<channel>.mdx
   --decimal-comma      the numbers' decimal mark is a comma, never a separator ("1,500"
                        is 1.5)
+  --primary            COMTRADE values on the primary side of the instrument transformers
+                       (default: secondary), by the .cfg's ratios primary/secondary
   --f0 HZ              the fundamental frequency (default: estimated from the samples and
                        refined beyond the FFT's bin)
   --harmonics N        harmonics 1 to N (default 50, or all below the Nyquist frequency)
@@ -65,8 +73,10 @@ An option's value follows it as --name VALUE or --name=VALUE (-o only as -o OUT)
 option but --column is given once.
 
 Samples that are not uniform in time are carried by a cubic spline onto a uniform grid of
-whole periods. Prints f0, the rows written, the residual RMS of the series against the
-samples, and the THD.
+whole periods. A COMTRADE sample that holds the missing-value code (0x8000 in BINARY,
+0x80000000 in BINARY32, a blank field in ASCII) is left out with a warning; several sample
+rates are taken piecewise with a warning; a FLOAT32 NaN is refused. Prints f0, the rows
+written, the residual RMS of the series against the samples, and the THD.
 
 Several channels (--column twice or more, --all-columns) share one f0: --f0, or the one
 estimated from the first channel chosen, printed once; then a block for each channel
@@ -205,7 +215,8 @@ int run_fit_command(const CommandArguments& arguments)
                             {"--max-residual", OptionForm::kWithValue},
                             {"--interharmonics", OptionForm::kFlag},
                             {"--fundamental", OptionForm::kWithValue},
-                            {"--strict", OptionForm::kFlag}},
+                            {"--strict", OptionForm::kFlag},
+                            {"--primary", OptionForm::kFlag}},
                            arguments);
     if (const std::optional<int> answered = answer_help_or_version(line, kFitHelp)) {
         return *answered;
@@ -231,9 +242,13 @@ int run_fit_command(const CommandArguments& arguments)
     if (request.from && request.to && !(*request.from < *request.to)) {
         throw line.usage("--from must be before --to");
     }
+    if (line.flag("--primary") && !comtrade_files(input)) {
+        throw line.usage("--primary is for COMTRADE records (a .cfg, or a .dat beside one)");
+    }
     line.refuse_together("--column", "--all-columns");
-    const ChannelChoice choice{chosen_columns(line), line.flag("--all-columns"),
-                               line.flag("--decimal-comma")};
+    const ChannelChoice choice{
+        chosen_columns(line), line.flag("--all-columns"), line.flag("--decimal-comma"),
+        line.flag("--primary") ? ComtradeScale::primary : ComtradeScale::secondary};
     MultiChannelWaveform waves = read_waveform_channels(input, choice);
     const bool several = choice.all || waves.channels.size() > 1;
     std::vector<std::string> names;

@@ -191,7 +191,7 @@ MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string
     wave.time.resize(frames);
     for (const std::size_t index : chosen)
         wave.channels.push_back(
-            {"channel " + std::to_string(index + 1), std::vector<double>(frames)});
+            {"channel " + std::to_string(index + 1), std::vector<double>(frames), {}});
     std::vector<double> block(4096 * channels);
     std::size_t done = 0;
     while (done < frames) {

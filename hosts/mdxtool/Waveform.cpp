@@ -3,6 +3,7 @@
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/mdxtool/ComtradeRecord.h"
 #include "hosts/mdxtool/NumberTable.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "platform/CCharacters.h"
@@ -94,6 +95,7 @@ std::vector<std::size_t> chosen_columns(const NumberTable& table, const std::str
 Waveform take_channel(MultiChannelWaveform& wave, std::size_t channel)
 {
     WaveformChannel& taken = wave.channels[channel];
+    if (!taken.time.empty()) return {std::move(taken.time), std::move(taken.values), taken.name};
     return {channel + 1 == wave.channels.size() ? std::move(wave.time) : wave.time,
             std::move(taken.values), taken.name};
 }
@@ -130,7 +132,8 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
         wave.channels.push_back({field < table.names.size() && !table.names[field].empty()
                                      ? table.names[field]
                                      : "column " + std::to_string(field + 1),
-                                 std::move(table.columns[index])});
+                                 std::move(table.columns[index]),
+                                 {}});
     }
     std::vector<double>& time = wave.time;
     std::size_t kept = 0;
@@ -164,16 +167,54 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
 // Tens of millions of samples fit; a disk image given by mistake does not fill memory.
 const InputBound kWaveformBound{"a waveform", kGibibyte};
 
-Waveform read_waveform_file(const std::string& path, const std::string& column)
+namespace {
+
+// The record's channels that choice names (each once), in the order named; a channel
+// whose missing samples were left out keeps its own times.
+MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const ChannelChoice& choice)
 {
-    const InputFile file(path, kWaveformBound);
-    if (looks_like_wav(file.bytes())) return read_wav_waveform(file.bytes(), path, column);
-    return read_text_waveform(file.bytes(), path, column);
+    ComtradeRecord record = read_comtrade_files(files, choice.scale);
+    std::vector<std::string> columns = choice.columns;
+    if (choice.all) {
+        columns.clear();
+        for (std::size_t k = 1; k <= record.analog.size(); ++k)
+            columns.push_back(std::to_string(k));
+    }
+    if (columns.empty()) columns.push_back("");
+    MultiChannelWaveform waves;
+    waves.time = record.time;
+    for (const std::string& column : columns) {
+        Waveform wave = comtrade_waveform(record, files.config, column, record.warnings);
+        for (const WaveformChannel& earlier : waves.channels) {
+            if (earlier.name == wave.value_name) {
+                throw usage_error(files.config + ": the channel " + wave.value_name +
+                                  " is chosen twice");
+            }
+        }
+        WaveformChannel channel{wave.value_name, std::move(wave.value), {}};
+        if (wave.time.size() != waves.time.size()) channel.time = std::move(wave.time);
+        waves.channels.push_back(std::move(channel));
+    }
+    for (const std::string& warning : record.warnings) {
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
+    }
+    return waves;
 }
+
+}  // namespace
 
 MultiChannelWaveform read_waveform_channels(const std::string& path, const ChannelChoice& choice)
 {
+    if (const std::optional<ComtradeFiles> files = comtrade_files(path)) {
+        return comtrade_channels(*files, choice);
+    }
     const InputFile file(path, kWaveformBound);
     if (looks_like_wav(file.bytes())) return read_wav_channels(file.bytes(), path, choice);
     return read_text_channels(file.bytes(), path, choice);
+}
+
+Waveform read_waveform_file(const std::string& path, const std::string& column, ComtradeScale scale)
+{
+    MultiChannelWaveform waves = read_waveform_channels(path, {{column}, false, false, scale});
+    return take_channel(waves, 0);
 }

@@ -1,9 +1,11 @@
 // A sampled waveform as the fit reads it: strictly increasing times and finite values.
 // Read from an oscilloscope's CSV export, a harmonode-sim or harmonode-spice CSV, ngspice's
-// wrdata output (all text tables of a time column and value columns, NumberTable.h) or a
-// WAV file (by libsndfile, WavWaveform.h).
+// wrdata output (all text tables of a time column and value columns, NumberTable.h), a
+// WAV file (by libsndfile, WavWaveform.h) or a COMTRADE record (ComtradeRecord.h).
 #ifndef HARMONODE_HOSTS_MDXTOOL_WAVEFORM_H
 #define HARMONODE_HOSTS_MDXTOOL_WAVEFORM_H
+
+#include "hosts/mdxtool/ComtradeConfig.h"
 
 #include <cstddef>
 #include <string>
@@ -21,6 +23,7 @@ struct Waveform {
 struct WaveformChannel {
     std::string name;  // as Waveform::value_name
     std::vector<double> values;
+    std::vector<double> time;  // its own times where it lacks samples; empty: the common ones
 };
 
 struct MultiChannelWaveform {
@@ -34,6 +37,7 @@ struct ChannelChoice {
     std::vector<std::string> columns;
     bool all = false;
     bool decimal_comma = false;  // a text table's decimal mark is a comma (NumberTable.h)
+    ComtradeScale scale = ComtradeScale::secondary;  // a COMTRADE record's values
 };
 
 // One channel as a waveform of its own: its values moved out of wave, the times copied,
@@ -54,10 +58,14 @@ Waveform read_text_waveform(std::string_view text, const std::string& file_name,
 MultiChannelWaveform read_text_channels(std::string_view text, const std::string& file_name,
                                         const ChannelChoice& choice);
 
-// Reads the file at path: a WAV file when it begins with a RIFF/WAVE header, a text table
+// Reads the file at path: a COMTRADE record when path is a .cfg or a .dat with a .cfg beside
+// it (column: its analog channel, "" the first, N the Nth, or a ch_id; values on the side
+// scale asks for), a WAV file when it begins with a RIFF/WAVE header, a text table
 // otherwise; for a WAV file column chooses the channel ("" the first, N the Nth).
-Waveform read_waveform_file(const std::string& path, const std::string& column);
-// The file's channels that choice names, as read_waveform_file reads one.
+Waveform read_waveform_file(const std::string& path, const std::string& column,
+                            ComtradeScale scale = ComtradeScale::secondary);
+// The file's channels that choice names, as read_waveform_file reads one. A COMTRADE
+// channel with missing samples has times of its own (WaveformChannel::time).
 MultiChannelWaveform read_waveform_channels(const std::string& path, const ChannelChoice& choice);
 
 #endif
