@@ -10,6 +10,7 @@
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/InterharmonicSearch.h"
 #include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxtool/SequenceFigures.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 #include "hosts/mdxtool/Waveform.h"
 
@@ -84,7 +85,9 @@ with its file. The file of a channel is OUT with the channel's name before its e
 (-o run.mdx: run-U1.mdx; .mdk for a pair; .mdx appended when OUT has none), the name
 made safe for a file name: letters, digits, '-', '_' and '.' are kept, any other
 character becomes '_', and it is cut to 64 characters. Every channel is fitted before
-any file is written.
+any file is written. Three channels are taken as the phases a, b and c of a three-phase
+set in the order chosen: their positive, negative and zero sequence per harmonic order
+and the fundamental's unbalance are printed.
 
 Warnings (stderr, "harmonode-mdx: warning: ...", with the figures) say when the rows do
 not describe the samples: a residual RMS above --max-residual of the peak; a given --f0
@@ -269,6 +272,14 @@ int run_fit_command(const CommandArguments& arguments)
     for (std::size_t c = 0; c < fits.size(); ++c) {
         const MdxWriteResult written = write_mdx(outputs[c], fits[c].fit.rows, format);
         print_result(input, fits[c], !several, request, written);
+    }
+    // Three channels are taken as the phases a, b and c of a three-phase set, in the order
+    // chosen.
+    if (fits.size() == 3) {
+        std::printf("%s, %s and %s as phases a, b and c:\n", fits[0].name.c_str(),
+                    fits[1].name.c_str(), fits[2].name.c_str());
+        print_sequence_figures(
+            sequence_figures(fits[0].fit.rows, fits[1].fit.rows, fits[2].fit.rows, fits[0].fit.f0));
     }
     return kExitDone;
 }
