@@ -1,10 +1,16 @@
 #include "hosts/mdxtool/SeriesFigures.h"
 
+#include "hosts/mdxtool/ChunkedWork.h"
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Samples of one thread's share of the residual, and of one batch within it.
+constexpr std::size_t kResidualChunk = 16384;
+constexpr std::size_t kBatch = 8;
 
 double harmonic_number(double frequency, double f0)
 {
@@ -51,21 +57,42 @@ double residual_rms(const std::vector<SeriesRow>& rows, double f0, const std::ve
         cosine_part[h] += row.amplitude * std::sin(row.phase);
         sine_part[h] += row.amplitude * std::cos(row.phase);
     }
+    // A chunk of samples on each thread; within it a batch of samples at a time, each with
+    // its own phasor, so that the harmonics' recurrence runs on vector registers.
+    const double* cosines = cosine_part.data();
+    const double* sines = sine_part.data();
+    const std::vector<double> partials =
+        chunked<double>(last - first + 1, kResidualChunk, [&](std::size_t from, std::size_t to) {
+            double sum = 0.0;
+            for (std::size_t batch = first + from; batch < first + to; batch += kBatch) {
+                const std::size_t count = std::min(kBatch, first + to - batch);
+                double c1[kBatch], s1[kBatch], c[kBatch], s[kBatch], e[kBatch];
+                for (std::size_t j = 0; j < kBatch; ++j) {
+                    const double cycles = f0 * time[batch + std::min(j, count - 1)];
+                    const double angle = kTwoPi * (cycles - std::floor(cycles));
+                    c1[j] = std::cos(angle);
+                    s1[j] = std::sin(angle);
+                    c[j] = 1.0;
+                    s[j] = 0.0;
+                    e[j] = dc;
+                }
+                for (std::size_t h = 1; h <= highest; ++h) {
+                    const double a = cosines[h], b = sines[h];
+                    for (std::size_t j = 0; j < kBatch; ++j) {
+                        const double next_c = c[j] * c1[j] - s[j] * s1[j];
+                        s[j] = s[j] * c1[j] + c[j] * s1[j];
+                        c[j] = next_c;
+                        e[j] += a * c[j] + b * s[j];
+                    }
+                }
+                for (std::size_t j = 0; j < count; ++j) {
+                    const double difference = value[batch + j] - e[j];
+                    sum += difference * difference;
+                }
+            }
+            return sum;
+        });
     double sum = 0.0;
-    for (std::size_t i = first; i <= last; ++i) {
-        const double cycles = f0 * time[i];
-        const double angle = kTwoPi * (cycles - std::floor(cycles));
-        const double c1 = std::cos(angle), s1 = std::sin(angle);
-        double c = 1.0, s = 0.0;
-        double e = dc;
-        for (std::size_t h = 1; h <= highest; ++h) {
-            const double next_c = c * c1 - s * s1;
-            s = s * c1 + c * s1;
-            c = next_c;
-            e += cosine_part[h] * c + sine_part[h] * s;
-        }
-        const double difference = value[i] - e;
-        sum += difference * difference;
-    }
+    for (const double partial : partials) sum += partial;
     return std::sqrt(sum / static_cast<double>(last - first + 1));
 }
