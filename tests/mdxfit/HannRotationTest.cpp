@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <complex>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -18,9 +18,9 @@ namespace {
 struct RotationCase {
     const char* name;
     double frequency;
-    double start;     // the first sample's time
-    double seconds;   // the window's length (no whole number of periods, nor of steps)
-    double rate;      // samples per second
+    double start;    // the first sample's time
+    double seconds;  // the window's length (no whole number of periods, nor of steps)
+    double rate;     // samples per second
     std::size_t harmonics;
 };
 
@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         RotationCase{"SlowLongRecord", 0.7, 0.0, 60.0, 1000.0, 10},
         // A record that starts late: the anchors' angles are large numbers of turns.
         RotationCase{"LateStart", 60.0, 1000.0, 0.5, 10000.0, 30}),
-    [](const testing::TestParamInfo<RotationCase>& case_info) { return std::string(case_info.param.name); });
+    [](const testing::TestParamInfo<RotationCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 }  // namespace
