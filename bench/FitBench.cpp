@@ -1,7 +1,10 @@
-// BM_Fit: harmonode-mdx fit on a CSV file of N samples as the command runs it: the file read
-// and parsed, the fundamental estimated and refined, 50 harmonics taken by FFTW, the MDX
-// text file written (whole, beside and renamed). Compared in bench/report.py with numpy
-// doing loadtxt and rfft on the same file (bench/numpy_fit.py).
+// BM_Fit, BM_FitPartPeriods, BM_FitNonUniform: harmonode-mdx fit on a CSV file of N samples
+// as the command runs it: the file read and parsed, the fundamental estimated and refined,
+// 50 harmonics taken, the residual, the MDX text file written (whole, beside and renamed).
+// One benchmark for each of the fit's ways to the harmonics: whole periods on the sample
+// grid (one FFT), a record of no whole number of periods (the Hann sums), non-uniform
+// samples (the cubic spline). Compared in bench/report.py with numpy reading the same file
+// and taking rfft (bench/numpy_fit.py).
 #include "bench/BenchWaveform.h"
 #include "bench/DataDirectory.h"
 #include "hosts/common/HostError.h"
@@ -16,37 +19,53 @@
 
 namespace {
 
-void BM_Fit(benchmark::State& state)
+void run_fit(benchmark::State& state, WaveformShape shape, FitMethod method)
 {
     const auto samples = static_cast<std::uint32_t>(state.range(0));
-    const std::string input = data_path(waveform_file_name(samples));
-    const std::string output = data_path("fit_" + std::to_string(samples) + ".mdx");
-    double f0 = 0.0;
-    std::size_t rows = 0;
+    const std::string input = data_path(waveform_file_name(shape, samples));
+    const std::string output = data_path("fit_" + waveform_file_name(shape, samples) + ".mdx");
+    FitResult fit;
     try {
         for (auto _ : state) {
             const Waveform wave = read_waveform_file(input, "");
-            const FitResult fit = fit_waveform(wave, FitRequest{});
+            fit = fit_waveform(wave, FitRequest{});
             write_mdx(output, fit.rows, MdxFormat::text);
-            f0 = fit.f0;
-            rows = fit.rows.size();
-            benchmark::DoNotOptimize(rows);
+            benchmark::DoNotOptimize(fit.rows.data());
         }
     } catch (const HostError& error) {
         return state.SkipWithError(error.what());
     }
     std::remove(output.c_str());
-    // The work must be the fit the file holds: 50 Hz, DC and 50 harmonics.
-    if (std::fabs(f0 - 50.0) > 1e-9 * 50.0 || rows != 51) {
-        return state.SkipWithError("the fit did not find the file's series");
+    // The work must be the fit the file holds: its f0, DC and 50 harmonics, the way meant.
+    const double f0 = waveform_f0(shape);
+    if (std::fabs(fit.f0 - f0) > 1e-7 * f0 || fit.rows.size() != 51 || fit.method != method) {
+        return state.SkipWithError("the fit did not find the file's series the way meant");
     }
     state.counters["samples"] = samples;
 }
-BENCHMARK(BM_Fit)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (const std::uint32_t samples : kWaveformSamples) b->Arg(samples);
-    })
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+
+void BM_Fit(benchmark::State& state)
+{
+    run_fit(state, WaveformShape::whole_periods, FitMethod::sample_grid);
+}
+
+void BM_FitPartPeriods(benchmark::State& state)
+{
+    run_fit(state, WaveformShape::part_periods, FitMethod::hann_window);
+}
+
+void BM_FitNonUniform(benchmark::State& state)
+{
+    run_fit(state, WaveformShape::non_uniform, FitMethod::resampled);
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    for (const std::uint32_t samples : kWaveformSamples) b->Arg(samples);
+    b->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Fit)->Apply(sizes);
+BENCHMARK(BM_FitPartPeriods)->Apply(sizes);
+BENCHMARK(BM_FitNonUniform)->Apply(sizes);
 
 }  // namespace

@@ -46,11 +46,13 @@ int main(int argc, char** argv)
     for (const std::uint32_t row_count : kCheckRows) {
         if (!write_files(directory, row_count, true, true)) return 1;
     }
-    for (const std::uint32_t samples : kWaveformSamples) {
-        const std::string path = directory + "/" + waveform_file_name(samples);
-        if (!write_waveform_csv(path, samples)) {
-            std::fprintf(stderr, "harmonode-bench-data: cannot write %s\n", path.c_str());
-            return 1;
+    for (const WaveformShape shape : kWaveformShapes) {
+        for (const std::uint32_t samples : kWaveformSamples) {
+            const std::string path = directory + "/" + waveform_file_name(shape, samples);
+            if (!write_waveform_csv(path, shape, samples)) {
+                std::fprintf(stderr, "harmonode-bench-data: cannot write %s\n", path.c_str());
+                return 1;
+            }
         }
     }
     return 0;

@@ -3,7 +3,8 @@ peak extra memory, and the time per row of every benchmark for linearity.
 
 Times are real times, the fastest of a benchmark's repetitions.
 
-Usage: report.py RESULTS.json [--numpy NUMPY.json] [--numpy-fit NUMPY-FIT.json] [--spice SPICE.txt]
+Usage: report.py RESULTS.json [--numpy NUMPY.json] [--numpy-fit NUMPY-FIT.json ...] [--spice SPICE.txt]
+(--numpy-fit once for each waveform file bench/numpy_fit.py timed)
 The comparisons are also written back into RESULTS.json under "harmonode_comparisons".
 """
 import argparse
@@ -20,7 +21,6 @@ RATIOS = [
     ("BM_LoadTextNaive/1000000", "BM_LoadText/1000000", ">=", "3"),
     ("numpy.loadtxt/1000000", "BM_LoadText/1000000", ">=", "10"),
     ("BM_LoadBinary8/1000000", "BM_ReadWholeFile/1000000", "<=", "2"),
-    ("numpy.loadtxt+rfft/1000000", "BM_Fit/1000000", ">=", "5"),
     ("BM_CheckBinary8/50000000", "BM_CheckLoadBinary8/50000000", "<=", "2"),
     ("BM_CheckBinary8TimeStep/50000000", "BM_CheckLoadBinary8/50000000", "<=", "2"),
 ]
@@ -63,6 +63,62 @@ def read_benchmarks(results):
             runs[key] = {"real_ns": min(entry["times"]), "counters": entry["counters"],
                          "repetitions": len(entry["times"])}
     return runs
+
+
+# The fit's benchmark of each waveform file (bench/BenchWaveform.cpp names them), and the
+# goals against numpy: loadtxt+rfft at least this many times the fit's time, the fastest
+# way numpy or pandas has to read the file (then rfft) at least FIT_FAST_GOAL times.
+FIT_SHAPES = (("waveform_part_", "BM_FitPartPeriods", "49.873 Hz, no whole periods (Hann sums)"),
+              ("waveform_spice_", "BM_FitNonUniform", "non-uniform, 50 Hz (cubic spline)"),
+              ("waveform_", "BM_Fit", "whole periods on the sample grid (one FFT)"))
+FIT_PLAIN_GOAL = "5"
+FIT_FAST_GOAL = "2"
+FAST_WAYS = ("numpy.fromfile+rfft", "numpy.fromstring+rfft", "pandas.read_csv+rfft")
+
+
+def fit_benchmark(path):
+    """The benchmark name and the shape's words for a waveform file's path."""
+    name = path.rsplit("/", 1)[-1]
+    for prefix, benchmark, words in FIT_SHAPES:
+        if name.startswith(prefix) and name[len(prefix):-4].isdigit():
+            return benchmark, words
+    return None, None
+
+
+def fit_lines(runs, numpy_fits, comparisons):
+    """Each waveform file's fit against numpy's plain way and its fastest way."""
+    lines = []
+    for numpy_fit in numpy_fits:
+        benchmark, words = fit_benchmark(numpy_fit["file"])
+        if benchmark is None:
+            continue
+        key = f"{benchmark}/{numpy_fit['samples']}"
+        fit = runs.get(key)
+        ways = numpy_fit["ways"]
+        timed = {way: ways[way]["real_time_seconds"] * 1e9 for way in ways
+                 if "real_time_seconds" in ways[way]}
+        fast = [way for way in FAST_WAYS if way in timed]
+        fastest = min(fast, key=lambda way: timed[way]) if fast else None
+        for way, operator, goal in (("numpy.loadtxt+rfft", ">=", FIT_PLAIN_GOAL),
+                                    (fastest, ">=", FIT_FAST_GOAL)):
+            label = f"{way or 'fast numpy'} / {key}"
+            comparison = {"comparison": label, "shape": words, "goal": f"{operator} {goal}"}
+            if not fit or "error" in fit or way not in timed:
+                why = (fit or {}).get("error", "not run") if not fit or "error" in fit \
+                    else "not timed"
+                lines.append(f"{label:<52} {'-':>8}   goal {operator} {goal}   NOT MEASURED ({why})")
+                comparisons.append({**comparison, "met": None})
+                continue
+            value = timed[way] / fit["real_ns"]
+            ok = met(value, operator, goal)
+            lines.append(f"{label:<52} {value:8.3f}   goal {operator} {goal}   "
+                         f"{'met' if ok else 'MISSED'}   {words}")
+            comparisons.append({**comparison, "ratio": value, "met": ok,
+                                "fit_ms": fit["real_ns"] / 1e6, "numpy_ms": timed[way] / 1e6})
+        others = ", ".join(f"{way} {timed[way] / 1e6:.0f} ms" for way in timed)
+        lines.append(f"{'':<52} {'':>8}   ({key} {fit['real_ns'] / 1e6:.1f} ms; {others})"
+                     if fit and "error" not in fit else f"{'':<52} {'':>8}   ({others})")
+    return lines
 
 
 def met(value, operator, goal):
@@ -170,30 +226,35 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("results")
     parser.add_argument("--numpy")
-    parser.add_argument("--numpy-fit")
+    parser.add_argument("--numpy-fit", action="append", default=[])
     parser.add_argument("--spice")
     arguments = parser.parse_args()
 
     with open(arguments.results) as file:
         results = json.load(file)
     runs = read_benchmarks(results)
-    numpy_runs = (
-        (arguments.numpy, "numpy.loadtxt/1000000", "harmonode_numpy"),
-        (arguments.numpy_fit, "numpy.loadtxt+rfft/1000000", "harmonode_numpy_fit"),
-    )
-    for path, run_name, result_name in numpy_runs:
-        if path:
-            with open(path) as file:
-                numpy_run = json.load(file)
-            runs[run_name] = {"real_ns": numpy_run["real_time_seconds"] * 1e9}
-            results[result_name] = numpy_run
-        else:
-            runs[run_name] = {"error": "Debian's python3-numpy is not installed"}
+    if arguments.numpy:
+        with open(arguments.numpy) as file:
+            numpy_run = json.load(file)
+        runs["numpy.loadtxt/1000000"] = {"real_ns": numpy_run["real_time_seconds"] * 1e9}
+        results["harmonode_numpy"] = numpy_run
+    else:
+        runs["numpy.loadtxt/1000000"] = {"error": "Debian's python3-numpy is not installed"}
+    numpy_fits = []
+    for path in arguments.numpy_fit:
+        with open(path) as file:
+            numpy_fits.append(json.load(file))
+    results["harmonode_numpy_fit"] = numpy_fits
 
     comparisons = []
     print("== ratios (real time) against their goals")
     for line in (ratio_lines(runs, comparisons) + memory_lines(runs, comparisons) +
                  check_memory_lines(runs, comparisons)):
+        print(line)
+    print("== harmonode-mdx fit against numpy and pandas (real time)")
+    if not numpy_fits:
+        print("not measured: Debian's python3-numpy is not installed")
+    for line in fit_lines(runs, numpy_fits, comparisons):
         print(line)
     floors = floor_lines(runs)
     if floors:

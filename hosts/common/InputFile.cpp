@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,6 +71,73 @@ bool is_regular(const FileStatus& status)
 bool is_folder(const FileStatus& status)
 {
     return S_ISDIR(status.st_mode);
+}
+#endif
+
+#ifndef _WIN32
+// From this size on a file is read by several threads, each its own part (a read into
+// fresh memory pays a page fault for every 4 KiB it fills, which one thread alone takes
+// longer for than the copy); callers that watch the blocks read get them one by one.
+constexpr std::size_t kPartedBytes = std::size_t{8} << 20;
+constexpr unsigned kMostReaders = 8;
+
+// Reads [begin, end) of the file at its place in into; the bytes read, or -1 (errno set).
+long long read_part(int descriptor, char* into, std::size_t begin, std::size_t end, int* error)
+{
+    std::size_t done = begin;
+    while (done < end) {
+        const std::size_t wanted = std::min(kBlockBytes, end - done);
+        const ssize_t got = ::pread(descriptor, into + done, wanted, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            *error = errno;
+            return -1;
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<long long>(done - begin);
+}
+
+// The whole file read in parts, then one byte past its size: the bytes read (size + 1
+// when the file grew), or -1 with errno set.
+long long read_in_parts(int descriptor, char* into, std::size_t size)
+{
+    const unsigned cores =
+        std::max(1u, std::min(kMostReaders, std::thread::hardware_concurrency()));
+    const std::size_t part = (size / cores + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+    const std::size_t parts = (size + part - 1) / part;
+    std::vector<long long> got(parts, 0);
+    std::vector<int> errors(parts, 0);
+    std::vector<std::thread> readers;
+    for (std::size_t i = 1; i < parts; ++i) {
+        const std::size_t begin = i * part, end = std::min(size, begin + part);
+        try {
+            readers.emplace_back([&, i, begin, end] {
+                got[i] = read_part(descriptor, into, begin, end, &errors[i]);
+            });
+        } catch (const std::system_error&) {
+            got[i] = read_part(descriptor, into, begin, end, &errors[i]);
+        }
+    }
+    got[0] = read_part(descriptor, into, 0, std::min(size, part), &errors[0]);
+    for (std::thread& reader : readers) reader.join();
+    long long total = 0;
+    for (std::size_t i = 0; i < parts; ++i) {
+        if (got[i] < 0) {
+            errno = errors[i];
+            return -1;
+        }
+        total += got[i];
+    }
+    if (static_cast<std::size_t>(total) < size) return total;
+    int error = 0;
+    const long long more = read_part(descriptor, into, size, size + 1, &error);
+    if (more < 0) {
+        errno = error;
+        return -1;
+    }
+    return total + more;
 }
 #endif
 
@@ -142,6 +211,17 @@ InputFile::InputFile(const std::string& path, const InputBound& bound,
     // One byte more than the size: a file that grew shows it by filling that byte.
     bytes_.reset(new char[size_ + 1]);
     std::size_t done = 0;
+#ifndef _WIN32
+    if (!after_block && size_ >= kPartedBytes) {
+        const long long got = read_in_parts(descriptor.number, bytes_.get(), size_);
+        if (got < 0) throw refused(std::string("can not be read: ") + std::strerror(errno));
+        if (static_cast<std::size_t>(got) > size_)
+            throw refused("the file changed while it was read (it grew)");
+        if (static_cast<std::size_t>(got) < size_)
+            throw refused("the file changed while it was read (it ended early)");
+        return;
+    }
+#endif
     for (;;) {
         const std::size_t wanted = std::min(kBlockBytes, size_ + 1 - done);
         const long long got = read_block(descriptor.number, bytes_.get() + done, wanted);

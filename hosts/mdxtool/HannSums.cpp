@@ -1,5 +1,7 @@
 #include "hosts/mdxtool/HannSums.h"
 
+#include "hosts/mdxtool/ChunkedWork.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -21,9 +23,75 @@ inline std::complex<double> times(const std::complex<double>& a, const std::comp
     return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
 
-// Phasors advanced by one multiplication per sample are set afresh from the exact angle
-// this often, so that their rounding does not build up over a long record.
-constexpr std::size_t kAnchorEvery = 64;
+// Each harmonic's phasor is advanced by one multiplication per sample and set afresh from
+// the exact angle this often: a product of two phasors is off by at most about 2.3 units in
+// the last place (and the step's own rounding adds as much), so after 256 steps a phasor
+// is within 256 * 4.6 * 1.1e-16 = 1.3e-13 of e^(-i angle), in magnitude and in phase. The
+// angles themselves cost a sine and a cosine each, 1/256 of the multiplications' number.
+constexpr std::size_t kAnchorEvery = 256;
+// Samples of one thread's share: a whole number of anchor spans, so that the phasors are
+// set afresh at the same samples whatever the number of threads.
+constexpr std::size_t kChunk = 64 * kAnchorEvery;
+
+struct Partial {
+    std::vector<double> real, imag;  // [h - first_harmonic]
+    double weight = 0.0;
+};
+
+struct Job {
+    const UniformSamples* samples;
+    double begin, length, frequency;
+    std::size_t first_harmonic, harmonics;
+    std::size_t first;                         // the window's first sample
+    std::vector<double> step_real, step_imag;  // e^(-2 pi i h f step)
+    std::complex<double> step_window;
+};
+
+// The sums over samples first + [from, to).
+Partial sums_of(const Job& job, std::size_t from, std::size_t to)
+{
+    const UniformSamples& samples = *job.samples;
+    const std::size_t harmonics = job.harmonics;
+    Partial partial;
+    partial.real.assign(harmonics, 0.0);
+    partial.imag.assign(harmonics, 0.0);
+    std::vector<double> phasor_real(harmonics), phasor_imag(harmonics);
+    double* sum_real = partial.real.data();
+    double* sum_imag = partial.imag.data();
+    double* p_real = phasor_real.data();
+    double* p_imag = phasor_imag.data();
+    const double* s_real = job.step_real.data();
+    const double* s_imag = job.step_imag.data();
+    double weight = 0.0;
+    for (std::size_t block = job.first + from; block < job.first + to; block += kAnchorEvery) {
+        const std::size_t block_end = std::min(job.first + to, block + kAnchorEvery);
+        const double t = samples.start + static_cast<double>(block) * samples.step;
+        for (std::size_t h = 0; h < harmonics; ++h) {
+            const double order = static_cast<double>(job.first_harmonic + h);
+            const std::complex<double> anchor = turn(order * job.frequency * t);
+            p_real[h] = anchor.real();
+            p_imag[h] = anchor.imag();
+        }
+        std::complex<double> window = std::conj(turn((t - job.begin) / job.length));
+        for (std::size_t n = block; n < block_end; ++n) {
+            const double w = std::max(0.0, 0.5 - 0.5 * window.real());
+            const double wx = w * samples.values[n];
+            weight += w;
+            // Harmonic by harmonic with no dependence between them: the compiler runs
+            // this loop on vector registers.
+            for (std::size_t h = 0; h < harmonics; ++h) {
+                const double re = p_real[h], im = p_imag[h];
+                sum_real[h] += wx * re;
+                sum_imag[h] += wx * im;
+                p_real[h] = re * s_real[h] - im * s_imag[h];
+                p_imag[h] = re * s_imag[h] + im * s_real[h];
+            }
+            window = times(window, job.step_window);
+        }
+    }
+    partial.weight = weight;
+    return partial;
+}
 }  // namespace
 
 HannSums hann_sums(const UniformSamples& samples, double begin, double length, double frequency,
@@ -43,39 +111,24 @@ HannSums hann_sums(const UniformSamples& samples, double begin, double length, d
     const std::size_t first = static_cast<std::size_t>(first_index);
     const std::size_t last = static_cast<std::size_t>(last_index);
 
-    const double f_first = frequency * static_cast<double>(first_harmonic);
-    const std::complex<double> step_base = turn(frequency * samples.step);
-    const std::complex<double> step_first = turn(f_first * samples.step);
-    const std::complex<double> step_window = std::conj(turn(samples.step / length));
-    std::complex<double>* sums = result.sums.data();
-    const std::size_t harmonics = result.sums.size();
+    Job job{&samples,           begin, length, frequency, first_harmonic,
+            result.sums.size(), first, {},     {},        std::conj(turn(samples.step / length))};
+    for (std::size_t h = 0; h < job.harmonics; ++h) {
+        const double order = static_cast<double>(first_harmonic + h);
+        const std::complex<double> step = turn(order * frequency * samples.step);
+        job.step_real.push_back(step.real());
+        job.step_imag.push_back(step.imag());
+    }
+    const std::vector<Partial> partials = chunked<Partial>(
+        last - first + 1, kChunk,
+        [&job](std::size_t from, std::size_t to) { return sums_of(job, from, to); });
     double weight = 0.0;
-    std::complex<double> single{0.0, 0.0};  // the sum while only one harmonic is wanted
-    for (std::size_t block = first; block <= last; block += kAnchorEvery) {
-        const std::size_t block_end = std::min(last + 1, block + kAnchorEvery);
-        const double t = samples.start + static_cast<double>(block) * samples.step;
-        std::complex<double> base = turn(frequency * t);
-        std::complex<double> lowest = turn(f_first * t);
-        std::complex<double> window = std::conj(turn((t - begin) / length));
-        for (std::size_t n = block; n < block_end; ++n) {
-            const double w = std::max(0.0, 0.5 - 0.5 * window.real());
-            const double wx = w * samples.values[n];
-            weight += w;
-            if (harmonics == 1) {
-                single += std::complex<double>(wx * lowest.real(), wx * lowest.imag());
-            } else {
-                std::complex<double> phasor = lowest;
-                for (std::size_t h = 0; h < harmonics; ++h) {
-                    sums[h] += std::complex<double>(wx * phasor.real(), wx * phasor.imag());
-                    phasor = times(phasor, base);
-                }
-                base = times(base, step_base);
-            }
-            lowest = times(lowest, step_first);
-            window = times(window, step_window);
+    for (const Partial& partial : partials) {
+        weight += partial.weight;
+        for (std::size_t h = 0; h < job.harmonics; ++h) {
+            result.sums[h] += std::complex<double>(partial.real[h], partial.imag[h]);
         }
     }
-    if (harmonics == 1) sums[0] = single;
     result.weight = weight;
     result.samples = last - first + 1;
     return result;

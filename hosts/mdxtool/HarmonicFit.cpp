@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <numbers>
 #include <numeric>
+#include <optional>
 
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -211,8 +212,10 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     // Uniform samples for the estimate: the samples themselves, or a spline through them.
     std::vector<double> uniform_values;
     UniformSamples uniform{value.data() + first, n, time[first], step};
+    std::optional<CubicSpline> spline;  // solved once for the estimate and the window
     if (!result.uniform) {
-        uniform_values = resample_uniform(time, value, first, last, time[first], step, n);
+        spline.emplace(time, value, first, last);
+        uniform_values = spline->sampled(time[first], step, n);
         uniform.values = uniform_values.data();
     }
 
@@ -306,8 +309,9 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
                 per_period,
                 std::max<std::size_t>(kLeastPointsPerPeriod, kMostResampledPoints / periods));
             const std::size_t size = per_period * periods;
-            const std::vector<double> grid = resample_uniform(
-                time, value, first, last, begin, length / static_cast<double>(size), size);
+            if (!spline) spline.emplace(time, value, first, last);
+            const std::vector<double> grid =
+                spline->sampled(begin, length / static_cast<double>(size), size);
             const std::vector<std::complex<double>> spectrum = real_spectrum(grid);
             result.harmonics_available = (size - 1) / 2 / periods;
             const std::size_t wanted =

@@ -14,9 +14,10 @@ namespace {
 constexpr std::size_t kThreadedLength = std::size_t{1} << 16;
 constexpr int kMostThreads = 8;
 
-// The last plan, kept with its aligned arrays: a fit transforms the same length twice
-// (the estimate of f0 and the harmonics), and planning a long transform computes its
-// twiddle factors anew, which costs as much as the transform.
+// The last two plans, kept with their aligned arrays: a fit transforms the same lengths
+// again (the estimate of f0 and the harmonics; a resampled window has a length of its
+// own), and planning a long transform computes its twiddle factors anew, which costs as
+// much as the transform.
 struct CachedPlan {
     std::size_t length = 0;
     double* input = nullptr;
@@ -37,29 +38,38 @@ struct CachedPlan {
 };
 
 std::mutex g_planner;  // FFTW's planner is not thread-safe
-CachedPlan g_cached;
+CachedPlan g_cached[2];
+std::size_t g_last = 0;  // the plan used last; a new one takes the other's place
 
-void prepare(std::size_t n)
+CachedPlan& prepare(std::size_t n)
 {
-    if (g_cached.length == n && g_cached.plan != nullptr) return;
-    g_cached.release();
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (g_cached[i].length == n && g_cached[i].plan != nullptr) {
+            g_last = i;
+            return g_cached[i];
+        }
+    }
+    g_last = 1 - g_last;
+    CachedPlan& cached = g_cached[g_last];
+    cached.release();
     static const bool threads = fftw_init_threads() != 0;
     const int cores = static_cast<int>(
         std::min<unsigned>(kMostThreads, std::max(1u, std::thread::hardware_concurrency())));
     if (threads) fftw_plan_with_nthreads(n >= kThreadedLength ? cores : 1);
-    g_cached.input = static_cast<double*>(fftw_malloc(sizeof(double) * n));
-    g_cached.output = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * (n / 2 + 1)));
-    if (g_cached.input != nullptr && g_cached.output != nullptr) {
+    cached.input = static_cast<double*>(fftw_malloc(sizeof(double) * n));
+    cached.output = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * (n / 2 + 1)));
+    if (cached.input != nullptr && cached.output != nullptr) {
         // FFTW_ESTIMATE plans without timing trials, so the plan, and so the result, is the
         // same in every run.
-        g_cached.plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), g_cached.input, g_cached.output,
-                                             FFTW_ESTIMATE);
+        cached.plan =
+            fftw_plan_dft_r2c_1d(static_cast<int>(n), cached.input, cached.output, FFTW_ESTIMATE);
     }
-    if (g_cached.plan == nullptr) {
-        g_cached.release();
+    if (cached.plan == nullptr) {
+        cached.release();
         throw std::bad_alloc();
     }
-    g_cached.length = n;
+    cached.length = n;
+    return cached;
 }
 
 }  // namespace
@@ -70,10 +80,10 @@ std::vector<std::complex<double>> real_spectrum_of(std::size_t n,
     if (n == 0) return {};
     std::vector<std::complex<double>> spectrum(n / 2 + 1);
     const std::lock_guard<std::mutex> lock(g_planner);
-    prepare(n);
-    fill(g_cached.input);
-    fftw_execute(g_cached.plan);
-    std::memcpy(static_cast<void*>(spectrum.data()), g_cached.output,
+    const CachedPlan& cached = prepare(n);
+    fill(cached.input);
+    fftw_execute(cached.plan);
+    std::memcpy(static_cast<void*>(spectrum.data()), cached.output,
                 sizeof(fftw_complex) * spectrum.size());
     return spectrum;
 }

@@ -1,11 +1,16 @@
 #include "hosts/mdxtool/SeriesFigures.h"
 
+#include "hosts/mdxtool/ChunkedWork.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Samples of one thread's share of the series' values, and of one batch within it.
+constexpr std::size_t kSeriesChunk = 16384;
+constexpr std::size_t kBatch = 8;
 
 double harmonic_number(double frequency, double f0)
 {
@@ -59,27 +64,45 @@ std::vector<double> series_values(const std::vector<SeriesRow>& rows, double f0,
         cosine_part[static_cast<std::size_t>(h)] += row.amplitude * std::sin(row.phase);
         sine_part[static_cast<std::size_t>(h)] += row.amplitude * std::cos(row.phase);
     }
-    std::vector<double> values;
-    values.reserve(last - first + 1);
-    for (std::size_t i = first; i <= last; ++i) {
-        const double cycles = f0 * time[i];
-        const double angle = kTwoPi * (cycles - std::floor(cycles));
-        const double c1 = std::cos(angle), s1 = std::sin(angle);
-        double c = 1.0, s = 0.0;
-        double e = dc;
-        for (std::size_t h = 1; h <= highest; ++h) {
-            const double next_c = c * c1 - s * s1;
-            s = s * c1 + c * s1;
-            c = next_c;
-            e += cosine_part[h] * c + sine_part[h] * s;
+    // A chunk of samples on each thread; within it a batch of samples at a time, each with
+    // its own phasor, so that the harmonics' recurrence runs on vector registers.
+    std::vector<double> values(last - first + 1);
+    const double* cosines = cosine_part.data();
+    const double* sines = sine_part.data();
+    chunked<char>(values.size(), kSeriesChunk, [&](std::size_t from, std::size_t to) {
+        for (std::size_t batch = from; batch < to; batch += kBatch) {
+            const std::size_t count = std::min(kBatch, to - batch);
+            double c1[kBatch], s1[kBatch], c[kBatch], s[kBatch], e[kBatch];
+            for (std::size_t j = 0; j < kBatch; ++j) {
+                const double cycles = f0 * time[first + batch + std::min(j, count - 1)];
+                const double angle = kTwoPi * (cycles - std::floor(cycles));
+                c1[j] = std::cos(angle);
+                s1[j] = std::sin(angle);
+                c[j] = 1.0;
+                s[j] = 0.0;
+                e[j] = dc;
+            }
+            for (std::size_t h = 1; h <= highest; ++h) {
+                const double a = cosines[h], b = sines[h];
+                for (std::size_t j = 0; j < kBatch; ++j) {
+                    const double next_c = c[j] * c1[j] - s[j] * s1[j];
+                    s[j] = s[j] * c1[j] + c[j] * s1[j];
+                    c[j] = next_c;
+                    e[j] += a * c[j] + b * s[j];
+                }
+            }
+            for (std::size_t j = 0; j < count; ++j) {
+                const double t = time[first + batch + j];
+                for (const SeriesRow& row : between) {
+                    const double row_cycles = row.frequency * t;
+                    e[j] += row.amplitude *
+                            std::sin(kTwoPi * (row_cycles - std::floor(row_cycles)) + row.phase);
+                }
+                values[batch + j] = e[j];
+            }
         }
-        for (const SeriesRow& row : between) {
-            const double row_cycles = row.frequency * time[i];
-            e += row.amplitude *
-                 std::sin(kTwoPi * (row_cycles - std::floor(row_cycles)) + row.phase);
-        }
-        values.push_back(e);
-    }
+        return char{0};
+    });
     return values;
 }
 
