@@ -1,6 +1,7 @@
 // BM_Fit, BM_FitPartPeriods, BM_FitNonUniform: harmonode-mdx fit on a CSV file of N samples
 // as the command runs it: the file read and parsed, the fundamental estimated and refined,
-// 50 harmonics taken, the residual, the MDX text file written (whole, beside and renamed).
+// 50 harmonics taken, the residual, the fit's findings (lines between the harmonics, energy
+// above the last row, ...), the MDX text file written (whole, beside and renamed).
 // One benchmark for each of the fit's ways to the harmonics: whole periods on the sample
 // grid (one FFT), a record of no whole number of periods (the Hann sums), non-uniform
 // samples (the cubic spline). Compared in bench/report.py with numpy reading the same file
@@ -8,6 +9,7 @@
 #include "bench/BenchWaveform.h"
 #include "bench/DataDirectory.h"
 #include "hosts/common/HostError.h"
+#include "hosts/mdxtool/FitDiagnostics.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/Waveform.h"
@@ -28,7 +30,7 @@ void run_fit(benchmark::State& state, WaveformShape shape, FitMethod method)
     try {
         for (auto _ : state) {
             const Waveform wave = read_waveform_file(input, "");
-            fit = fit_waveform(wave, FitRequest{});
+            fit = fit_with_findings(wave, FitRequest{}).fit;
             write_mdx(output, fit.rows, MdxFormat::text);
             benchmark::DoNotOptimize(fit.rows.data());
         }

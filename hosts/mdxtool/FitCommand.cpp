@@ -8,7 +8,6 @@
 #include "hosts/mdxtool/FitDiagnostics.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicFit.h"
-#include "hosts/mdxtool/InterharmonicSearch.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/SequenceFigures.h"
 #include "hosts/mdxtool/SeriesFigures.h"
@@ -169,9 +168,9 @@ ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest
     const std::string where = input + ": " + (several ? channel.name + ": " : "");
     std::size_t warnings = 0;
     try {
-        channel.fit = fit_clear_of_lines(wave, request);
-        fundamental_frequency(request, channel.fit);
-        for (const FitFinding& finding : diagnose_fit(wave, request, channel.fit)) {
+        CheckedFit checked = fit_with_findings(wave, request);
+        channel.fit = std::move(checked.fit);
+        for (const FitFinding& finding : checked.findings) {
             if (finding.error) throw run_failure(finding.text);
             std::fprintf(stderr, "harmonode-mdx: warning: %s%s\n",
                          several ? (channel.name + ": ").c_str() : "", finding.text.c_str());

@@ -270,3 +270,11 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
     }
     return findings;
 }
+
+CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request)
+{
+    CheckedFit checked{fit_clear_of_lines(wave, request), {}};
+    fundamental_frequency(request, checked.fit);
+    checked.findings = diagnose_fit(wave, request, checked.fit);
+    return checked;
+}

@@ -28,6 +28,15 @@ struct FitFinding {
 std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& request,
                                      const FitResult& fit);
 
+// What fit runs for one channel: the fit clear of the lines between the harmonics
+// (InterharmonicSearch.h), the fundamental that THD is taken against checked, and the
+// findings. Throws as fit_waveform and fundamental_frequency do.
+struct CheckedFit {
+    FitResult fit;
+    std::vector<FitFinding> findings;
+};
+CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request);
+
 // The record's own estimate of f0, found as when none is given (none when it has none),
 // and in resolution the difference from it that the record resolves.
 std::optional<double> record_fundamental(const Waveform& wave, const FitRequest& request,

@@ -34,7 +34,10 @@ struct PhaseSet {
     double fundamental_positive, fundamental_negative, unbalance_percent;
 };
 
-std::ostream& operator<<(std::ostream& out, const PhaseSet& set) { return out << set.name; }
+std::ostream& operator<<(std::ostream& out, const PhaseSet& set)
+{
+    return out << set.name;
+}
 
 // 10 periods of 50 Hz at 10 kHz; phase b is phase a a third of a period later (its order-k
 // row turned by -k 120 degrees), phase c a third earlier.
@@ -111,9 +114,10 @@ TEST_P(MdxThreePhaseFit, PrintsTheSequenceComponentsOfTheThreeChannels)
     EXPECT_NEAR(lines.at(5)[0] + lines.at(5)[2], 0.0, tolerance * 20) << run.out;
     const std::size_t unbalance = run.out.find("unbalance of the fundamental: negative/positive ");
     ASSERT_NE(unbalance, std::string::npos) << run.out;
-    const double percent = std::strtod(
-        run.out.c_str() + unbalance + std::string("unbalance of the fundamental: negative/positive ").size(),
-        nullptr);
+    const double percent =
+        std::strtod(run.out.c_str() + unbalance +
+                        std::string("unbalance of the fundamental: negative/positive ").size(),
+                    nullptr);
     EXPECT_NEAR(percent, set.unbalance_percent, 1e-4) << run.out;
 }
 
@@ -142,7 +146,8 @@ TEST(MdxComtradeChannels, EveryAnalogChannelIntoItsFile)
     if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
     const TempDir dir;
     for (const char* name : {"FEEDER-2013.CFG", "FEEDER-2013.DAT"}) {
-        fs::copy_file(fs::path(source_dir()) / "tests" / "mdxfit" / "fixtures" / name, dir.path() / name);
+        fs::copy_file(fs::path(source_dir()) / "tests" / "mdxfit" / "fixtures" / name,
+                      dir.path() / name);
     }
     const std::string input = (dir.path() / "FEEDER-2013.CFG").string();
     const ProgramResult run = run_program_of_test(
@@ -155,9 +160,9 @@ TEST(MdxComtradeChannels, EveryAnalogChannelIntoItsFile)
         const ProgramResult check = run_program_of_test({mdx_program(), "check", path});
         EXPECT_EQ(check.status, 0) << check.out << check.err;
     }
-    const ProgramResult twice = run_program_of_test({mdx_program(), "fit", input, "-o",
-                                                     (dir.path() / "twice.mdx").string(),
-                                                     "--column", "VA", "--column", "1"});
+    const ProgramResult twice =
+        run_program_of_test({mdx_program(), "fit", input, "-o", (dir.path() / "twice.mdx").string(),
+                             "--column", "VA", "--column", "1"});
     EXPECT_EQ(twice.status, 2) << twice.out;
     EXPECT_NE(twice.err.find("the channel VA is chosen twice"), std::string::npos) << twice.err;
 }
