@@ -239,16 +239,36 @@ double fundamental_frequency(const FitRequest& request, const FitResult& fit)
 }
 
 std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& request,
-                                     const FitResult& fit)
+                                     const FitResult& fit,
+                                     const std::optional<ResidualOfRows>& computed)
 {
     std::vector<FitFinding> findings;
-    // What every row written (and every line found) leaves of the samples.
-    std::vector<SeriesRow> described = fit.rows;
-    if (!request.interharmonics)
-        described.insert(described.end(), fit.lines.begin(), fit.lines.end());
-    const WindowResidual residual = window_residual(wave, fit, described);
-    const HannSpectrum spectrum = hann_spectrum(residual.uniform);
+    // What every row written (and every line found) leaves of the samples; without lines
+    // the rows alone, as the search for lines left it.
     const SeriesRow* largest = largest_harmonic(fit);
+    // Nothing in a spectrum of so small a residual can reach what the spectrum's findings
+    // look for: a series clearly above it, no energy worth a warning above the last row.
+    if (fit.lines.empty() && largest &&
+        largest->amplitude > kClearFactor * most_hann_amplitude(fit.residual_rms) &&
+        most_hann_energy(fit.residual_rms) <= kEnergyLeft * series_energy(fit.rows)) {
+        for (const std::optional<FitFinding>& finding :
+             {residual_finding(request, fit), given_f0_finding(request, fit),
+              subharmonic_finding(request, fit)}) {
+            if (finding) findings.push_back(*finding);
+        }
+        return findings;
+    }
+    std::optional<ResidualOfRows> own;
+    if (!computed || !fit.lines.empty()) {
+        std::vector<SeriesRow> described = fit.rows;
+        if (!request.interharmonics)
+            described.insert(described.end(), fit.lines.begin(), fit.lines.end());
+        WindowResidual left = window_residual(wave, fit, described);
+        HannSpectrum left_spectrum = hann_spectrum(left.uniform);
+        own = ResidualOfRows{std::move(left), std::move(left_spectrum)};
+    }
+    const WindowResidual& residual = own ? own->residual : computed->residual;
+    const HannSpectrum& spectrum = own ? own->spectrum : computed->spectrum;
     const double rest = median_amplitude(spectrum);
     // A window of a few samples has too few bins to tell a line from the rest.
     if (spectrum.bins.size() >= kLeastBins &&
@@ -273,8 +293,9 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
 
 CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request)
 {
-    CheckedFit checked{fit_clear_of_lines(wave, request), {}};
+    std::optional<ResidualOfRows> computed;
+    CheckedFit checked{fit_clear_of_lines(wave, request, &computed), {}};
     fundamental_frequency(request, checked.fit);
-    checked.findings = diagnose_fit(wave, request, checked.fit);
+    checked.findings = diagnose_fit(wave, request, checked.fit, computed);
     return checked;
 }

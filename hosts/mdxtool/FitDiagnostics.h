@@ -15,6 +15,7 @@
 #define HARMONODE_HOSTS_MDXTOOL_FITDIAGNOSTICS_H
 
 #include "hosts/mdxtool/HarmonicFit.h"
+#include "hosts/mdxtool/InterharmonicSearch.h"
 
 #include <optional>
 #include <string>
@@ -25,8 +26,11 @@ struct FitFinding {
     std::string text;    // without the program's prefix
 };
 
+// computed: the residual of the fit's rows and its spectrum where the search for lines
+// left them (fit_clear_of_lines), else computed here.
 std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& request,
-                                     const FitResult& fit);
+                                     const FitResult& fit,
+                                     const std::optional<ResidualOfRows>& computed = std::nullopt);
 
 // What fit runs for one channel: the fit clear of the lines between the harmonics
 // (InterharmonicSearch.h), the fundamental that THD is taken against checked, and the

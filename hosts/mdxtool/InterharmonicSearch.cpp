@@ -1,5 +1,6 @@
 #include "hosts/mdxtool/InterharmonicSearch.h"
 
+#include "hosts/mdxtool/ChunkedWork.h"
 #include "hosts/mdxtool/FitDiagnostics.h"
 #include "hosts/mdxtool/HannSums.h"
 #include "hosts/mdxtool/RealSpectrum.h"
@@ -20,6 +21,8 @@ constexpr double kHarmonicLobe = 2.5;
 constexpr double kNoiseFactor = 10.0;
 // Rounds of fitting without the lines and looking for them again.
 constexpr int kRounds = 1;
+// Samples of one thread's share of the Hann window.
+constexpr std::size_t kWindowChunk = 65536;
 
 // The Hann sum at frequency over the uniform residual, the window spanning every sample.
 std::complex<double> hann_sum_at(const WindowResidual& residual, double frequency, double* weight)
@@ -67,6 +70,32 @@ bool near_a_harmonic(double frequency, double f0, double bin)
     return std::fabs(frequency - h * f0) < kHarmonicLobe * bin;
 }
 
+// The median of 2 |X_k| / weight, ordered by |X_k|^2 (no square root a bin). Samples near
+// the largest double may leave infinities and NaNs in the bins: a NaN counts as the
+// largest, so that the ordering stays strict, and a median whose square overflows is
+// taken from the bins' magnitudes themselves.
+double median_of(const HannSpectrum& spectrum)
+{
+    const std::size_t count = spectrum.bins.size();
+    if (count == 0) return 0.0;
+    std::vector<double> power(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const double p = std::norm(spectrum.bins[k]);
+        power[k] = std::isnan(p) ? HUGE_VAL : p;
+    }
+    const auto middle = power.begin() + static_cast<std::ptrdiff_t>(count / 2);
+    std::nth_element(power.begin(), middle, power.end());
+    if (std::isfinite(*middle)) return 2.0 * std::sqrt(*middle) / spectrum.weight;
+    std::vector<double> magnitude(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const double size = std::abs(spectrum.bins[k]);
+        magnitude[k] = std::isnan(size) ? HUGE_VAL : size;
+    }
+    const auto middle_size = magnitude.begin() + static_cast<std::ptrdiff_t>(count / 2);
+    std::nth_element(magnitude.begin(), middle_size, magnitude.end());
+    return 2.0 * *middle_size / spectrum.weight;
+}
+
 Waveform without_lines(const Waveform& wave, const std::vector<SeriesRow>& lines, double f0)
 {
     Waveform cleaned = wave;
@@ -82,11 +111,19 @@ double least_line(const FitRequest& request, const FitResult& fit)
 }
 
 // The fit again of the samples without the lines that the last fit leaves.
-FitResult fit_along_lines(const Waveform& wave, const FitRequest& request, FitResult fit)
+FitResult fit_along_lines(const Waveform& wave, const FitRequest& request, FitResult fit,
+                          std::optional<ResidualOfRows>* computed)
 {
+    // A residual too small to hold a line of the least amplitude sought.
+    if (most_hann_amplitude(fit.residual_rms) < 0.5 * least_line(request, fit)) return fit;
+    WindowResidual residual = window_residual(wave, fit, fit.rows);
+    HannSpectrum spectrum;
     std::vector<SeriesRow> lines =
-        find_lines(window_residual(wave, fit, fit.rows), fit.f0, least_line(request, fit));
-    if (lines.empty()) return fit;
+        find_lines(residual, fit.f0, least_line(request, fit), &spectrum);
+    if (lines.empty()) {
+        if (computed) *computed = ResidualOfRows{std::move(residual), std::move(spectrum)};
+        return fit;
+    }
     for (int round = 0; round < kRounds; ++round) {
         fit = fit_waveform(without_lines(wave, lines, fit.f0), request);
         std::vector<SeriesRow> found =
@@ -113,36 +150,52 @@ FitResult fit_along_lines(const Waveform& wave, const FitRequest& request, FitRe
 }
 }  // namespace
 
+double most_hann_amplitude(double residual_rms)
+{
+    return 10.0 * 4.0 * std::sqrt(3.0 / 8.0) * residual_rms;
+}
+
+double most_hann_energy(double residual_rms)
+{
+    // scale * sum |X_k|^2 <= 2 / (n * 3n/8) * n * sum (w x)^2 <= 16/3 of the mean square.
+    const double margin = 10.0 * residual_rms;
+    return 16.0 / 3.0 * margin * margin;
+}
+
 HannSpectrum hann_spectrum(const std::vector<double>& uniform)
 {
     HannSpectrum spectrum;
     const std::size_t count = uniform.size();
     const double turn = std::numbers::pi / static_cast<double>(count);
+    struct Weights {
+        double sum = 0.0, square_sum = 0.0;
+    };
     spectrum.bins = real_spectrum_of(count, [&](double* windowed) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const double s = std::sin(turn * (static_cast<double>(i) + 0.5));
-            const double w = s * s;
-            windowed[i] = w * uniform[i];
-            spectrum.weight += w;
-            spectrum.square_weight += w * w;
+        // The window in chunks on several threads, the chunks' weights added in their order.
+        const std::vector<Weights> parts =
+            chunked<Weights>(count, kWindowChunk, [&](std::size_t from, std::size_t to) {
+                Weights part;
+                for (std::size_t i = from; i < to; ++i) {
+                    const double s = std::sin(turn * (static_cast<double>(i) + 0.5));
+                    const double w = s * s;
+                    windowed[i] = w * uniform[i];
+                    part.sum += w;
+                    part.square_sum += w * w;
+                }
+                return part;
+            });
+        for (const Weights& part : parts) {
+            spectrum.weight += part.sum;
+            spectrum.square_weight += part.square_sum;
         }
     });
+    spectrum.median = median_of(spectrum);
     return spectrum;
 }
 
 double median_amplitude(const HannSpectrum& spectrum)
 {
-    std::vector<double> magnitude(spectrum.bins.size());
-    // Samples near the largest double may leave infinities and NaNs in the bins: a NaN
-    // counts as the largest magnitude, so that the ordering stays strict.
-    for (std::size_t k = 0; k < magnitude.size(); ++k) {
-        const double size = std::abs(spectrum.bins[k]);
-        magnitude[k] = std::isnan(size) ? HUGE_VAL : size;
-    }
-    if (magnitude.empty()) return 0.0;
-    const auto middle = magnitude.begin() + static_cast<std::ptrdiff_t>(magnitude.size() / 2);
-    std::nth_element(magnitude.begin(), middle, magnitude.end());
-    return 2.0 * *middle / spectrum.weight;
+    return spectrum.median;
 }
 
 WindowResidual window_residual(const Waveform& wave, const FitResult& fit,
@@ -181,11 +234,15 @@ WindowResidual window_residual(const Waveform& wave, const FitResult& fit,
     return residual;
 }
 
-std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0, double least_amplitude)
+std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0, double least_amplitude,
+                                  HannSpectrum* first_spectrum)
 {
     std::vector<SeriesRow> lines;
     const std::size_t count = residual.uniform.size();
-    if (count < 16 || !(residual.step > 0.0) || !(least_amplitude > 0.0)) return lines;
+    if (count < 16 || !(residual.step > 0.0) || !(least_amplitude > 0.0)) {
+        if (first_spectrum != nullptr) *first_spectrum = hann_spectrum(residual.uniform);
+        return lines;
+    }
     const double bin = 1.0 / (static_cast<double>(count) * residual.step);
     WindowResidual left = residual;  // what the lines found so far leave
     std::vector<char> passed(count / 2 + 1, 0);
@@ -193,19 +250,24 @@ std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0, dou
         passed[k] =
             near_a_harmonic(static_cast<double>(k) * bin, f0, bin) || k + 2 >= passed.size();
     }
+    // The spectrum of what is left, computed again only when a line has been taken off.
+    HannSpectrum spectrum = hann_spectrum(left.uniform);
     while (lines.size() < kMostLines) {
-        const HannSpectrum spectrum = hann_spectrum(left.uniform);
-        std::vector<double> magnitude(spectrum.bins.size());
-        for (std::size_t k = 0; k < magnitude.size(); ++k) {
-            magnitude[k] = 2.0 * std::abs(spectrum.bins[k]) / spectrum.weight;
-        }
         const double noise = median_amplitude(spectrum);
+        // The largest bin by |X_k|^2 (no square root a bin), then its amplitude.
         std::size_t peak = 0;
-        for (std::size_t k = 1; k < magnitude.size(); ++k) {
-            if (!passed[k] && (peak == 0 || magnitude[k] > magnitude[peak])) peak = k;
+        double peak_power = 0.0;
+        for (std::size_t k = 1; k < spectrum.bins.size(); ++k) {
+            const double power = std::norm(spectrum.bins[k]);
+            if (!passed[k] && (peak == 0 || power > peak_power)) {
+                peak = k;
+                peak_power = power;
+            }
         }
-        if (peak == 0 || magnitude[peak] < 0.5 * least_amplitude ||
-            !(magnitude[peak] > kNoiseFactor * noise)) {
+        const double peak_amplitude =
+            peak == 0 ? 0.0 : 2.0 * std::abs(spectrum.bins[peak]) / spectrum.weight;
+        if (peak == 0 || peak_amplitude < 0.5 * least_amplitude ||
+            !(peak_amplitude > kNoiseFactor * noise)) {
             break;
         }
         const double frequency = refined_frequency(left, static_cast<double>(peak) * bin, bin);
@@ -224,13 +286,16 @@ std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0, dou
                 std::sin(2.0 * std::numbers::pi * (cycles - std::floor(cycles)) + line.phase);
         }
         lines.push_back(line);
+        spectrum = hann_spectrum(left.uniform);
     }
+    if (first_spectrum != nullptr && lines.empty()) *first_spectrum = std::move(spectrum);
     std::sort(lines.begin(), lines.end(),
               [](const SeriesRow& a, const SeriesRow& b) { return a.frequency < b.frequency; });
     return lines;
 }
 
-FitResult fit_clear_of_lines(const Waveform& wave, const FitRequest& request)
+FitResult fit_clear_of_lines(const Waveform& wave, const FitRequest& request,
+                             std::optional<ResidualOfRows>* computed)
 {
     std::optional<double> record_f0;
     double resolution = 0.0;
@@ -241,7 +306,7 @@ FitResult fit_clear_of_lines(const Waveform& wave, const FitRequest& request)
     // Against an f0 the record contradicts, every harmonic leaves lines beside it: the
     // fit is kept as asked for (the findings say why it does not fit).
     if (f0_contradicted(fit)) return fit;
-    fit = fit_along_lines(wave, request, fit);
+    fit = fit_along_lines(wave, request, fit, computed);
     fit.record_f0 = record_f0;
     fit.record_f0_resolution = resolution;
     return fit;
