@@ -3,9 +3,11 @@
 #include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/Commands.h"
+#include "hosts/mdxtool/FitPicture.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxtool/PictureOption.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 #include "hosts/mdxtool/Waveform.h"
 
@@ -35,6 +37,9 @@ Options:
   --periods N          fit the last N whole periods (default: every whole period)
   --from T, --to T     leave out the samples before T and after T (a start-up transient)
   --format FORMAT      text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
+  --plot PICTURE       also draw the samples with the fitted series over them, the window
+                       fitted shaded, and the residual below (.png or .svg, by gnuplot)
+  --size WxH           the picture's size in pixels (default 900x700, at least 160x120)
   -h, --help           this text
   --version            the program's version
 
@@ -89,7 +94,9 @@ int run_fit_command(const CommandArguments& arguments)
                             {"--periods", OptionForm::kWithValue},
                             {"--from", OptionForm::kWithValue},
                             {"--to", OptionForm::kWithValue},
-                            {"--format", OptionForm::kWithValue}},
+                            {"--format", OptionForm::kWithValue},
+                            {"--plot", OptionForm::kWithValue},
+                            {"--size", OptionForm::kWithValue}},
                            arguments);
     if (const std::optional<int> answered = answer_help_or_version(line, kFitHelp)) {
         return *answered;
@@ -112,6 +119,7 @@ int run_fit_command(const CommandArguments& arguments)
     if (request.from && request.to && !(*request.from < *request.to)) {
         throw line.usage("--from must be before --to");
     }
+    const std::optional<PictureTarget> picture = picture_option(line, "--plot");
     const Waveform wave = read_waveform_file(input, line.text("--column").value_or(""));
     FitResult fit;
     try {
@@ -121,5 +129,6 @@ int run_fit_command(const CommandArguments& arguments)
     }
     const MdxWriteResult written = write_mdx(output, fit.rows, format);
     print_result(input, wave, fit, written);
+    if (picture) draw_fit_picture(wave, fit, picture->path, picture->size);
     return kExitDone;
 }
