@@ -20,10 +20,11 @@ struct PictureSize {
 // From the picture's extension, .png or .svg in any case; none for any other.
 std::optional<PictureFormat> picture_format_of(const std::string& path);
 
-// The smallest picture gnuplot draws the programs' pictures in (three panels, a title,
-// axis labels) without "Terminal canvas area too small", with the text shrunk to its
-// smallest legible size; and the largest side.
-inline constexpr PictureSize kSmallestPicture{160, 120};
+// The smallest picture the programs' pictures (up to three panels stacked, a title, axis
+// labels, the text at its smallest, 6 points) are drawn in: gnuplot refuses narrower ones
+// below about 70 pixels ("Terminal canvas area too small"); lower ones it draws with the
+// panels' text over each other, with no room left for the curves. And the largest side.
+inline constexpr PictureSize kSmallestPicture{200, 180};
 inline constexpr int kLargestPictureSide = 10000;
 
 // "WxH" from kSmallestPicture to kLargestPictureSide each; none otherwise.

@@ -21,10 +21,11 @@ std::optional<PictureTarget> picture_option(const CommandLine& line, const std::
     if (size_text) {
         const std::optional<PictureSize> parsed = parse_picture_size(*size_text);
         if (!parsed) {
-            throw line.usage("--size needs WxH with W from " + std::to_string(kSmallestPicture.width) +
-                             " and H from " + std::to_string(kSmallestPicture.height) + " to " +
-                             std::to_string(kLargestPictureSide) +
-                             " (smaller pictures gnuplot can not draw), not \"" + *size_text + "\"");
+            const std::string side = std::to_string(kLargestPictureSide);
+            throw line.usage("--size needs WxH, at least " + std::to_string(kSmallestPicture.width) +
+                             "x" + std::to_string(kSmallestPicture.height) +
+                             " (gnuplot draws no smaller picture legibly) and at most " + side +
+                             "x" + side + ", not \"" + *size_text + "\"");
         }
         target.size = *parsed;
     }

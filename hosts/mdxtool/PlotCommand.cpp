@@ -24,7 +24,7 @@ SVG, by the picture's extension). FILE is read through the checker: its warnings
 printed, a file with errors is refused. The picture appears whole or not at all.
 
   -o PICTURE     the picture to write (.png or .svg)
-  --size WxH     its size in pixels (default 900x700, at least 160x120)
+  --size WxH     its size in pixels (default 900x700, at least 200x180)
   --periods N    periods of the waveform to draw (default 3)
   --scale S      the spectrum's amplitude axis: linear, log, or db (dB of the largest
                  bar); default log when the nonzero amplitudes span more than 40 dB,

@@ -4,6 +4,7 @@
 #include "hosts/mdxtool/SeriesSummary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -17,6 +18,8 @@ constexpr double kDeepestDecibels = 300.0;
 // Bar labels at most, and the share of the picture's width the bars spread over.
 constexpr std::size_t kMostLabels = 24;
 constexpr double kPlotWidthShare = 0.8;
+// Bars are labelled with their harmonic order when the lowest row is at most this order.
+constexpr double kHighestLowestOrder = 10.5;
 
 struct Bar {
     double frequency = 0.0;
@@ -99,7 +102,10 @@ SpectrumAxis spectrum_axis(SpectrumScale scale, const AmplitudeRange& range)
 std::string bar_label(const Bar& bar, const SeriesSummary& summary)
 {
     if (bar.frequency == 0.0) return "DC";
-    if (summary.common_period && summary.fundamental) {
+    // Orders where the fundamental is among the lowest rows; a common divisor far below
+    // every row (50 Hz and 157.08 Hz share 0.44 Hz) says nothing a frequency would not.
+    if (summary.common_period && summary.fundamental && summary.lowest_frequency &&
+        *summary.lowest_frequency <= kHighestLowestOrder * *summary.fundamental) {
         return "h" + std::to_string(std::llround(bar.frequency / *summary.fundamental));
     }
     return brief_text(bar.frequency, 4);
@@ -191,8 +197,11 @@ std::string spectrum_panel(const std::vector<SeriesRow>& rows, const SeriesSumma
     switch (axis.scale) {
     case SpectrumScale::linear:
         title = "spectrum (DC at 0)";
-        commands += "set ylabel 'amplitude'\nset yrange [0:*]\n";
-        commands += tics_command('y', 1.1 * range.largest, area.height, request.size);
+        // Room above the largest bar for its label.
+        commands += "set ylabel 'amplitude'\nset yrange [0:" +
+                    (range.largest > 0.0 ? data_file_text(1.15 * range.largest) : std::string("*")) +
+                    "]\n";
+        commands += tics_command('y', 1.15 * range.largest, area.height, request.size);
         break;
     case SpectrumScale::log:
         title = "spectrum (DC at 0), log scale";
@@ -247,8 +256,10 @@ std::string phase_panel(const std::vector<SeriesRow>& rows, PanelArea area, Pict
 
 }  // namespace
 
-std::optional<SpectrumScale> parse_spectrum_scale(const std::string& text)
+std::optional<SpectrumScale> parse_spectrum_scale(std::string text)
 {
+    // dB is how people write it.
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (text == "linear") return SpectrumScale::linear;
     if (text == "log") return SpectrumScale::log;
     if (text == "db") return SpectrumScale::db;

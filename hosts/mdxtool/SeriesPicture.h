@@ -14,8 +14,8 @@
 
 enum class SpectrumScale { linear, log, db };
 
-// "linear", "log" or "db"; none for any other text.
-std::optional<SpectrumScale> parse_spectrum_scale(const std::string& text);
+// "linear", "log" or "db" in any case; none for any other text.
+std::optional<SpectrumScale> parse_spectrum_scale(std::string text);
 
 // The value of --scale; none when it is not given. Throws the line's usage error for any
 // other value.
