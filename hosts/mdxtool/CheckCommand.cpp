@@ -153,9 +153,11 @@ int run_check_command(const CommandArguments& arguments)
     const std::optional<double> span = line.positive_number("--span");
     const bool strict = line.flag("--strict");
     const std::optional<SpectrumScale> scale = spectrum_scale_option(line);
-    if (scale && !line.text("--plot")) throw line.usage("--scale is the scale of the --plot picture");
+    if (scale && !line.text("--plot"))
+        throw line.usage("--scale is the scale of the --plot picture");
     const std::optional<PictureTarget> picture = picture_option(line, "--plot");
-    if (picture && files.size() > 1) throw line.usage("--plot draws one FILE, not " + std::to_string(files.size()));
+    if (picture && files.size() > 1)
+        throw line.usage("--plot draws one FILE, not " + std::to_string(files.size()));
 
     int status = kExitDone;
     for (const std::string& file : files) {

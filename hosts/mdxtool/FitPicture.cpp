@@ -26,7 +26,9 @@ struct Point {
 class ExtremesOfRuns {
 public:
     explicit ExtremesOfRuns(std::size_t count)
-        : run_(count <= 2 * kFitPictureBuckets ? 1 : (count + kFitPictureBuckets - 1) / kFitPictureBuckets)
+        : run_(count <= 2 * kFitPictureBuckets
+                   ? 1
+                   : (count + kFitPictureBuckets - 1) / kFitPictureBuckets)
     {
     }
 
@@ -70,8 +72,9 @@ private:
 
 double value_span(const std::vector<Point>& points)
 {
-    const auto [low, high] = std::minmax_element(
-        points.begin(), points.end(), [](const Point& a, const Point& b) { return a.value < b.value; });
+    const auto [low, high] =
+        std::minmax_element(points.begin(), points.end(),
+                            [](const Point& a, const Point& b) { return a.value < b.value; });
     return points.empty() ? 0.0 : high->value - low->value;
 }
 
@@ -127,8 +130,8 @@ std::string fit_picture_commands(const Waveform& wave, const FitResult& fit, Pic
     const auto end = static_cast<std::size_t>(
         std::upper_bound(wave.time.begin(), wave.time.end(), fit.window_end) - wave.time.begin());
     const std::size_t in_window = end > first ? end - first : 0;
-    const double terms =
-        static_cast<double>(in_window) * static_cast<double>(std::max<std::size_t>(fit.rows.size(), 1));
+    const double terms = static_cast<double>(in_window) *
+                         static_cast<double>(std::max<std::size_t>(fit.rows.size(), 1));
     const auto stride = static_cast<std::size_t>(std::ceil(terms / kMostResidualTerms));
     const std::size_t step = std::max<std::size_t>(stride, 1);
     ExtremesOfRuns residual((in_window + step - 1) / step);
@@ -153,21 +156,22 @@ std::string fit_picture_commands(const Waveform& wave, const FitResult& fit, Pic
         commands += tics_command('x', wave.time.back() - wave.time.front(), area.width, size, 5.0);
     }
     commands += tics_command('y', value_span(drawn), area.height, size);
-    commands += "set object 1 rectangle from " + data_file_text(fit.window_begin) + ", graph 0 to " +
-                data_file_text(fit.window_end) +
+    commands += "set object 1 rectangle from " + data_file_text(fit.window_begin) +
+                ", graph 0 to " + data_file_text(fit.window_end) +
                 ", graph 1 behind fillcolor rgb '#dde8f5' fillstyle solid 1.0 noborder\n";
     commands += panel_title("samples (grey), the fitted series (blue); shaded: the " +
                                 std::to_string(fit.periods) + " periods fitted",
                             size);
     commands += "unset key\nset ylabel " + gnuplot_quoted(wave.value_name) + " noenhanced\n";
-    commands += "plot $samples using 1:2 with lines lw 1 lc rgb '#808080', "
-                "$fit using 1:2 with lines lw 1.5 lc rgb '#1f5fa8'\n";
+    commands +=
+        "plot $samples using 1:2 with lines lw 1 lc rgb '#808080', "
+        "$fit using 1:2 with lines lw 1.5 lc rgb '#1f5fa8'\n";
     commands += "unset object 1\nset ylabel 'residual'\n";
     commands += tics_command('y', value_span(residual_points), area.height, size);
-    commands += panel_title(step == 1 ? "residual: samples minus the series, over the window"
-                                      : "residual over the window, at every " +
-                                            std::to_string(step) + "th sample",
-                            size);
+    commands += panel_title(
+        step == 1 ? "residual: samples minus the series, over the window"
+                  : "residual over the window, at every " + std::to_string(step) + "th sample",
+        size);
     commands += "plot $residual using 1:2 with lines lw 1 lc rgb '#b8401a'\n";
     commands += "unset multiplot\n";
     return commands;

@@ -152,7 +152,8 @@ std::string tics_command(char axis, double span, double pixels, PictureSize size
 
 std::string panel_title(const std::string& title, PictureSize size)
 {
-    return compact_picture(size) ? "unset title\n" : "set title " + gnuplot_quoted(title) + " noenhanced\n";
+    return compact_picture(size) ? "unset title\n"
+                                 : "set title " + gnuplot_quoted(title) + " noenhanced\n";
 }
 
 std::string gnuplot_quoted(const std::string& text)

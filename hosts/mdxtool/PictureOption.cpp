@@ -22,8 +22,9 @@ std::optional<PictureTarget> picture_option(const CommandLine& line, const std::
         const std::optional<PictureSize> parsed = parse_picture_size(*size_text);
         if (!parsed) {
             const std::string side = std::to_string(kLargestPictureSide);
-            throw line.usage("--size needs WxH, at least " + std::to_string(kSmallestPicture.width) +
-                             "x" + std::to_string(kSmallestPicture.height) +
+            throw line.usage("--size needs WxH, at least " +
+                             std::to_string(kSmallestPicture.width) + "x" +
+                             std::to_string(kSmallestPicture.height) +
                              " (gnuplot draws no smaller picture legibly) and at most " + side +
                              "x" + side + ", not \"" + *size_text + "\"");
         }

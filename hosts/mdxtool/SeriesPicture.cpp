@@ -52,7 +52,8 @@ AmplitudeRange amplitude_range(const std::vector<Bar>& bars)
     for (const Bar& bar : bars) {
         if (!(bar.amplitude > 0.0) || !std::isfinite(bar.amplitude)) continue;
         range.largest = std::max(range.largest, bar.amplitude);
-        range.smallest = range.smallest == 0.0 ? bar.amplitude : std::min(range.smallest, bar.amplitude);
+        range.smallest =
+            range.smallest == 0.0 ? bar.amplitude : std::min(range.smallest, bar.amplitude);
     }
     return range;
 }
@@ -67,12 +68,12 @@ struct SpectrumAxis {
     double height(double amplitude) const
     {
         switch (scale) {
-        case SpectrumScale::log:
-            return std::max(amplitude, floor);
-        case SpectrumScale::db:
-            return amplitude > 0.0 ? std::max(decibels(amplitude / largest), floor) : floor;
-        case SpectrumScale::linear:
-            break;
+            case SpectrumScale::log:
+                return std::max(amplitude, floor);
+            case SpectrumScale::db:
+                return amplitude > 0.0 ? std::max(decibels(amplitude / largest), floor) : floor;
+            case SpectrumScale::linear:
+                break;
         }
         return amplitude;
     }
@@ -168,7 +169,8 @@ std::string decade_tics(double floor, double top, double pixels, PictureSize siz
 {
     const double decades = std::log10(top / floor);
     const double most = std::max(1.0, std::floor(pixels / (2.8 * picture_font_points(size))));
-    return "set ytics " + data_file_text(std::pow(10.0, std::max(1.0, std::ceil(decades / most)))) + "\n";
+    return "set ytics " + data_file_text(std::pow(10.0, std::max(1.0, std::ceil(decades / most)))) +
+           "\n";
 }
 
 std::string spectrum_panel(const std::vector<SeriesRow>& rows, const SeriesSummary& summary,
@@ -186,7 +188,8 @@ std::string spectrum_panel(const std::vector<SeriesRow>& rows, const SeriesSumma
     std::string commands = "$spectrum << EOD\n";
     for (const Bar& bar : bars) {
         if (axis.scale != SpectrumScale::linear && !(bar.amplitude > 0.0)) continue;
-        commands += data_file_text(bar.frequency) + " " + data_file_text(axis.height(bar.amplitude)) + "\n";
+        commands +=
+            data_file_text(bar.frequency) + " " + data_file_text(axis.height(bar.amplitude)) + "\n";
     }
     commands += "EOD\n";
     commands += "set xrange [" + data_file_text(low) + ":" + data_file_text(high) + "]\n";
@@ -195,34 +198,37 @@ std::string spectrum_panel(const std::vector<SeriesRow>& rows, const SeriesSumma
     commands += "set xlabel ''\n";
     std::string title;
     switch (axis.scale) {
-    case SpectrumScale::linear:
-        title = "spectrum (DC at 0)";
-        // Room above the largest bar for its label.
-        commands += "set ylabel 'amplitude'\nset yrange [0:" +
-                    (range.largest > 0.0 ? data_file_text(1.15 * range.largest) : std::string("*")) +
-                    "]\n";
-        commands += tics_command('y', 1.15 * range.largest, area.height, request.size);
-        break;
-    case SpectrumScale::log:
-        title = "spectrum (DC at 0), log scale";
-        commands += "set ylabel 'amplitude'\nset logscale y\nset format y '%.0e'\n";
-        commands += decade_tics(axis.floor, axis.top, area.height, request.size);
-        break;
-    case SpectrumScale::db:
-        title = "spectrum (DC at 0) in dB of the largest, " + brief_text(axis.largest);
-        commands += "set ylabel 'amplitude (dB)'\n";
-        commands += tics_command('y', axis.top - axis.floor, area.height, request.size);
-        break;
+        case SpectrumScale::linear:
+            title = "spectrum (DC at 0)";
+            // Room above the largest bar for its label.
+            commands +=
+                "set ylabel 'amplitude'\nset yrange [0:" +
+                (range.largest > 0.0 ? data_file_text(1.15 * range.largest) : std::string("*")) +
+                "]\n";
+            commands += tics_command('y', 1.15 * range.largest, area.height, request.size);
+            break;
+        case SpectrumScale::log:
+            title = "spectrum (DC at 0), log scale";
+            commands += "set ylabel 'amplitude'\nset logscale y\nset format y '%.0e'\n";
+            commands += decade_tics(axis.floor, axis.top, area.height, request.size);
+            break;
+        case SpectrumScale::db:
+            title = "spectrum (DC at 0) in dB of the largest, " + brief_text(axis.largest);
+            commands += "set ylabel 'amplitude (dB)'\n";
+            commands += tics_command('y', axis.top - axis.floor, area.height, request.size);
+            break;
     }
     if (axis.scale != SpectrumScale::linear) {
-        commands += "set yrange [" + data_file_text(axis.floor) + ":" + data_file_text(axis.top) + "]\n";
+        commands +=
+            "set yrange [" + data_file_text(axis.floor) + ":" + data_file_text(axis.top) + "]\n";
     }
     commands += panel_title(title, request.size);
     const int label_points = std::max(6, picture_font_points(request.size) - 1);
     for (const Bar& bar : labelled_bars(bars, axis, low, high, request.size)) {
         commands += "set label " + gnuplot_quoted(bar_label(bar, summary)) + " at " +
-                    data_file_text(bar.frequency) + "," + data_file_text(axis.height(bar.amplitude)) +
-                    " center offset 0,0.7 font '," + std::to_string(label_points) + "' noenhanced\n";
+                    data_file_text(bar.frequency) + "," +
+                    data_file_text(axis.height(bar.amplitude)) + " center offset 0,0.7 font '," +
+                    std::to_string(label_points) + "' noenhanced\n";
     }
     // Bars as vectors up from the axis' floor: impulses stand on 0, which a log or dB axis
     // does not have.
@@ -245,11 +251,13 @@ std::string phase_panel(const std::vector<SeriesRow>& rows, PanelArea area, Pict
     // gnuplot refuses to plot an empty block: a point outside the axis stands in for none.
     if (points == 0) commands += "0 1000\n";
     commands += "EOD\n";
-    commands += panel_title("phase of each row (against sine)", size) + "set ylabel 'phase (deg)'\n";
+    commands +=
+        panel_title("phase of each row (against sine)", size) + "set ylabel 'phase (deg)'\n";
     commands += "set xlabel 'frequency (Hz)'\n";
     // Quarter turns where they stand apart, half turns otherwise.
     commands += "set yrange [-180:180]\n";
-    commands += area.height >= 5.0 * 2.8 * picture_font_points(size) ? "set ytics 90\n" : "set ytics 180\n";
+    commands +=
+        area.height >= 5.0 * 2.8 * picture_font_points(size) ? "set ytics 90\n" : "set ytics 180\n";
     commands += "plot $phase using 1:2 with points pt 7 ps 0.5 lc rgb '#2a8a3a'\n";
     return commands;
 }
@@ -277,8 +285,7 @@ std::optional<SpectrumScale> spectrum_scale_option(const CommandLine& line)
 
 SpectrumScale default_spectrum_scale(const std::vector<SeriesRow>& rows)
 {
-    const AmplitudeRange range =
-        amplitude_range(spectrum_bars(rows, summarize_series(rows, 0.0)));
+    const AmplitudeRange range = amplitude_range(spectrum_bars(rows, summarize_series(rows, 0.0)));
     return range.largest > 0.0 && decibels(range.largest / range.smallest) > kLinearSpanDecibels
                ? SpectrumScale::log
                : SpectrumScale::linear;
@@ -291,15 +298,15 @@ std::string series_picture_commands(const std::vector<SeriesRow>& rows,
     const double period = summary.fundamental ? 1.0 / *summary.fundamental : 1.0;
     const double span = request.periods * period;
     const PanelArea area = panel_area(request.size, 3);
-    std::string commands = waveform_panel(rows, span, summary.highest_frequency.value_or(0.0) * span,
-                                          area, request.size);
+    std::string commands = waveform_panel(
+        rows, span, summary.highest_frequency.value_or(0.0) * span, area, request.size);
     commands += "set multiplot layout 3,1 title " + gnuplot_quoted(request.title) + " noenhanced\n";
     commands += kPanelMargins;
     commands += "set grid\nunset key\nset xlabel 'time (s)'\nset ylabel 'e(t)'\n";
     commands += "set xrange [0:" + data_file_text(span) + "]\n";
-    commands += panel_title("waveform over " + brief_text(request.periods) + " periods of " +
-                                brief_text(period) + " s",
-                            request.size);
+    commands += panel_title(
+        "waveform over " + brief_text(request.periods) + " periods of " + brief_text(period) + " s",
+        request.size);
     commands += "plot $wave using 1:2 with lines lw 1.5 lc rgb '#1f5fa8'\n";
     commands += spectrum_panel(rows, summary, request, area);
     commands += phase_panel(rows, area, request.size);

@@ -55,7 +55,8 @@ Record spiked_sine(std::size_t samples, std::size_t spike)
     for (std::size_t i = 0; i < samples; ++i) {
         const double t = 2.0 * static_cast<double>(i) / static_cast<double>(samples);
         record.wave.time.push_back(t);
-        record.wave.value.push_back(std::sin(2.0 * std::numbers::pi * 50.0 * t) + (i == spike ? 5.0 : 0.0));
+        record.wave.value.push_back(std::sin(2.0 * std::numbers::pi * 50.0 * t) +
+                                    (i == spike ? 5.0 : 0.0));
     }
     record.fit.f0 = 50.0;
     record.fit.periods = 50;
@@ -93,15 +94,17 @@ TEST(FitPictureCommands, FewPointsThatKeepTheExtremesAndTheWindowOnly)
         EXPECT_TRUE(std::is_sorted(samples.begin(), samples.end()));
         EXPECT_EQ(samples.front().first, record.wave.time.front());
         EXPECT_EQ(samples.back().first, record.wave.time.back());
-        const std::pair<double, double> spike{record.wave.time[c.spike], record.wave.value[c.spike]};
+        const std::pair<double, double> spike{record.wave.time[c.spike],
+                                              record.wave.value[c.spike]};
         EXPECT_NE(std::find(samples.begin(), samples.end(), spike), samples.end());
         // The residual within the window, its largest the spike's 5 V.
         for (const auto& point : residual) {
             EXPECT_GE(point.first, record.fit.window_begin);
             EXPECT_LE(point.first, record.fit.window_end);
         }
-        const auto largest = std::max_element(residual.begin(), residual.end(),
-                                              [](const auto& a, const auto& b) { return a.second < b.second; });
+        const auto largest =
+            std::max_element(residual.begin(), residual.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
         EXPECT_EQ(largest->first, spike.first);
         EXPECT_NEAR(largest->second, 5.0, 1e-9);
         for (const auto& point : fitted) {
@@ -109,7 +112,8 @@ TEST(FitPictureCommands, FewPointsThatKeepTheExtremesAndTheWindowOnly)
             EXPECT_LE(point.first, record.fit.window_end);
         }
         // The window marked, the time axis ending with the samples, short figures in the title.
-        EXPECT_NE(commands.find("set object 1 rectangle from 1, graph 0 to 2, graph 1"), std::string::npos);
+        EXPECT_NE(commands.find("set object 1 rectangle from 1, graph 0 to 2, graph 1"),
+                  std::string::npos);
         EXPECT_NE(commands.find("set xrange [0:" + number(record.wave.time.back()) + "]"),
                   std::string::npos);
         EXPECT_NE(commands.find("'v: f0 50 Hz, 1 rows, residual RMS 0.005'"), std::string::npos);

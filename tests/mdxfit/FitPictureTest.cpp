@@ -48,8 +48,9 @@ ProgramResult run_fit(const TempDir& directory, std::vector<std::string> argumen
     for (std::string& argument : arguments) {
         if (argument[0] == '@') argument = (directory.path() / argument.substr(1)).string();
     }
-    arguments.insert(arguments.begin(), {mdx_program(), "fit", (directory.path() / "wave.csv").string(),
-                                         "-o", (directory.path() / "out.mdx").string()});
+    arguments.insert(arguments.begin(),
+                     {mdx_program(), "fit", (directory.path() / "wave.csv").string(), "-o",
+                      (directory.path() / "out.mdx").string()});
     return run_program_of_test(arguments, "", environment);
 }
 
@@ -96,12 +97,18 @@ TEST(FitPlot, RefusedBeforeAnythingIsWritten)
         const char* message;
     };
     const Case cases[] = {
-        {"no_gnuplot", {"--plot", "@fit.png"}, true,
+        {"no_gnuplot",
+         {"--plot", "@fit.png"},
+         true,
          "fit.png: gnuplot is not installed, so no picture can be drawn (on Debian: apt install "
          "gnuplot-nox)"},
-        {"size_without_plot", {"--size", "400x300"}, false,
+        {"size_without_plot",
+         {"--size", "400x300"},
+         false,
          "--size is the size of the picture of --plot"},
-        {"too_small", {"--plot", "@fit.png", "--size", "100x100"}, false,
+        {"too_small",
+         {"--plot", "@fit.png", "--size", "100x100"},
+         false,
          "--size needs WxH, at least 200x180"},
         {"bad_extension", {"--plot", "@fit.jpg"}, false, "the picture must end in .png or .svg"},
     };

@@ -28,13 +28,15 @@ void write_tables(const TempDir& directory)
     directory.write("sine.mdx", "LEN:=1\nEND:=\n50;1;0;\n");
     std::string square = "LEN:=200\nEND:=\n";
     for (int h = 1; h < 400; h += 2) {
-        square += std::to_string(50 * h) + ";" + std::to_string(4.0 / (std::numbers::pi * h)) + ";0;\n";
+        square +=
+            std::to_string(50 * h) + ";" + std::to_string(4.0 / (std::numbers::pi * h)) + ";0;\n";
     }
     directory.write("square.mdx", square);
     std::string deep = "LEN:=31\nEND:=\n0;0.5;0;\n";
     for (int h = 1; h <= 30; ++h) {
-        deep += std::to_string(50 * h) + ";" + std::to_string(std::pow(10.0, -6.0 * (h - 1) / 29.0)) +
-                ";" + std::to_string(0.3 * h) + ";\n";
+        deep += std::to_string(50 * h) + ";" +
+                std::to_string(std::pow(10.0, -6.0 * (h - 1) / 29.0)) + ";" +
+                std::to_string(0.3 * h) + ";\n";
     }
     directory.write("deep.mdx", deep);
     directory.write("error.mdx", "LEN:=1\nEND:=\n50;1,5;0;\n");
@@ -84,14 +86,18 @@ TEST_P(PictureDrawnTest, WholeOfTheSizeAskedAndNothingOnStderr)
 
 const DrawnCase kDrawnCases[] = {
     {"plot_sine", {"plot", "@sine.mdx", "-o", "@out.png"}, "out.png", {900, 700}},
-    {"plot_square_small", {"plot", "@square.mdx", "-o", "@out.png", "--size", "320x240"}, "out.png",
+    {"plot_square_small",
+     {"plot", "@square.mdx", "-o", "@out.png", "--size", "320x240"},
+     "out.png",
      {320, 240}},
     {"plot_square_smallest_db",
      {"plot", "@square.mdx", "-o", "@out.png", "--size", "200x180", "--scale", "db"},
      "out.png",
      {200, 180}},
-    {"plot_deep_smallest_svg", {"plot", "@deep.mdx", "-o", "@out.svg", "--size", "200x180"},
-     "out.svg", {200, 180}},
+    {"plot_deep_smallest_svg",
+     {"plot", "@deep.mdx", "-o", "@out.svg", "--size", "200x180"},
+     "out.svg",
+     {200, 180}},
     {"plot_deep_linear_wide_low",
      {"plot", "@deep.mdx", "-o", "@out.png", "--size", "2000x180", "--scale", "linear"},
      "out.png",
@@ -137,22 +143,35 @@ TEST_P(PictureRefusedTest, NoPicture)
 }
 
 const RefusedCase kRefusedCases[] = {
-    {"bad_scale", {"plot", "@sine.mdx", "-o", "@out.png", "--scale", "decibel"}, 2,
+    {"bad_scale",
+     {"plot", "@sine.mdx", "-o", "@out.png", "--scale", "decibel"},
+     2,
      "plot: --scale needs linear, log or db, not \"decibel\""},
-    {"too_narrow", {"plot", "@sine.mdx", "-o", "@out.png", "--size", "199x700"}, 2,
+    {"too_narrow",
+     {"plot", "@sine.mdx", "-o", "@out.png", "--size", "199x700"},
+     2,
      "--size needs WxH, at least 200x180"},
-    {"too_low", {"check", "@sine.mdx", "--plot", "@out.png", "--size", "900x179"}, 2,
+    {"too_low",
+     {"check", "@sine.mdx", "--plot", "@out.png", "--size", "900x179"},
+     2,
      "--size needs WxH, at least 200x180"},
-    {"check_plot_errors", {"check", "@error.mdx", "--plot", "@out.png"}, 1,
+    {"check_plot_errors",
+     {"check", "@error.mdx", "--plot", "@out.png"},
+     1,
      "error.mdx: errors found: no picture drawn"},
-    {"check_plot_two_files", {"check", "@sine.mdx", "@deep.mdx", "--plot", "@out.png"}, 2,
+    {"check_plot_two_files",
+     {"check", "@sine.mdx", "@deep.mdx", "--plot", "@out.png"},
+     2,
      "--plot draws one FILE, not 2"},
-    {"check_scale_without_plot", {"check", "@sine.mdx", "--scale", "db"}, 2,
+    {"check_scale_without_plot",
+     {"check", "@sine.mdx", "--scale", "db"},
+     2,
      "--scale is the scale of the --plot picture"},
-    {"check_size_without_plot", {"check", "@sine.mdx", "--size", "400x300"}, 2,
+    {"check_size_without_plot",
+     {"check", "@sine.mdx", "--size", "400x300"},
+     2,
      "--size is the size of the picture of --plot"},
-    {"check_plot_bad_extension", {"check", "@sine.mdx", "--plot", "@out.gif"}, 2,
-     ".png or .svg"},
+    {"check_plot_bad_extension", {"check", "@sine.mdx", "--plot", "@out.gif"}, 2, ".png or .svg"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, PictureRefusedTest, ::testing::ValuesIn(kRefusedCases),

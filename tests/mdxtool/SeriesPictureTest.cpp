@@ -27,8 +27,8 @@ Points data_block(const std::string& commands, const std::string& name)
     const std::string begin = "$" + name + " << EOD\n";
     const std::size_t at = commands.find(begin);
     if (at == std::string::npos) return {};
-    std::istringstream lines(
-        commands.substr(at + begin.size(), commands.find("EOD\n", at + begin.size()) - at - begin.size()));
+    std::istringstream lines(commands.substr(
+        at + begin.size(), commands.find("EOD\n", at + begin.size()) - at - begin.size()));
     Points points;
     double x = 0.0;
     double y = 0.0;
@@ -115,8 +115,8 @@ TEST_P(SpectrumScaleTest, EveryBarInsideTheAxisAtItsHeight)
     }
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const double amplitude = c.rows[i].amplitude;
-        const double expected = c.drawn == SpectrumScale::db ? 20.0 * std::log10(amplitude / largest)
-                                                             : amplitude;
+        const double expected =
+            c.drawn == SpectrumScale::db ? 20.0 * std::log10(amplitude / largest) : amplitude;
         EXPECT_NEAR(bars[i].second, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << i;
         // Inside the axis, with room above for the label.
         EXPECT_GT(bars[i].second, low) << i;
@@ -162,12 +162,12 @@ TEST(SpectrumScale, DefaultFollowsTheSpanOfTheNonzeroAmplitudes)
 TEST(SpectrumScale, ParsedInAnyCase)
 {
     const std::pair<const char*, std::optional<SpectrumScale>> cases[] = {
-        {"linear", SpectrumScale::linear}, {"log", SpectrumScale::log},
-        {"db", SpectrumScale::db},         {"dB", SpectrumScale::db},
-        {"", std::nullopt},                {"lin", std::nullopt},
+        {"linear", SpectrumScale::linear}, {"log", SpectrumScale::log}, {"db", SpectrumScale::db},
+        {"dB", SpectrumScale::db},         {"", std::nullopt},          {"lin", std::nullopt},
         {"decibel", std::nullopt},         {"log ", std::nullopt},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(parse_spectrum_scale(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(parse_spectrum_scale(text), expected) << text;
 }
 
 TEST(SpectrumLabels, OnlyTheLargerBarsWithTheirHarmonicOrderAndApart)
@@ -232,15 +232,16 @@ TEST(SeriesPicture, TitlesInTheShortFormAndTheTimeAxisEndingWithTheData)
     const Points wave = data_block(commands, "wave");
     ASSERT_FALSE(wave.empty());
     char expected_range[64];
-    std::snprintf(expected_range, sizeof expected_range, "set xrange [0:%.17g]\n", wave.back().first);
+    std::snprintf(expected_range, sizeof expected_range, "set xrange [0:%.17g]\n",
+                  wave.back().first);
     EXPECT_NE(commands.find(expected_range), std::string::npos) << expected_range;
 }
 
 TEST(PictureSize, FromTheSmallestGnuplotDrawsToTheLargest)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"200x180", true},    {"199x180", false}, {"200x179", false}, {"900x700", true},
-        {"10000x10000", true}, {"10001x900", false}, {"320x", false},  {"320x240x", false},
+        {"200x180", true},     {"199x180", false},   {"200x179", false}, {"900x700", true},
+        {"10000x10000", true}, {"10001x900", false}, {"320x", false},    {"320x240x", false},
     };
     for (const auto& [text, accepted] : cases) {
         EXPECT_EQ(parse_picture_size(text).has_value(), accepted) << text;
