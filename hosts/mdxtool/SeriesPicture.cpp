@@ -213,7 +213,7 @@ std::string spectrum_panel(const std::vector<SeriesRow>& rows, const SeriesSumma
             commands += decade_tics(axis.floor, axis.top, area.height, request.size);
             break;
         case SpectrumScale::db:
-            title = "spectrum (DC at 0) in dB of the largest, " + brief_text(axis.largest);
+            title = "spectrum (DC at 0) in dB, 0 dB = " + brief_text(axis.largest);
             commands += "set ylabel 'amplitude (dB)'\n";
             commands += tics_command('y', axis.top - axis.floor, area.height, request.size);
             break;

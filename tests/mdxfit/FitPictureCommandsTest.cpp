@@ -3,13 +3,14 @@
 // the window only, the window is marked and the time axis ends with the samples.
 #include "hosts/mdxtool/FitPicture.h"
 
+#include "tests/support/PictureFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,20 +18,6 @@
 namespace {
 
 using Points = std::vector<std::pair<double, double>>;
-
-Points data_block(const std::string& commands, const std::string& name)
-{
-    const std::string begin = "$" + name + " << EOD\n";
-    const std::size_t at = commands.find(begin);
-    if (at == std::string::npos) return {};
-    const std::size_t from = at + begin.size();
-    std::istringstream lines(commands.substr(from, commands.find("EOD\n", from) - from));
-    Points points;
-    double x = 0.0;
-    double y = 0.0;
-    while (lines >> x >> y) points.emplace_back(x, y);
-    return points;
-}
 
 std::string number(double value)
 {
@@ -77,9 +64,9 @@ TEST(FitPictureCommands, FewPointsThatKeepTheExtremesAndTheWindowOnly)
     for (const Case& c : {Case{1000003, 750001, true}, Case{3000, 2999, false}}) {
         const Record record = spiked_sine(c.samples, c.spike);
         const std::string commands = fit_picture_commands(record.wave, record.fit, PictureSize{});
-        const Points samples = data_block(commands, "samples");
-        const Points residual = data_block(commands, "residual");
-        const Points fitted = data_block(commands, "fit");
+        const Points samples = gnuplot_data_block(commands, "samples");
+        const Points residual = gnuplot_data_block(commands, "residual");
+        const Points fitted = gnuplot_data_block(commands, "fit");
         if (c.decimated) {
             EXPECT_LE(samples.size(), 2 * kFitPictureBuckets) << c.samples;
             EXPECT_LE(residual.size(), 2 * kFitPictureBuckets) << c.samples;

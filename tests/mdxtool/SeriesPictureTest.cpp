@@ -5,6 +5,8 @@
 #include "hosts/mdxtool/GnuplotPipe.h"
 #include "hosts/mdxtool/SeriesPicture.h"
 
+#include "tests/support/PictureFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <numbers>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,21 +21,6 @@
 namespace {
 
 using Points = std::vector<std::pair<double, double>>;
-
-// The two-column inline data block $name of the commands.
-Points data_block(const std::string& commands, const std::string& name)
-{
-    const std::string begin = "$" + name + " << EOD\n";
-    const std::size_t at = commands.find(begin);
-    if (at == std::string::npos) return {};
-    std::istringstream lines(commands.substr(
-        at + begin.size(), commands.find("EOD\n", at + begin.size()) - at - begin.size()));
-    Points points;
-    double x = 0.0;
-    double y = 0.0;
-    while (lines >> x >> y) points.emplace_back(x, y);
-    return points;
-}
 
 // The range of the first "set yrange [low:high]" after marker.
 std::pair<double, double> yrange_after(const std::string& commands, const std::string& marker)
@@ -104,7 +90,7 @@ TEST_P(SpectrumScaleTest, EveryBarInsideTheAxisAtItsHeight)
     EXPECT_EQ(log_axis, c.drawn == SpectrumScale::log);
     EXPECT_EQ(decibel_axis, c.drawn == SpectrumScale::db);
 
-    const Points bars = data_block(commands, "spectrum");
+    const Points bars = gnuplot_data_block(commands, "spectrum");
     ASSERT_EQ(bars.size(), c.rows.size()) << commands;  // DC and each harmonic, none zero
     const auto [low, high] = yrange_after(commands, "$spectrum");
     double largest = 0.0;
@@ -212,7 +198,7 @@ TEST(PhasePanel, EachRowAsASineOfPositiveAmplitudeAtAPositiveFrequency)
         {200.0, 0.0, 1.0},                      // nothing: no point
         {250.0, 1.0, -3.0 * std::numbers::pi},  // wrapped into (-180, 180]
     };
-    const Points points = data_block(series_picture_commands(rows, {}), "phase");
+    const Points points = gnuplot_data_block(series_picture_commands(rows, {}), "phase");
     const Points expected = {{50.0, 90.0}, {100.0, 180.0}, {150.0, 150.0}, {250.0, 180.0}};
     ASSERT_EQ(points.size(), expected.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -229,7 +215,7 @@ TEST(SeriesPicture, TitlesInTheShortFormAndTheTimeAxisEndingWithTheData)
     request.periods = 3.0;
     const std::string commands = series_picture_commands({{25.0, 1.0, 0.0}}, request);
     EXPECT_NE(commands.find("'waveform over 3 periods of 0.04 s'"), std::string::npos) << commands;
-    const Points wave = data_block(commands, "wave");
+    const Points wave = gnuplot_data_block(commands, "wave");
     ASSERT_FALSE(wave.empty());
     char expected_range[64];
     std::snprintf(expected_range, sizeof expected_range, "set xrange [0:%.17g]\n",

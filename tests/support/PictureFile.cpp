@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <regex>
+#include <sstream>
 
 std::pair<int, int> picture_size(const std::string& bytes, bool png)
 {
@@ -24,4 +25,19 @@ std::pair<int, int> picture_size(const std::string& bytes, bool png)
         return {0, 0};
     }
     return {std::stoi(match[1]), std::stoi(match[2])};
+}
+
+std::vector<std::pair<double, double>> gnuplot_data_block(const std::string& commands,
+                                                          const std::string& name)
+{
+    const std::string begin = "$" + name + " << EOD\n";
+    const std::size_t at = commands.find(begin);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + begin.size();
+    std::istringstream lines(commands.substr(from, commands.find("EOD\n", from) - from));
+    std::vector<std::pair<double, double>> points;
+    double x = 0.0;
+    double y = 0.0;
+    while (lines >> x >> y) points.emplace_back(x, y);
+    return points;
 }
