@@ -164,13 +164,20 @@ std::string waveform_panel(const std::vector<SeriesRow>& rows, double span, doub
            tics_command('y', high - low, area.height, size);
 }
 
-// Log tics a whole number of decades apart, as many as stand apart.
+// Log tics a whole number of decades apart, as many as stand apart, at listed places:
+// gnuplot takes minutes over an increment of many decades (its minor tics).
 std::string decade_tics(double floor, double top, double pixels, PictureSize size)
 {
-    const double decades = std::log10(top / floor);
-    const double most = std::max(1.0, std::floor(pixels / (2.8 * picture_font_points(size))));
-    return "set ytics " + data_file_text(std::pow(10.0, std::max(1.0, std::ceil(decades / most)))) +
-           "\n";
+    const int lowest = static_cast<int>(std::ceil(std::log10(floor) - 1e-9));
+    const int highest = static_cast<int>(std::floor(std::log10(top) + 1e-9));
+    // Two at least: a log axis with one tic does not say how it runs.
+    const double most = std::max(2.0, std::floor(pixels / (2.8 * picture_font_points(size))));
+    const int step = std::max(1, static_cast<int>(std::ceil((highest - lowest) / (most - 1.0))));
+    std::string places;
+    for (int exponent = highest; exponent >= lowest; exponent -= step) {
+        places = data_file_text(std::pow(10.0, exponent)) + (places.empty() ? "" : ", ") + places;
+    }
+    return "set ytics (" + places + ")\n";
 }
 
 std::string spectrum_panel(const std::vector<SeriesRow>& rows, const SeriesSummary& summary,
