@@ -56,3 +56,14 @@ std::vector<std::string> channel_files(const std::string& output, MdxFormat form
     }
     return files;
 }
+
+std::string channel_picture_file(const std::string& picture, const std::string& channel)
+{
+    // The picture's name ends in its extension (.png or .svg, checked before any work).
+    const std::size_t dot = picture.rfind('.');
+    const std::size_t slash = picture.find_last_of("/\\");
+    const std::size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                                ? dot
+                                : picture.size();
+    return picture.substr(0, cut) + "-" + file_name_part(channel) + picture.substr(cut);
+}

@@ -22,4 +22,8 @@ std::vector<std::string> channel_files(const std::string& output, MdxFormat form
                                        const std::vector<std::string>& channels,
                                        const std::string& input);
 
+// The picture of a channel: PICTURE's extension (.png or .svg) put back after the
+// channel's name made safe as above (fit.png: fit-U1.png).
+std::string channel_picture_file(const std::string& picture, const std::string& channel);
+
 #endif

@@ -6,9 +6,11 @@
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/ComtradeRecord.h"
 #include "hosts/mdxtool/FitDiagnostics.h"
+#include "hosts/mdxtool/FitPicture.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxtool/PictureOption.h"
 #include "hosts/mdxtool/SequenceFigures.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 #include "hosts/mdxtool/Waveform.h"
@@ -66,6 +68,10 @@ Options:
                        against (default f0)
   --strict             any warning fails the fit: exit status 1, nothing written
   --format FORMAT      text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
+  --plot PICTURE       also draw the samples with the fitted series over them, the window
+                       fitted shaded, and the residual below (.png or .svg, by gnuplot);
+                       for several channels one a channel, PICTURE-<channel>.png
+  --size WxH           the picture's size in pixels (default 900x700, at least 200x180)
   -h, --help           this text
   --version            the program's version
 
@@ -106,6 +112,7 @@ struct ChannelFit {
     std::string name;
     std::size_t samples = 0;
     FitResult fit;
+    Waveform wave;  // kept for its picture only
 };
 
 // "f0 50 Hz (estimated)"; for several channels "f0 50 Hz (estimated from U1), common to
@@ -162,9 +169,9 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
 // any warning, as the fit's failure. A message about it names the input, and the channel
 // when there are several.
 ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest& request,
-                       bool several, bool strict)
+                       bool several, bool strict, bool keep_wave)
 {
-    ChannelFit channel{wave.value_name, wave.time.size(), {}};
+    ChannelFit channel{wave.value_name, wave.time.size(), {}, {}};
     const std::string where = input + ": " + (several ? channel.name + ": " : "");
     std::size_t warnings = 0;
     try {
@@ -183,6 +190,7 @@ ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest
         throw run_failure(where + std::to_string(warnings) + " warning" +
                           (warnings == 1 ? "" : "s") + " with --strict: nothing written");
     }
+    if (keep_wave) channel.wave = std::move(wave);
     return channel;
 }
 
@@ -218,7 +226,9 @@ int run_fit_command(const CommandArguments& arguments)
                             {"--interharmonics", OptionForm::kFlag},
                             {"--fundamental", OptionForm::kWithValue},
                             {"--strict", OptionForm::kFlag},
-                            {"--primary", OptionForm::kFlag}},
+                            {"--primary", OptionForm::kFlag},
+                            {"--plot", OptionForm::kWithValue},
+                            {"--size", OptionForm::kWithValue}},
                            arguments);
     if (const std::optional<int> answered = answer_help_or_version(line, kFitHelp)) {
         return *answered;
@@ -244,6 +254,7 @@ int run_fit_command(const CommandArguments& arguments)
     if (request.from && request.to && !(*request.from < *request.to)) {
         throw line.usage("--from must be before --to");
     }
+    const std::optional<PictureTarget> picture = picture_option(line, "--plot");
     if (line.flag("--primary") && !comtrade_files(input)) {
         throw line.usage("--primary is for COMTRADE records (a .cfg, or a .dat beside one)");
     }
@@ -260,8 +271,8 @@ int run_fit_command(const CommandArguments& arguments)
     // The first channel's f0 is every channel's.
     std::vector<ChannelFit> fits;
     for (std::size_t c = 0; c < waves.channels.size(); ++c) {
-        fits.push_back(
-            fit_channel(input, take_channel(waves, c), request, several, line.flag("--strict")));
+        fits.push_back(fit_channel(input, take_channel(waves, c), request, several,
+                                   line.flag("--strict"), picture.has_value()));
         if (c == 0 && !request.f0) {
             request.f0 = fits[0].fit.f0;
             request.f0_name = "the common f0";
@@ -271,6 +282,13 @@ int run_fit_command(const CommandArguments& arguments)
     for (std::size_t c = 0; c < fits.size(); ++c) {
         const MdxWriteResult written = write_mdx(outputs[c], fits[c].fit.rows, format);
         print_result(input, fits[c], !several, request, written);
+    }
+    // A picture of each channel, after the files: PICTURE, or PICTURE-<channel> for several.
+    for (const ChannelFit& channel : fits) {
+        if (!picture) break;
+        const std::string path =
+            several ? channel_picture_file(picture->path, channel.name) : picture->path;
+        draw_fit_picture(channel.wave, channel.fit, path, picture->size);
     }
     // Three channels are taken as the phases a, b and c of a three-phase set, in the order
     // chosen.

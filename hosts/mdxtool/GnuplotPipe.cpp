@@ -2,10 +2,13 @@
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/common/OutputFile.h"
 #include "hosts/common/PrivateFolder.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -96,8 +99,61 @@ std::optional<PictureSize> parse_picture_size(const std::string& text)
     if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x') {
         return std::nullopt;
     }
-    if (width < 16 || height < 16 || width > 10000 || height > 10000) return std::nullopt;
+    if (width < kSmallestPicture.width || height < kSmallestPicture.height ||
+        width > kLargestPictureSide || height > kLargestPictureSide) {
+        return std::nullopt;
+    }
     return PictureSize{width, height};
+}
+
+int picture_font_points(PictureSize size)
+{
+    // 10 points from 600x450 up; below, in proportion to the smaller side's share, down to 6.
+    const int by_width = size.width / 60;
+    const int by_height = size.height / 45;
+    return std::clamp(std::min(by_width, by_height), 6, 10);
+}
+
+bool compact_picture(PictureSize size)
+{
+    return size.height < 450;
+}
+
+PanelArea panel_area(PictureSize size, int panels)
+{
+    const double points = picture_font_points(size);
+    const double lines = compact_picture(size) ? 3.5 : 5.0;
+    return {size.width - 13.0 * 0.7 * points,
+            size.height / static_cast<double>(panels) - lines * 1.4 * points};
+}
+
+std::string tics_command(char axis, double span, double pixels, PictureSize size,
+                         double label_chars)
+{
+    if (!(span > 0.0) || !std::isfinite(span) || !(pixels > 0.0)) {
+        return std::string("set ") + axis + "tics autofreq\n";
+    }
+    // A character of the picture's text is about 1.4 points high and 0.7 wide, in pixels;
+    // labels want a gap of their own size between them.
+    const double points = picture_font_points(size);
+    const double label = axis == 'x' ? 0.7 * points * (label_chars + 2.0) : 2.8 * points;
+    const double most = std::max(2.0, std::floor(pixels / label));
+    const double rough = span / most;
+    const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10.0 * decade;
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * decade >= rough) {
+            step = factor * decade;
+            break;
+        }
+    }
+    return std::string("set ") + axis + "tics " + data_file_text(step) + "\n";
+}
+
+std::string panel_title(const std::string& title, PictureSize size)
+{
+    return compact_picture(size) ? "unset title\n"
+                                 : "set title " + gnuplot_quoted(title) + " noenhanced\n";
 }
 
 std::string gnuplot_quoted(const std::string& text)
@@ -150,11 +206,12 @@ void draw_with_gnuplot(OutputFile& picture, PictureFormat format, PictureSize si
     // beside the picture or in the shared temporary folder.
     const PrivateFolder folder;
     const fs::path drawn_file = folder.path() / (format == PictureFormat::png ? "p.png" : "p.svg");
-    const std::string size_text = std::to_string(size.width) + "," + std::to_string(size.height);
+    const std::string size_text = std::to_string(size.width) + "," + std::to_string(size.height) +
+                                  " font 'sans," + std::to_string(picture_font_points(size)) + "'";
     std::string script = "set encoding utf8\n";
     script += format == PictureFormat::png
-                  ? "set terminal pngcairo size " + size_text + " font 'sans,10'\n"
-                  : "set terminal svg size " + size_text + " font 'sans,10' background '#ffffff'\n";
+                  ? "set terminal pngcairo size " + size_text + "\n"
+                  : "set terminal svg size " + size_text + " background '#ffffff'\n";
     script += "set output " + gnuplot_quoted(drawn_file.string()) + "\n";
     script += commands;
     script += "\nunset output\nexit\n";

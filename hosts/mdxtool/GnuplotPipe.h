@@ -20,8 +20,45 @@ struct PictureSize {
 // From the picture's extension, .png or .svg in any case; none for any other.
 std::optional<PictureFormat> picture_format_of(const std::string& path);
 
-// "WxH" with each between 16 and 10000; none otherwise.
+// The smallest picture the programs' pictures (up to three panels stacked, a title, axis
+// labels, the text at its smallest, 6 points) are drawn in: gnuplot refuses narrower ones
+// below about 70 pixels ("Terminal canvas area too small"); lower ones it draws with the
+// panels' text over each other, with no room left for the curves. And the largest side.
+inline constexpr PictureSize kSmallestPicture{200, 180};
+inline constexpr int kLargestPictureSide = 10000;
+
+// "WxH" from kSmallestPicture to kLargestPictureSide each; none otherwise.
 std::optional<PictureSize> parse_picture_size(const std::string& text);
+
+// The text size (points) for a picture: 10 at the default size, smaller on small pictures
+// so that the panels keep room for their curves.
+int picture_font_points(PictureSize size);
+
+// The left and right margins of every panel, in characters, so that the panels' axes line
+// up whatever their tic labels.
+inline constexpr char kPanelMargins[] = "set lmargin 10\nset rmargin 3\n";
+
+// A picture too low for a title over each panel: the panels go without (the picture's own
+// title stays), so that their curves keep room.
+bool compact_picture(PictureSize size);
+
+// The plotting area of one of panels panels stacked in a picture, in pixels: the picture's
+// share less the margins, the title, the tic labels and the axis label.
+struct PanelArea {
+    double width = 0.0;
+    double height = 0.0;
+};
+PanelArea panel_area(PictureSize size, int panels);
+
+// Axis tics for a panel of the given length in pixels: "set xtics STEP\n" (or ytics) with
+// a step of 1, 2 or 5 times a power of ten such that the tic labels, label_chars
+// characters wide (x) or a line high (y), do not run into each other; gnuplot's own
+// choice when span is not a positive finite number.
+std::string tics_command(char axis, double span, double pixels, PictureSize size,
+                         double label_chars = 1.0);
+
+// "set title TITLE", or "unset title" on a compact picture.
+std::string panel_title(const std::string& title, PictureSize size);
 
 // Text as a gnuplot string in single quotes (in which only the quote itself is special,
 // written twice); control characters become '?'.

@@ -4,6 +4,7 @@
 #include "tests/sim/RunProgram.h"
 #include "tests/support/Bits.h"
 #include "tests/support/FileText.h"
+#include "tests/support/PictureFile.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
 
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -298,30 +298,6 @@ TEST(MdxConvert, HugeClaimedBinaryBlockIsRefusedQuickly)
                     std::string::npos ||
                 run.err.find("from row 0 on the library reads 0") != std::string::npos)
         << run.err;
-}
-
-// The size a PNG's IHDR chunk or an SVG's root element gives; {0, 0} when it is neither.
-std::pair<int, int> picture_size(const std::string& bytes, bool png)
-{
-    if (png) {
-        if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
-            bytes.compare(12, 4, "IHDR") != 0) {
-            return {0, 0};
-        }
-        auto big_endian = [&](std::size_t at) {
-            int value = 0;
-            for (std::size_t i = 0; i < 4; ++i)
-                value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
-            return value;
-        };
-        return {big_endian(16), big_endian(20)};
-    }
-    std::smatch match;
-    static const std::regex root(R"re(<svg[^>]*\swidth="(\d+)"[^>]*\sheight="(\d+)")re");
-    if (!std::regex_search(bytes, match, root) || bytes.find("</svg>") == std::string::npos) {
-        return {0, 0};
-    }
-    return {std::stoi(match[1]), std::stoi(match[2])};
 }
 
 bool gnuplot_installed()

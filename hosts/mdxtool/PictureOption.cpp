@@ -1,0 +1,45 @@
+#include "hosts/mdxtool/PictureOption.h"
+
+#include "hosts/common/OutputFile.h"
+#include "hosts/mdxtool/MdxWriter.h"
+
+#include <cstdio>
+
+std::optional<PictureTarget> picture_option(const CommandLine& line, const std::string& option)
+{
+    const std::optional<std::string> path = line.text(option);
+    const std::optional<std::string> size_text = line.text("--size");
+    if (!path) {
+        if (size_text) throw line.usage("--size is the size of the picture of " + option);
+        return std::nullopt;
+    }
+    PictureTarget target;
+    target.path = *path;
+    const std::optional<PictureFormat> format = picture_format_of(*path);
+    if (!format) throw line.usage(*path + ": the picture must end in .png or .svg");
+    target.format = *format;
+    if (size_text) {
+        const std::optional<PictureSize> parsed = parse_picture_size(*size_text);
+        if (!parsed) {
+            const std::string side = std::to_string(kLargestPictureSide);
+            throw line.usage("--size needs WxH, at least " +
+                             std::to_string(kSmallestPicture.width) + "x" +
+                             std::to_string(kSmallestPicture.height) +
+                             " (gnuplot draws no smaller picture legibly) and at most " + side +
+                             "x" + side + ", not \"" + *size_text + "\"");
+        }
+        target.size = *parsed;
+    }
+    require_gnuplot(*path);
+    return target;
+}
+
+void write_picture(const PictureTarget& target, const std::string& commands)
+{
+    write_tool_output([&] {
+        OutputFile picture(target.path);
+        draw_with_gnuplot(picture, target.format, target.size, commands);
+        picture.commit();
+    });
+    std::printf("picture written to %s\n", target.path.c_str());
+}
