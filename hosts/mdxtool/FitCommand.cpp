@@ -101,7 +101,8 @@ above the last row holding more than 1e-6 of the energy (with the --harmonics th
 hold all but 1e-6 of it); lines at no harmonic of f0 above 0.1 % of the fundamental
 (listed with frequency and amplitude; f0 and the harmonics are fitted without them); an
 f0 that is a sub-harmonic of the largest line. A record whose series has no line clearly
-above the rest of its spectrum (noise) is no periodic signal: an error.
+above the rest of its spectrum (noise) is no periodic signal: an error (not so a constant
+or silent channel, which its rows describe).
 
 Exit status: 0 written, 1 no fit possible, a warning with --strict, or OUT not written,
 2 usage error or a waveform that cannot be read.

@@ -270,8 +270,10 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
     const WindowResidual& residual = own ? own->residual : computed->residual;
     const HannSpectrum& spectrum = own ? own->spectrum : computed->spectrum;
     const double rest = median_amplitude(spectrum);
-    // A window of a few samples has too few bins to tell a line from the rest.
-    if (spectrum.bins.size() >= kLeastBins &&
+    // A window of a few samples has too few bins to tell a line from the rest; rows that
+    // describe the samples (a constant or silent channel: no residual) are a series.
+    const bool described_well = !(fit.residual_rms > request.max_residual * fit.peak);
+    if (spectrum.bins.size() >= kLeastBins && !described_well &&
         (!largest || !(largest->amplitude > kClearFactor * rest))) {
         findings.push_back(
             {true, "no periodic signal: the largest line of the series" +

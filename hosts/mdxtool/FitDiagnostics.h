@@ -9,8 +9,10 @@
 // - lines at no harmonic of f0 (FitResult::lines), with frequency and amplitude;
 // - an f0 below the largest line (a sub-harmonic), when no --fundamental says which line
 //   THD is taken against;
-// - no periodic signal: no row of the series clearly above the rest of the spectrum (30
-//   times the median magnitude of what the rows leave), an error rather than a warning.
+// - no periodic signal: rows that do not describe the samples (a residual above
+//   request.max_residual of the peak) and no row of the series clearly above the rest of
+//   the spectrum (30 times the median magnitude of what the rows leave), an error rather
+//   than a warning. A constant or silent channel (no residual) is a series.
 #ifndef HARMONODE_HOSTS_MDXTOOL_FITDIAGNOSTICS_H
 #define HARMONODE_HOSTS_MDXTOOL_FITDIAGNOSTICS_H
 
