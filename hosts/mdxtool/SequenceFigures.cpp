@@ -37,8 +37,9 @@ void add_phase(PhasorsByOrder& phasors, const std::vector<SeriesRow>& rows, std:
             ++phasors.rows_between;
             continue;
         }
+        // A negative amplitude is the opposite phasor (std::polar takes no negative length).
         phasors.orders[static_cast<std::size_t>(order)][phase] +=
-            std::polar(row.amplitude, row.phase);
+            row.amplitude * std::polar(1.0, row.phase);
     }
 }
 

@@ -56,7 +56,9 @@ std::vector<SpectrumLine> combined_spectrum(const std::vector<SeriesRow>& rows)
         const bool negative = row.frequency < 0.0;
         phasors.push_back(
             {std::fabs(row.frequency),
-             std::polar(row.amplitude, negative ? std::numbers::pi - row.phase : row.phase)});
+             // The amplitude times the unit phasor: a negative amplitude (a row the file may
+             // hold) is the opposite phasor, which std::polar does not take.
+             row.amplitude * std::polar(1.0, negative ? std::numbers::pi - row.phase : row.phase)});
     }
     std::sort(phasors.begin(), phasors.end(),
               [](const Phasor& a, const Phasor& b) { return a.frequency < b.frequency; });

@@ -64,6 +64,10 @@ const SequenceCase kCases[] = {
     // and the unbalance, against no positive sequence, is not defined.
     {"NegativeSequenceOnly", fundamental(2.0, 0), fundamental(2.0, 120), fundamental(2.0, -120),
      0.0, 2.0, 0.0, std::nullopt, std::nullopt},
+    // A negative amplitude is the opposite phasor: -1 at 60° in phase b is 1 at -120°, so
+    // the set is balanced.
+    {"NegativeAmplitudeIsTheOppositePhasor", fundamental(1.0, 0), fundamental(-1.0, 60),
+     fundamental(1.0, 120), 1.0, 0.0, 0.0, 0.0, 0.0},
     // One phase alone: Va = 3, Vb = Vc = 0 give V1 = V2 = V0 = 1, u2 = u0 = 100 %.
     {"OnePhaseAlone", fundamental(3.0, 0), {}, {}, 1.0, 1.0, 1.0, 1.0, 1.0},
     // Two rows of one order add as phasors: 0.5 + 0.5 at 0° is phase a's 1 at 0°; with the
