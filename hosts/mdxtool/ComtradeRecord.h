@@ -6,7 +6,7 @@
 #define HARMONODE_HOSTS_MDXTOOL_COMTRADERECORD_H
 
 #include "hosts/mdxtool/ComtradeConfig.h"
-#include "hosts/mdxtool/Waveform.h"
+#include "hosts/mdxtool/SampledWaveform.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 #ifndef HARMONODE_HOSTS_MDXTOOL_WAVWAVEFORM_H
 #define HARMONODE_HOSTS_MDXTOOL_WAVWAVEFORM_H
 
-#include "hosts/mdxtool/Waveform.h"
+#include "hosts/mdxtool/SampledWaveform.h"
 
 #include <string>
 #include <string_view>

@@ -92,14 +92,6 @@ std::vector<std::size_t> chosen_columns(const NumberTable& table, const std::str
 
 }  // namespace
 
-Waveform take_channel(MultiChannelWaveform& wave, std::size_t channel)
-{
-    WaveformChannel& taken = wave.channels[channel];
-    if (!taken.time.empty()) return {std::move(taken.time), std::move(taken.values), taken.name};
-    return {channel + 1 == wave.channels.size() ? std::move(wave.time) : wave.time,
-            std::move(taken.values), taken.name};
-}
-
 Waveform read_text_waveform(std::string_view text, const std::string& file_name,
                             const std::string& column)
 {

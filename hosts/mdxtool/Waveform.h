@@ -6,46 +6,12 @@
 #define HARMONODE_HOSTS_MDXTOOL_WAVEFORM_H
 
 #include "hosts/mdxtool/ComtradeConfig.h"
+#include "hosts/mdxtool/SampledWaveform.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct Waveform {
-    std::vector<double> time;   // seconds (or the unit of the file's time column)
-    std::vector<double> value;  // the chosen column or channel
-    std::string value_name;     // the column's header name, or "column N" / "channel N"
-};
-
-// Several channels sampled at the same times: a table's value columns, a WAV file's
-// channels. The fit makes one series of each.
-struct WaveformChannel {
-    std::string name;  // as Waveform::value_name
-    std::vector<double> values;
-    std::vector<double> time;  // its own times where it lacks samples; empty: the common ones
-};
-
-struct MultiChannelWaveform {
-    std::vector<double> time;
-    std::vector<WaveformChannel> channels;
-};
-
-// The channels to read: those named by columns (each as a column below), or with all every
-// value column or channel; none of either the first value column.
-struct ChannelChoice {
-    std::vector<std::string> columns;
-    bool all = false;
-    bool decimal_comma = false;  // a text table's decimal mark is a comma (NumberTable.h)
-    ComtradeScale scale = ComtradeScale::secondary;  // a COMTRADE record's values
-};
-
-// One channel as a waveform of its own: its values moved out of wave, the times copied,
-// or moved with the last channel (so that one channel costs no copy).
-Waveform take_channel(MultiChannelWaveform& wave, std::size_t channel);
-
-// The fewest samples a waveform may have.
-inline constexpr std::size_t kWaveformMinimumSamples = 4;
 
 // Reads a text table's waveform: the first column of numbers is the time (text columns are
 // skipped), the value column is chosen by column: "" the one after the time, a number N

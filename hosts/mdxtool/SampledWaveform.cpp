@@ -1,0 +1,11 @@
+#include "hosts/mdxtool/SampledWaveform.h"
+
+#include <utility>
+
+Waveform take_channel(MultiChannelWaveform& wave, std::size_t channel)
+{
+    WaveformChannel& taken = wave.channels[channel];
+    if (!taken.time.empty()) return {std::move(taken.time), std::move(taken.values), taken.name};
+    return {channel + 1 == wave.channels.size() ? std::move(wave.time) : wave.time,
+            std::move(taken.values), taken.name};
+}
