@@ -75,13 +75,10 @@ TEST_P(ResidualTurn, AgreesWithEachSamplesOwnSine)
 
 // Fine steps (all turned), coarse steps (each sample's own sine), irregular steps, and
 // steps so irregular that some batches span more than the turn's reach and some less.
-INSTANTIATE_TEST_SUITE_P(Records, ResidualTurn,
-                         testing::Values(TurnCase{"fine", 0.0, 1e-5, 0.0},
-                                         TurnCase{"coarse", 0.0, 1e-3, 0.0},
-                                         TurnCase{"irregular", 0.0, 2e-5, 0.5},
-                                         TurnCase{"mixed", 0.0, 1.6e-5, 0.9}),
-                         [](const testing::TestParamInfo<TurnCase>& record) {
-                             return std::string(record.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Records, ResidualTurn,
+    testing::Values(TurnCase{"fine", 0.0, 1e-5, 0.0}, TurnCase{"coarse", 0.0, 1e-3, 0.0},
+                    TurnCase{"irregular", 0.0, 2e-5, 0.5}, TurnCase{"mixed", 0.0, 1.6e-5, 0.9}),
+    [](const testing::TestParamInfo<TurnCase>& record) { return std::string(record.param.name); });
 
 }  // namespace

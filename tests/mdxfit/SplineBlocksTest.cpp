@@ -61,21 +61,21 @@ TEST_P(SplineBlocks, AgreesWithOneSweepInLongDouble)
     const std::size_t count = 3 * n;
     const double start = record.time[0];
     const double step = (record.time[n - 1] - start) / static_cast<double>(count - 1);
-    const std::vector<double> got = CubicSpline(record.time, record.value, 0, n - 1)
-                                        .sampled(start, step, count);
+    const std::vector<double> got =
+        CubicSpline(record.time, record.value, 0, n - 1).sampled(start, step, count);
     double worst = 0.0;
     std::size_t segment = 0;
     for (std::size_t k = 1; k + 1 < count; ++k) {
         const double at = start + static_cast<double>(k) * step;
         while (segment + 2 < n && record.time[segment + 1] <= at) ++segment;
-        const long double h = static_cast<long double>(record.time[segment + 1]) -
-                              record.time[segment];
+        const long double h =
+            static_cast<long double>(record.time[segment + 1]) - record.time[segment];
         const long double a = (record.time[segment + 1] - static_cast<long double>(at)) / h;
         const long double b = (static_cast<long double>(at) - record.time[segment]) / h;
         const long double expected =
             a * record.value[segment] + b * record.value[segment + 1] +
-            ((a * a * a - a) * second[segment] + (b * b * b - b) * second[segment + 1]) * h *
-                h / 6.0L;
+            ((a * a * a - a) * second[segment] + (b * b * b - b) * second[segment + 1]) * h * h /
+                6.0L;
         worst = std::max(worst, static_cast<double>(std::fabs(expected - got[k])));
     }
     // The values are about 1; the curvature's share between samples is about 0.01. A row
@@ -86,8 +86,7 @@ TEST_P(SplineBlocks, AgreesWithOneSweepInLongDouble)
 // One sweep (below two blocks), two blocks whose last ends at the record's last row, a
 // third block of one row, and several blocks with a short last one.
 INSTANTIATE_TEST_SUITE_P(Lengths, SplineBlocks,
-                         testing::Values(std::size_t{65537}, std::size_t{65538},
-                                         std::size_t{98306}, std::size_t{98307},
-                                         std::size_t{300001}));
+                         testing::Values(std::size_t{65537}, std::size_t{65538}, std::size_t{98306},
+                                         std::size_t{98307}, std::size_t{300001}));
 
 }  // namespace
