@@ -1,6 +1,7 @@
 #include "hosts/mdxtool/FundamentalEstimate.h"
 
 #include "hosts/common/HostError.h"
+#include "hosts/mdxtool/ChunkedWork.h"
 #include "hosts/mdxtool/RealSpectrum.h"
 
 #include <cmath>
@@ -16,47 +17,39 @@ constexpr double kSubharmonicShare = 0.01;
 constexpr double kSidelobeBins = 6.0;
 constexpr int kLargestDivisor = 10;
 
-double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmonic_bin)
-{
-    const std::size_t n = samples.count;
-    // The window sin^2(pi (i + 1/2) / n) = (1 - cos(2 pi (i + 1/2) / n)) / 2 by a rotating
-    // phasor, set afresh from the exact angle every 64 samples. A constant's spectrum under
-    // this window lies in bins 0 and 1 alone: the samples' mean under the window is taken
-    // off there afterwards, which leaves the same spectrum as taking it off every sample.
-    const double turn = 2.0 * std::numbers::pi / static_cast<double>(n);
-    const std::complex<double> rotation = std::polar(1.0, turn);
+// The sums over the windowed samples that the coarse estimate needs besides the spectrum.
+struct WindowSums {
     double weight = 0.0, weighted = 0.0, size = 0.0;
     double bin1_real = 0.0, bin1_imag = 0.0;  // the window's own bin 1, times e^(-i pi/n)
-    std::vector<std::complex<double>> spectrum = real_spectrum_of(n, [&](double* windowed) {
-        std::complex<double> phasor;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i % 64 == 0) phasor = std::polar(1.0, turn * (static_cast<double>(i) + 0.5));
-            const double w = 0.5 - 0.5 * phasor.real();
-            const double x = samples.values[i];
-            windowed[i] = w * x;
-            weight += w;
-            weighted += w * x;
-            size += w * std::fabs(x);
-            bin1_real += w * phasor.real();
-            bin1_imag -= w * phasor.imag();
-            phasor = {phasor.real() * rotation.real() - phasor.imag() * rotation.imag(),
-                      phasor.real() * rotation.imag() + phasor.imag() * rotation.real()};
-        }
-    });
-    const double mean = weighted / weight;
-    spectrum[0] -= mean * weight;
-    if (spectrum.size() > 1) {
-        spectrum[1] -= mean * std::complex<double>(bin1_real, bin1_imag) *
-                       std::polar(1.0, std::numbers::pi / static_cast<double>(n));
-    }
+};
+
+// Samples of one thread's share of the window: whole spans between the phasor's anchors,
+// so that it is set afresh at the same samples whatever the number of threads.
+constexpr std::size_t kAnchorEvery = 64;
+constexpr std::size_t kWindowChunk = 1024 * kAnchorEvery;
+
+// The largest line's bin (from the window's spectrum) to the fundamental's frequency.
+double frequency_from_spectrum(const std::complex<double>* bins, std::size_t bin_count,
+                               std::size_t n, const WindowSums& sums, double step,
+                               std::size_t* peak_harmonic_bin)
+{
+    // A constant's spectrum under the window lies in bins 0 and 1 alone: the samples' mean
+    // under the window is taken off there, which leaves the same spectrum as taking it off
+    // every sample.
+    const double mean = sums.weighted / sums.weight;
+    const std::complex<double> bin0 = bins[0] - mean * sums.weight;
+    const std::complex<double> bin1 =
+        bin_count > 1 ? bins[1] - mean * std::complex<double>(sums.bin1_real, sums.bin1_imag) *
+                                      std::polar(1.0, std::numbers::pi / static_cast<double>(n))
+                      : std::complex<double>();
     // Squared magnitudes: the search, the parabola (of logarithms) and the shares need no root.
-    auto power = [&](std::size_t k) { return std::norm(spectrum[k]); };
+    auto power = [&](std::size_t k) { return std::norm(k == 0 ? bin0 : k == 1 ? bin1 : bins[k]); };
     std::size_t peak = 0;
-    for (std::size_t k = 2; k + 1 < spectrum.size(); ++k) {
+    for (std::size_t k = 2; k + 1 < bin_count; ++k) {
         if (peak == 0 || power(k) > power(peak)) peak = k;
     }
     // Nothing above the rounding of the samples' size: a constant, not a periodic signal.
-    const double floor = 1e-12 * size;
+    const double floor = 1e-12 * sums.size;
     if (peak == 0 || !(power(peak) > floor * floor)) {
         throw run_failure("no periodic signal in the samples to find a fundamental in (give --f0)");
     }
@@ -74,7 +67,7 @@ double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmoni
         if (candidate < kSidelobeBins || peak_bin - candidate < kSidelobeBins) continue;
         const std::size_t centre = static_cast<std::size_t>(std::lround(candidate));
         double near = 0.0;
-        for (std::size_t k = centre - 1; k <= centre + 1 && k < spectrum.size(); ++k) {
+        for (std::size_t k = centre - 1; k <= centre + 1 && k < bin_count; ++k) {
             near = std::max(near, power(k));
         }
         if (near >= kSubharmonicShare * kSubharmonicShare * power(peak)) {
@@ -82,7 +75,53 @@ double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmoni
             break;
         }
     }
-    return bin / (static_cast<double>(n) * samples.step);
+    return bin / (static_cast<double>(n) * step);
+}
+
+double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmonic_bin)
+{
+    const std::size_t n = samples.count;
+    // The window sin^2(pi (i + 1/2) / n) = (1 - cos(2 pi (i + 1/2) / n)) / 2 by a rotating
+    // phasor, set afresh from the exact angle every kAnchorEvery samples; a chunk of the
+    // samples on each thread, the chunks' sums added in their order.
+    const double turn = 2.0 * std::numbers::pi / static_cast<double>(n);
+    const std::complex<double> rotation = std::polar(1.0, turn);
+    WindowSums sums;
+    double frequency = 0.0;
+    auto fill = [&](double* windowed) {
+        const std::vector<WindowSums> partials =
+            chunked<WindowSums>(n, kWindowChunk, [&](std::size_t from, std::size_t to) {
+                WindowSums part;
+                std::complex<double> phasor;
+                for (std::size_t i = from; i < to; ++i) {
+                    if (i % kAnchorEvery == 0)
+                        phasor = std::polar(1.0, turn * (static_cast<double>(i) + 0.5));
+                    const double w = 0.5 - 0.5 * phasor.real();
+                    const double x = samples.values[i];
+                    windowed[i] = w * x;
+                    part.weight += w;
+                    part.weighted += w * x;
+                    part.size += w * std::fabs(x);
+                    part.bin1_real += w * phasor.real();
+                    part.bin1_imag -= w * phasor.imag();
+                    phasor = {phasor.real() * rotation.real() - phasor.imag() * rotation.imag(),
+                              phasor.real() * rotation.imag() + phasor.imag() * rotation.real()};
+                }
+                return part;
+            });
+        for (const WindowSums& part : partials) {
+            sums.weight += part.weight;
+            sums.weighted += part.weighted;
+            sums.size += part.size;
+            sums.bin1_real += part.bin1_real;
+            sums.bin1_imag += part.bin1_imag;
+        }
+    };
+    use_real_spectrum(n, fill, [&](const std::complex<double>* bins, std::size_t bin_count) {
+        frequency =
+            frequency_from_spectrum(bins, bin_count, n, sums, samples.step, peak_harmonic_bin);
+    });
+    return frequency;
 }
 
 // The phase of harmonic h in a Hann window of whole periods at each end of the record:

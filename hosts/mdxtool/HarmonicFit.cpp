@@ -13,6 +13,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <numeric>
 #include <optional>
@@ -49,7 +50,7 @@ struct Coefficients {
 
 // From the FFT of a window of whole periods that begins at begin: harmonic h is bin
 // periods*h; A = 2|X|/M, phi = arg(iX) - 2 pi h f0 begin.
-Coefficients from_spectrum(const std::vector<std::complex<double>>& spectrum, std::size_t size,
+Coefficients from_spectrum(const std::complex<double>* spectrum, std::size_t size,
                            std::size_t periods, std::size_t harmonics, double f0, double begin)
 {
     Coefficients c;
@@ -131,15 +132,15 @@ std::vector<SeriesRow> rows_of(const Coefficients& c, const std::vector<std::siz
 
 // Residual of a fit from the FFT of the very samples it was made from: the energy of the
 // bins the rows leave out (Parseval), exact and without cancellation.
-double residual_from_spectrum(const std::vector<std::complex<double>>& spectrum, std::size_t size,
-                              std::size_t periods, const std::vector<std::size_t>& harmonics,
-                              bool with_dc)
+double residual_from_spectrum(const std::complex<double>* spectrum, std::size_t bins,
+                              std::size_t size, std::size_t periods,
+                              const std::vector<std::size_t>& harmonics, bool with_dc)
 {
-    std::vector<char> taken(spectrum.size(), 0);
+    std::vector<char> taken(bins, 0);
     if (with_dc) taken[0] = 1;
     for (const std::size_t h : harmonics) taken[periods * h] = 1;
     double sum = 0.0;
-    for (std::size_t k = 0; k < spectrum.size(); ++k) {
+    for (std::size_t k = 0; k < bins; ++k) {
         if (taken[k]) continue;
         const bool single = k == 0 || (size % 2 == 0 && k == size / 2);
         sum += (single ? 1.0 : 2.0) * std::norm(spectrum[k]);
@@ -210,13 +211,16 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     result.uniform = deviation <= kUniformTolerance * step;
 
     // Uniform samples for the estimate: the samples themselves, or a spline through them.
-    std::vector<double> uniform_values;
+    // (The spline's points in an array of no zeros first: the threads that sample the
+    // spline fault its pages in.)
+    std::unique_ptr<double[]> uniform_values;
     UniformSamples uniform{value.data() + first, n, time[first], step};
     std::optional<CubicSpline> spline;  // solved once for the estimate and the window
     if (!result.uniform) {
         spline.emplace(time, value, first, last);
-        uniform_values = spline->sampled(time[first], step, n);
-        uniform.values = uniform_values.data();
+        uniform_values.reset(new double[n]);
+        spline->sample_into(uniform_values.get(), time[first], step, n);
+        uniform.values = uniform_values.get();
     }
 
     double f0 = 0.0;
@@ -266,19 +270,25 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
         result.method = FitMethod::sample_grid;
         const std::size_t size = static_cast<std::size_t>(whole_steps);
         const std::size_t begin = n - size;
-        const std::vector<std::complex<double>> spectrum =
-            real_spectrum(uniform.values + begin, size);
+        const double* window = uniform.values + begin;
+        const double window_begin = time[first + begin];
         result.harmonics_available = (size - 1) / 2 / periods;
         const std::size_t wanted =
             harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
-        const double window_begin = time[first + begin];
-        coefficients = from_spectrum(spectrum, size, periods, wanted, f0, window_begin);
-        harmonics = chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
+        // The rows and the residual from the transform's own output, with no copy of it.
+        use_real_spectrum(
+            size, [&](double* input) { std::copy(window, window + size, input); },
+            [&](const std::complex<double>* spectrum, std::size_t bins) {
+                coefficients = from_spectrum(spectrum, size, periods, wanted, f0, window_begin);
+                harmonics =
+                    chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
+                result.residual_rms =
+                    residual_from_spectrum(spectrum, bins, size, periods, harmonics, with_dc);
+            });
         result.window_begin = window_begin;
         result.window_end = window_begin + length;
         result.samples = size;
         result.rows = rows_of(coefficients, harmonics, with_dc, f0);
-        result.residual_rms = residual_from_spectrum(spectrum, size, periods, harmonics, with_dc);
     } else {
         const double end = result.uniform ? time[last] + 0.5 * step : time[last];
         const double begin = end - length;
@@ -310,13 +320,18 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
                 std::max<std::size_t>(kLeastPointsPerPeriod, kMostResampledPoints / periods));
             const std::size_t size = per_period * periods;
             if (!spline) spline.emplace(time, value, first, last);
-            const std::vector<double> grid =
-                spline->sampled(begin, length / static_cast<double>(size), size);
-            const std::vector<std::complex<double>> spectrum = real_spectrum(grid);
             result.harmonics_available = (size - 1) / 2 / periods;
             const std::size_t wanted =
                 harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
-            coefficients = from_spectrum(spectrum, size, periods, wanted, f0, begin);
+            // The spline sampled straight into the transform's input.
+            use_real_spectrum(
+                size,
+                [&](double* input) {
+                    spline->sample_into(input, begin, length / static_cast<double>(size), size);
+                },
+                [&](const std::complex<double>* spectrum, std::size_t) {
+                    coefficients = from_spectrum(spectrum, size, periods, wanted, f0, begin);
+                });
         }
         harmonics = chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
         result.rows = rows_of(coefficients, harmonics, with_dc, f0);

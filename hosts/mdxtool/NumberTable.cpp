@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -346,8 +348,32 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
         piece.first_row = capacity;
         capacity += piece.capacity;
     }
+    // Each column's memory set on a thread of its own: a fresh array pays a page fault for
+    // every 4 KiB, which the columns take in parallel.
     table.columns.assign(column_count, {});
-    for (auto& column : table.columns) column.resize(capacity);
+    std::vector<std::exception_ptr> failures(column_count);
+    auto set_column = [&table, &failures, capacity](std::size_t i) {
+        try {
+            table.columns[i].resize(capacity);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(column_count);
+    for (std::size_t i = 1; i < column_count && capacity * sizeof(double) >= kBytesPerThread; ++i) {
+        try {
+            threads.emplace_back([&set_column, i] { set_column(i); });
+        } catch (const std::system_error&) {
+            break;  // the columns left without a thread are set by this one
+        }
+    }
+    for (std::size_t i = threads.size() + 1; i < column_count; ++i) set_column(i);
+    if (column_count > 0) set_column(0);
+    for (std::thread& thread : threads) thread.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
     each_piece([&layout, &table](Piece& piece) { read_piece(piece, layout, table.columns); });
     std::size_t line = first_line;
     std::size_t rows = 0;

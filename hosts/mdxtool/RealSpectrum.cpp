@@ -88,6 +88,19 @@ std::vector<std::complex<double>> real_spectrum_of(std::size_t n,
     return spectrum;
 }
 
+void use_real_spectrum(
+    std::size_t n, const std::function<void(double*)>& fill,
+    const std::function<void(const std::complex<double>* bins, std::size_t size)>& use)
+{
+    if (n == 0) return use(nullptr, 0);
+    const std::lock_guard<std::mutex> lock(g_planner);
+    const CachedPlan& cached = prepare(n);
+    fill(cached.input);
+    fftw_execute(cached.plan);
+    // fftw_complex is laid out as std::complex<double> (two doubles, real part first).
+    use(reinterpret_cast<const std::complex<double>*>(cached.output), n / 2 + 1);
+}
+
 std::vector<std::complex<double>> real_spectrum(const double* samples, std::size_t n)
 {
     return real_spectrum_of(

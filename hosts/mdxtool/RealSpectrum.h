@@ -19,4 +19,11 @@ inline std::vector<std::complex<double>> real_spectrum(const std::vector<double>
 std::vector<std::complex<double>> real_spectrum_of(std::size_t count,
                                                    const std::function<void(double*)>& fill);
 
+// The same handed to use as the transform's own output array of count / 2 + 1 bins, valid
+// during the call only: a long record's spectrum needs no fresh array of its own (whose
+// pages cost more to fault in than the transform takes).
+void use_real_spectrum(
+    std::size_t count, const std::function<void(double*)>& fill,
+    const std::function<void(const std::complex<double>* bins, std::size_t size)>& use);
+
 #endif

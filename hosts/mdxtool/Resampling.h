@@ -5,6 +5,7 @@
 #define HARMONODE_HOSTS_MDXTOOL_RESAMPLING_H
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // The natural cubic spline through (time[i], value[i]), i in [first, last]: solved once,
@@ -17,12 +18,15 @@ public:
     // The spline at start + k*step for k = 0 .. count-1; points outside
     // [time[first], time[last]] take the end samples' values.
     std::vector<double> sampled(double start, double step, std::size_t count) const;
+    // The same into points[0 .. count-1], each thread writing (and so first touching) its
+    // own part.
+    void sample_into(double* points, double start, double step, std::size_t count) const;
 
 private:
     const double* t_;
     const double* y_;
     std::size_t n_;
-    std::vector<double> second_;  // second derivatives at the samples
+    std::unique_ptr<double[]> second_;  // second derivatives at the samples
 };
 
 // CubicSpline(time, value, first, last).sampled(start, step, count).
