@@ -170,18 +170,26 @@ void PrintTo(const RefusedCase& c, std::ostream* os)
 class RefusedInputTest : public ::testing::TestWithParam<RefusedCase> {};
 
 // Whatever is wrong with the input: one line naming the file, and no output file at all.
+// plot asks for gnuplot before it reads the input: a stand-in on PATH (never started, the
+// input is refused first) lets the refusal show on a machine without gnuplot too.
 TEST_P(RefusedInputTest, OneLineAndNoOutput)
 {
     const RefusedCase& c = GetParam();
     TempDir directory;
     const std::string in = directory.write("in.mdx", c.content);
+    TempDir tools;
+    const std::string gnuplot = tools.write("bin/gnuplot", "#!/bin/sh\nexit 1\n");
+    fs::permissions(gnuplot, fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string with_gnuplot = "PATH=" + (tools.path() / "bin").string() +
+                                     (path != nullptr ? ":" + std::string(path) : "");
     for (const char* command : {"convert", "plot"}) {
         const std::string out =
             (directory.path() / (std::string(command) == "plot" ? "out.png" : "out.mdx")).string();
         std::vector<std::string> arguments = {command, in, "-o", out};
         if (std::string(command) == "convert")
             arguments.insert(arguments.end(), {"--format", "text"});
-        const ProgramResult run = run_mdx(arguments);
+        const ProgramResult run = run_mdx(arguments, {with_gnuplot});
         EXPECT_EQ(run.status, c.status) << command << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_NE(run.err.find(in), std::string::npos) << run.err;
