@@ -146,7 +146,8 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
     std::size_t harmonic_rows = fit.rows.size() - lines;
     const bool dc = !fit.rows.empty() && fit.rows.front().frequency == 0.0;
     if (dc) --harmonic_rows;
-    std::printf("rows %zu (%s%zu harmonics", fit.rows.size(), dc ? "DC and " : "", harmonic_rows);
+    std::printf("rows %zu (%s%zu harmonic%s", fit.rows.size(), dc ? "DC and " : "", harmonic_rows,
+                harmonic_rows == 1 ? "" : "s");
     if (lines > 0) std::printf(" and %zu line%s between them", lines, lines == 1 ? "" : "s");
     std::printf(")");
     print_files_written(written);
