@@ -70,7 +70,7 @@ Options:
   --format FORMAT      text (%.17g, default), binary8, binary4 or pair (.mdk and .mda)
   --plot PICTURE       also draw the samples with the fitted series over them, the window
                        fitted shaded, and the residual below (.png or .svg, by gnuplot);
-                       for several channels one a channel, PICTURE-<channel>.png
+                       for several channels one for each, PICTURE-<channel>.png
   --size WxH           the picture's size in pixels (default 900x700, at least 200x180)
   -h, --help           this text
   --version            the program's version
