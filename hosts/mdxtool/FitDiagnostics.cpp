@@ -2,6 +2,7 @@
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/mdxtool/HarmonicOrder.h"
 #include "hosts/mdxtool/InterharmonicSearch.h"
 
 #include <algorithm>
@@ -24,8 +25,8 @@ constexpr double kLobeBins = 2.0;
 
 bool is_harmonic(const SeriesRow& row, double f0)
 {
-    const double h = std::round(row.frequency / f0);
-    return h >= 1.0 && std::fabs(row.frequency - h * f0) <= 1e-6 * f0;
+    const std::optional<double> h = harmonic_order(row.frequency, f0);
+    return h && *h >= 1.0;
 }
 
 std::string percent_text(double share)

@@ -1,6 +1,7 @@
 #include "hosts/mdxtool/SequenceFigures.h"
 
 #include "hosts/common/NumberText.h"
+#include "hosts/mdxtool/HarmonicOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -31,14 +32,13 @@ void add_phase(PhasorsByOrder& phasors, const std::vector<SeriesRow>& rows, std:
 {
     for (const SeriesRow& row : rows) {
         if (!(row.frequency > 0.0)) continue;
-        const double order = std::round(row.frequency / f0);
-        if (order < 1.0 || order > kHighestOrder ||
-            std::fabs(row.frequency - order * f0) > 1e-6 * f0) {
+        const std::optional<double> order = harmonic_order(row.frequency, f0);
+        if (!order || *order < 1.0 || *order > kHighestOrder) {
             ++phasors.rows_between;
             continue;
         }
         // A negative amplitude is the opposite phasor (std::polar takes no negative length).
-        phasors.orders[static_cast<std::size_t>(order)][phase] +=
+        phasors.orders[static_cast<std::size_t>(*order)][phase] +=
             row.amplitude * std::polar(1.0, row.phase);
     }
 }

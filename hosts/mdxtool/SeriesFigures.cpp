@@ -1,6 +1,7 @@
 #include "hosts/mdxtool/SeriesFigures.h"
 
 #include "hosts/mdxtool/ChunkedWork.h"
+#include "hosts/mdxtool/HarmonicOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,6 @@ constexpr std::size_t kBatch = 8;
 // 3e-20 up to this distance, far below the rounding of the result.
 constexpr double kNearTurn = 0.05;
 
-double harmonic_number(double frequency, double f0)
-{
-    return std::round(frequency / f0);
-}
 }  // namespace
 
 std::optional<double> total_harmonic_distortion(const std::vector<SeriesRow>& rows, double f0)
@@ -29,9 +26,9 @@ std::optional<double> total_harmonic_distortion(const std::vector<SeriesRow>& ro
     double distortion = 0.0;
     bool found = false;
     for (const SeriesRow& row : rows) {
-        const double h = harmonic_number(row.frequency, f0);
-        if (h < 1.0 || std::fabs(row.frequency - h * f0) > 1e-6 * f0) continue;
-        if (h == 1.0) {
+        const std::optional<double> h = harmonic_order(row.frequency, f0);
+        if (!h || *h < 1.0) continue;
+        if (*h == 1.0) {
             fundamental = std::hypot(fundamental, row.amplitude);
             found = true;
         } else {
@@ -58,21 +55,21 @@ SeriesTerms series_terms(const std::vector<SeriesRow>& rows, double f0)
     SeriesTerms terms;
     terms.f0 = f0;
     for (const SeriesRow& row : rows) {
-        const double h = harmonic_number(row.frequency, f0);
-        if (std::fabs(row.frequency - h * f0) > 1e-6 * f0) {
+        const std::optional<double> h = harmonic_order(row.frequency, f0);
+        if (!h) {
             terms.between.push_back(row);
             continue;
         }
-        if (h == 0.0) terms.dc += row.amplitude;
-        terms.highest = std::max(terms.highest, static_cast<std::size_t>(h));
+        if (*h == 0.0) terms.dc += row.amplitude;
+        terms.highest = std::max(terms.highest, static_cast<std::size_t>(*h));
     }
     terms.cosines.assign(terms.highest + 1, 0.0);
     terms.sines.assign(terms.highest + 1, 0.0);
     for (const SeriesRow& row : rows) {
-        const double h = harmonic_number(row.frequency, f0);
-        if (h == 0.0 || std::fabs(row.frequency - h * f0) > 1e-6 * f0) continue;
-        terms.cosines[static_cast<std::size_t>(h)] += row.amplitude * std::sin(row.phase);
-        terms.sines[static_cast<std::size_t>(h)] += row.amplitude * std::cos(row.phase);
+        const std::optional<double> h = harmonic_order(row.frequency, f0);
+        if (!h || *h == 0.0) continue;
+        terms.cosines[static_cast<std::size_t>(*h)] += row.amplitude * std::sin(row.phase);
+        terms.sines[static_cast<std::size_t>(*h)] += row.amplitude * std::cos(row.phase);
     }
     return terms;
 }
