@@ -8,7 +8,7 @@
 #include "bench/BenchRows.h"
 #include "bench/BenchSizes.h"
 #include "bench/DataDirectory.h"
-#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/mdxfiles/MdxCheck.h"
 #include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXData.h"
 #include "plugin/MDXLoading.h"

@@ -8,11 +8,11 @@
 // and taking rfft (bench/numpy_fit.py).
 #include "bench/BenchWaveform.h"
 #include "bench/DataDirectory.h"
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/FitDiagnostics.h"
-#include "hosts/mdxtool/HarmonicFit.h"
-#include "hosts/mdxtool/MdxWriter.h"
-#include "hosts/mdxtool/Waveform.h"
+#include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/spectrum/FitDiagnostics.h"
+#include "hosts/spectrum/HarmonicFit.h"
+#include "hosts/waveform/Waveform.h"
 
 #include <benchmark/benchmark.h>
 

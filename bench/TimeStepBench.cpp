@@ -6,9 +6,9 @@
 #include "bench/DataDirectory.h"
 #include "bench/SineSum.h"
 #include "host/HarmonodeModel.h"
-#include "hosts/common/HostError.h"
-#include "hosts/common/ModelInstance.h"
-#include "hosts/common/ModelLibrary.h"
+#include "hosts/embedding/ModelInstance.h"
+#include "hosts/embedding/ModelLibrary.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <benchmark/benchmark.h>
 

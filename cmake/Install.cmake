@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix. The programs find the library relative to
-# their own folder (hosts/common/LibraryLocation.h), so the program and library folders
+# their own folder (hosts/embedding/LibraryLocation.h), so the program and library folders
 # below go together: PREFIX/bin and PREFIX/lib/harmonode on Linux, one folder on Windows.
 if(WIN32)
   set(HARMONODE_INSTALL_BIN .)

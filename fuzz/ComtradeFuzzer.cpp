@@ -11,8 +11,8 @@
 // channel's values as many as the times, each finite or NaN (missing). A channel as a
 // waveform: as many times as values, at least 4, strictly increasing, all finite.
 #include "fuzz/FuzzSupport.h"
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/ComtradeRecord.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/waveform/ComtradeRecord.h"
 
 #include <cmath>
 #include <cstddef>

@@ -8,7 +8,7 @@
 // too); and wherever the checker reports no error, its rows equal the table's bit for
 // bit, row for row.
 #include "fuzz/FuzzSupport.h"
-#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/mdxfiles/MdxCheck.h"
 #include "hosts/recording/RecordingHost.h"
 #include "mdx/MDXData.h"
 #include "plugin/MDXLoading.h"

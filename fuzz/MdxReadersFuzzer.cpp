@@ -17,13 +17,13 @@
 // not negative (but DC), phases within (-pi, pi]; so are the three phases of the set made
 // of it, whose sequence magnitudes are finite and not negative.
 #include "fuzz/FuzzSupport.h"
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/HarmonicFit.h"
-#include "hosts/mdxtool/HarmonicTable.h"
-#include "hosts/mdxtool/SequenceFigures.h"
-#include "hosts/mdxtool/ThreePhaseSet.h"
-#include "hosts/mdxtool/WavWaveform.h"
-#include "hosts/mdxtool/Waveform.h"
+#include "hosts/mdxfiles/HarmonicTable.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/spectrum/HarmonicFit.h"
+#include "hosts/spectrum/SequenceFigures.h"
+#include "hosts/spectrum/ThreePhaseSet.h"
+#include "hosts/waveform/WavWaveform.h"
+#include "hosts/waveform/Waveform.h"
 
 #include <cmath>
 #include <cstddef>

@@ -14,13 +14,13 @@
 #include "hosts/codemodel/CodeModelFile.h"
 #include "hosts/codemodel/FileNameCase.h"
 #include "hosts/codemodel/ParameterText.h"
-#include "hosts/common/HostError.h"
-#include "hosts/common/LibraryLocation.h"
-#include "hosts/common/MatrixCheck.h"
-#include "hosts/common/ModelInstance.h"
-#include "hosts/common/ModelLibrary.h"
-#include "hosts/mdxtool/HostFileCheck.h"
-#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/embedding/LibraryLocation.h"
+#include "hosts/embedding/MatrixCheck.h"
+#include "hosts/embedding/ModelInstance.h"
+#include "hosts/embedding/ModelLibrary.h"
+#include "hosts/mdxfiles/HostFileCheck.h"
+#include "hosts/mdxfiles/MdxCheck.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 /* The Harmonode instance behind one A-device of the code model, as the C code model
    function (cfunc.mod) sees it. The C++ side (CodeModelSource.cpp) hosts the model
-   library through the embedding layer of hosts/common; this header is plain C. */
+   library through the embedding layer of hosts/embedding; this header is plain C. */
 #ifndef HARMONODE_HOSTS_CODEMODEL_CODEMODELSOURCE_H
 #define HARMONODE_HOSTS_CODEMODEL_CODEMODELSOURCE_H
 

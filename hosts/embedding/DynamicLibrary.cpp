@@ -1,6 +1,6 @@
-#include "hosts/common/DynamicLibrary.h"
+#include "hosts/embedding/DynamicLibrary.h"
 
-#include "hosts/common/LibraryLocation.h"
+#include "hosts/embedding/LibraryLocation.h"
 
 #include <cstdint>
 #include <cstring>

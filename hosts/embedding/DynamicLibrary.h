@@ -1,6 +1,6 @@
 // Loading a model library at run time (dlopen / LoadLibrary), the way a host does.
-#ifndef HARMONODE_HOSTS_COMMON_DYNAMICLIBRARY_H
-#define HARMONODE_HOSTS_COMMON_DYNAMICLIBRARY_H
+#ifndef HARMONODE_HOSTS_EMBEDDING_DYNAMICLIBRARY_H
+#define HARMONODE_HOSTS_EMBEDDING_DYNAMICLIBRARY_H
 
 #include "host/VantorixUser.h"
 
@@ -44,7 +44,7 @@ struct ModelEntryPoints {
 bool find_model_entry_points(DynamicLibrary& library, ModelEntryPoints* entry_points);
 
 // The file name of the model library that the running program uses when it is not told:
-// beside the program, else where an install puts it (hosts/common/LibraryLocation.h).
+// beside the program, else where an install puts it (hosts/embedding/LibraryLocation.h).
 std::string library_beside_program();
 
 #endif

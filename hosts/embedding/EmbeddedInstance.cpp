@@ -1,4 +1,4 @@
-#include "hosts/common/EmbeddedInstance.h"
+#include "hosts/embedding/EmbeddedInstance.h"
 
 #include <cstring>
 #include <utility>

@@ -5,12 +5,12 @@
 // writes is kept in fixed places, by row and by the model's outputs (host/HarmonodeModel.h).
 // So a step costs the host no allocation, no lookup by text and no trace: about what the
 // library's own code costs. A trace is a layer put around it (hosts/recording/TracingHost.h).
-#ifndef HARMONODE_HOSTS_COMMON_EMBEDDEDINSTANCE_H
-#define HARMONODE_HOSTS_COMMON_EMBEDDEDINSTANCE_H
+#ifndef HARMONODE_HOSTS_EMBEDDING_EMBEDDEDINSTANCE_H
+#define HARMONODE_HOSTS_EMBEDDING_EMBEDDEDINSTANCE_H
 
 #include "host/HarmonodeModel.h"
 #include "host/VantorixUser.h"
-#include "hosts/common/MatrixCheck.h"
+#include "hosts/embedding/MatrixCheck.h"
 #include "hosts/recording/HostAnswers.h"
 
 #include <array>

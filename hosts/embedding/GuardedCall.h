@@ -1,8 +1,8 @@
 // One call into the model library, guarded the way every host guards it.
-#ifndef HARMONODE_HOSTS_COMMON_GUARDEDCALL_H
-#define HARMONODE_HOSTS_COMMON_GUARDEDCALL_H
+#ifndef HARMONODE_HOSTS_EMBEDDING_GUARDEDCALL_H
+#define HARMONODE_HOSTS_EMBEDDING_GUARDEDCALL_H
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "hosts/common/LibraryLocation.h"
+#include "hosts/embedding/LibraryLocation.h"
 
 #include <system_error>
 

@@ -1,7 +1,7 @@
 // Where a program finds the model library when it is not told: the places a build tree and
 // an installed prefix put it, relative to the folder that holds the running program.
-#ifndef HARMONODE_HOSTS_COMMON_LIBRARYLOCATION_H
-#define HARMONODE_HOSTS_COMMON_LIBRARYLOCATION_H
+#ifndef HARMONODE_HOSTS_EMBEDDING_LIBRARYLOCATION_H
+#define HARMONODE_HOSTS_EMBEDDING_LIBRARYLOCATION_H
 
 #include <filesystem>
 #include <vector>

@@ -1,6 +1,6 @@
 // The check every host makes of the matrix an instance declared before it solves with it.
-#ifndef HARMONODE_HOSTS_COMMON_MATRIXCHECK_H
-#define HARMONODE_HOSTS_COMMON_MATRIXCHECK_H
+#ifndef HARMONODE_HOSTS_EMBEDDING_MATRIXCHECK_H
+#define HARMONODE_HOSTS_EMBEDDING_MATRIXCHECK_H
 
 #include "host/HarmonodeModel.h"
 

@@ -26,14 +26,14 @@
 //
 // An instance is used by one thread at a time; instances of one library may run on
 // different threads. The ModelLibrary must outlive its instances.
-#ifndef HARMONODE_HOSTS_COMMON_MODELINSTANCE_H
-#define HARMONODE_HOSTS_COMMON_MODELINSTANCE_H
+#ifndef HARMONODE_HOSTS_EMBEDDING_MODELINSTANCE_H
+#define HARMONODE_HOSTS_EMBEDDING_MODELINSTANCE_H
 
 #include "host/HarmonodeModel.h"
 #include "host/VantorixUser.h"
-#include "hosts/common/EmbeddedInstance.h"
-#include "hosts/common/MatrixCheck.h"
-#include "hosts/common/ModelLibrary.h"
+#include "hosts/embedding/EmbeddedInstance.h"
+#include "hosts/embedding/MatrixCheck.h"
+#include "hosts/embedding/ModelLibrary.h"
 #include "hosts/recording/TracingHost.h"
 
 #include <array>

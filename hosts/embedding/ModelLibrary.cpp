@@ -1,7 +1,7 @@
-#include "hosts/common/ModelLibrary.h"
+#include "hosts/embedding/ModelLibrary.h"
 
-#include "hosts/common/GuardedCall.h"
-#include "hosts/common/HostError.h"
+#include "hosts/embedding/GuardedCall.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <optional>
 

@@ -11,11 +11,11 @@
 // A ModelLibrary outlives every ModelInstance opened on it: closing the library unloads
 // the code the instances' callbacks live in. Errors are HostErrors (HostError.h) whose
 // text can be shown to the user as it is.
-#ifndef HARMONODE_HOSTS_COMMON_MODELLIBRARY_H
-#define HARMONODE_HOSTS_COMMON_MODELLIBRARY_H
+#ifndef HARMONODE_HOSTS_EMBEDDING_MODELLIBRARY_H
+#define HARMONODE_HOSTS_EMBEDDING_MODELLIBRARY_H
 
 #include "host/VantorixUser.h"
-#include "hosts/common/DynamicLibrary.h"
+#include "hosts/embedding/DynamicLibrary.h"
 #include "hosts/recording/TracingHost.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "hosts/common/TableRecord.h"
+#include "hosts/embedding/TableRecord.h"
 
 #include "host/HarmonodeModel.h"
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 #include "platform/Archive.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // The archive record of an instance's coefficient table as a host reads and writes it:
 // the layout of host/HarmonodeModel.h (the row count, the accepted and the latest value,
 // then frequency, amplitude and phase of each row; 20 + 24*n bytes, little-endian).
-#ifndef HARMONODE_HOSTS_COMMON_TABLERECORD_H
-#define HARMONODE_HOSTS_COMMON_TABLERECORD_H
+#ifndef HARMONODE_HOSTS_EMBEDDING_TABLERECORD_H
+#define HARMONODE_HOSTS_EMBEDDING_TABLERECORD_H
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "hosts/mdxtool/CheckedTable.h"
+#include "hosts/mdxfiles/CheckedTable.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/mdxfiles/MdxCheck.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <algorithm>
 #include <cstdio>

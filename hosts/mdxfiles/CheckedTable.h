@@ -1,9 +1,9 @@
 // The table of an MDX file for the commands that work on it (convert, plot): read through
 // the checker, its warnings printed on stderr, a file with errors refused.
-#ifndef HARMONODE_HOSTS_MDXTOOL_CHECKEDTABLE_H
-#define HARMONODE_HOSTS_MDXTOOL_CHECKEDTABLE_H
+#ifndef HARMONODE_HOSTS_MDXFILES_CHECKEDTABLE_H
+#define HARMONODE_HOSTS_MDXFILES_CHECKEDTABLE_H
 
-#include "hosts/mdxtool/SeriesRow.h"
+#include "hosts/mdxfiles/SeriesRow.h"
 
 #include <functional>
 #include <string>

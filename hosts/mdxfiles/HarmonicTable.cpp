@@ -1,9 +1,9 @@
-#include "hosts/mdxtool/HarmonicTable.h"
+#include "hosts/mdxfiles/HarmonicTable.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/NumberTable.h"
-#include "hosts/mdxtool/SeriesRow.h"
+#include "hosts/mdxfiles/SeriesRow.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/NumberText.h"
+#include "hosts/waveform/NumberTable.h"
 #include "platform/CCharacters.h"
 
 #include <algorithm>

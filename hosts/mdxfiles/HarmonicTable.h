@@ -17,10 +17,10 @@
 //
 // Phases are in degrees (or radians) against sine, or against cosine (--cosine:
 // phi_sine = phi_cos + pi/2); they are written in radians within (-pi, pi].
-#ifndef HARMONODE_HOSTS_MDXTOOL_HARMONICTABLE_H
-#define HARMONODE_HOSTS_MDXTOOL_HARMONICTABLE_H
+#ifndef HARMONODE_HOSTS_MDXFILES_HARMONICTABLE_H
+#define HARMONODE_HOSTS_MDXFILES_HARMONICTABLE_H
 
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxfiles/MdxWriter.h"
 
 #include <optional>
 #include <string>

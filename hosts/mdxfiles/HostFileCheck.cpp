@@ -1,7 +1,7 @@
-#include "hosts/mdxtool/HostFileCheck.h"
+#include "hosts/mdxfiles/HostFileCheck.h"
 
 #include "host/HarmonodeModel.h"
-#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/mdxfiles/MdxCheck.h"
 #include "mdx/MDXFileName.h"
 
 #include <cctype>

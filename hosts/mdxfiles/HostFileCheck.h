@@ -2,8 +2,8 @@
 // instance's MDX file, without changing any call into the library, any of its messages or
 // the host's results: the checker's findings on the file before the load, and after a
 // library message one plain-words hint where the message alone leaves the user guessing.
-#ifndef HARMONODE_HOSTS_MDXTOOL_HOSTFILECHECK_H
-#define HARMONODE_HOSTS_MDXTOOL_HOSTFILECHECK_H
+#ifndef HARMONODE_HOSTS_MDXFILES_HOSTFILECHECK_H
+#define HARMONODE_HOSTS_MDXFILES_HOSTFILECHECK_H
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/mdxfiles/MdxCheck.h"
 
-#include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/MdxFieldText.h"
+#include "hosts/mdxfiles/MdxFieldText.h"
+#include "hosts/program_kit/NumberText.h"
 #include "mdx/MDXData.h"
 #include "mdx/MDXFileName.h"
 #include "mdx/MDXHeader.h"

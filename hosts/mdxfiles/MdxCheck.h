@@ -14,10 +14,10 @@
 // Warnings: the table is what the file says but something is odd (more rows than
 // LEN:=, DIM:= above 3, an unknown key, a negative or repeated frequency, a DC row with a
 // phase, a row above the Nyquist frequency of --dt, a byte-order mark before the header).
-#ifndef HARMONODE_HOSTS_MDXTOOL_MDXCHECK_H
-#define HARMONODE_HOSTS_MDXTOOL_MDXCHECK_H
+#ifndef HARMONODE_HOSTS_MDXFILES_MDXCHECK_H
+#define HARMONODE_HOSTS_MDXFILES_MDXCHECK_H
 
-#include "hosts/mdxtool/SeriesRow.h"
+#include "hosts/mdxfiles/SeriesRow.h"
 
 #include <cstddef>
 #include <cstdint>

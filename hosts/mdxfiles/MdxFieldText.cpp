@@ -1,4 +1,4 @@
-#include "hosts/mdxtool/MdxFieldText.h"
+#include "hosts/mdxfiles/MdxFieldText.h"
 
 #include "platform/CCharacters.h"
 

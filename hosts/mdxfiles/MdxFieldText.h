@@ -1,8 +1,8 @@
 // What a text field is, once the library's reader has said how much of it forms the number
 // it stores: entirely a number, empty, or not entirely a number (a unit after it, a
 // decimal comma, no number at all).
-#ifndef HARMONODE_HOSTS_MDXTOOL_MDXFIELDTEXT_H
-#define HARMONODE_HOSTS_MDXTOOL_MDXFIELDTEXT_H
+#ifndef HARMONODE_HOSTS_MDXFILES_MDXFIELDTEXT_H
+#define HARMONODE_HOSTS_MDXFILES_MDXFIELDTEXT_H
 
 #include <cstddef>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "hosts/mdxtool/MdxWriter.h"
-#include "hosts/common/NumberText.h"
+#include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/program_kit/NumberText.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/OutputFile.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/OutputFile.h"
 
 #include <cctype>
 #include <cerrno>

@@ -8,12 +8,12 @@
 // nonzero value below half the smallest one (1.4013e-45, a subnormal) becomes 0, which is
 // counted apart from the values that merely lose digits.
 //
-// Files appear whole or not at all (hosts/common/OutputFile.h).
-#ifndef HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
-#define HARMONODE_HOSTS_MDXTOOL_MDXWRITER_H
+// Files appear whole or not at all (hosts/program_kit/OutputFile.h).
+#ifndef HARMONODE_HOSTS_MDXFILES_MDXWRITER_H
+#define HARMONODE_HOSTS_MDXFILES_MDXWRITER_H
 
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/SeriesRow.h"
+#include "hosts/mdxfiles/SeriesRow.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 // One row of a Fourier series as an MDX file holds it: e(t) gains A·sin(2π·f·t + φ).
-#ifndef HARMONODE_HOSTS_MDXTOOL_SERIESROW_H
-#define HARMONODE_HOSTS_MDXTOOL_SERIESROW_H
+#ifndef HARMONODE_HOSTS_MDXFILES_SERIESROW_H
+#define HARMONODE_HOSTS_MDXFILES_SERIESROW_H
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "hosts/mdxtool/SeriesSummary.h"
+#include "hosts/mdxfiles/SeriesSummary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // What a Fourier series amounts to: its DC value, its frequencies and fundamental, the peak
 // of its waveform over a common period, its RMS value and THD; and the waveform itself,
 // computed exactly as the model library computes it at a time point.
-#ifndef HARMONODE_HOSTS_MDXTOOL_SERIESSUMMARY_H
-#define HARMONODE_HOSTS_MDXTOOL_SERIESSUMMARY_H
+#ifndef HARMONODE_HOSTS_MDXFILES_SERIESSUMMARY_H
+#define HARMONODE_HOSTS_MDXFILES_SERIESSUMMARY_H
 
-#include "hosts/mdxtool/SeriesRow.h"
+#include "hosts/mdxfiles/SeriesRow.h"
 
 #include <cstddef>
 #include <optional>

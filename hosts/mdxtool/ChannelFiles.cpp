@@ -1,6 +1,6 @@
 #include "hosts/mdxtool/ChannelFiles.h"
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 #include "platform/CCharacters.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #ifndef HARMONODE_HOSTS_MDXTOOL_CHANNELFILES_H
 #define HARMONODE_HOSTS_MDXTOOL_CHANNELFILES_H
 
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxfiles/MdxWriter.h"
 
 #include <string>
 #include <vector>

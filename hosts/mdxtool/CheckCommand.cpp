@@ -1,12 +1,12 @@
 // harmonode-mdx check: the checker's findings and a summary for each file.
-#include "hosts/common/CommandLine.h"
-#include "hosts/common/HostError.h"
-#include "hosts/common/NumberText.h"
+#include "hosts/mdxfiles/MdxCheck.h"
+#include "hosts/mdxfiles/SeriesSummary.h"
 #include "hosts/mdxtool/Commands.h"
-#include "hosts/mdxtool/MdxCheck.h"
-#include "hosts/mdxtool/PictureOption.h"
-#include "hosts/mdxtool/SeriesPicture.h"
-#include "hosts/mdxtool/SeriesSummary.h"
+#include "hosts/pictures/PictureOption.h"
+#include "hosts/pictures/SeriesPicture.h"
+#include "hosts/program_kit/CommandLine.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // harmonode-mdx convert: an MDX file rewritten in another layout, row for row and exactly.
-#include "hosts/common/CommandLine.h"
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/CheckedTable.h"
+#include "hosts/mdxfiles/CheckedTable.h"
+#include "hosts/mdxfiles/MdxWriter.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/program_kit/CommandLine.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // The fit in builds without FFTW3 and libsndfile (the Windows cross build, a machine that
 // lacks them): a usage error that says so.
-#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/Commands.h"
+#include "hosts/program_kit/HostError.h"
 
 int run_fit_command(const CommandArguments&)
 {

@@ -2,8 +2,8 @@
 #ifndef HARMONODE_HOSTS_MDXTOOL_FORMATOPTION_H
 #define HARMONODE_HOSTS_MDXTOOL_FORMATOPTION_H
 
-#include "hosts/common/CommandLine.h"
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/program_kit/CommandLine.h"
 
 #include <optional>
 

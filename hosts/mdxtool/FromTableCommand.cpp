@@ -1,17 +1,17 @@
 // harmonode-mdx from-table: an MDX file from a table of harmonics (HarmonicTable.h), or a
 // three-phase set of three (ThreePhaseSet.h) with its symmetrical components
 // (SequenceFigures.h).
-#include "hosts/common/CommandLine.h"
-#include "hosts/common/HostError.h"
-#include "hosts/common/InputFile.h"
-#include "hosts/common/NumberText.h"
+#include "hosts/mdxfiles/HarmonicTable.h"
+#include "hosts/mdxfiles/MdxWriter.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
-#include "hosts/mdxtool/HarmonicTable.h"
-#include "hosts/mdxtool/MdxWriter.h"
-#include "hosts/mdxtool/SequenceFigures.h"
-#include "hosts/mdxtool/SeriesFigures.h"
-#include "hosts/mdxtool/ThreePhaseSet.h"
+#include "hosts/program_kit/CommandLine.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/InputFile.h"
+#include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/SequenceFigures.h"
+#include "hosts/spectrum/SeriesFigures.h"
+#include "hosts/spectrum/ThreePhaseSet.h"
 
 #include <array>
 #include <charconv>

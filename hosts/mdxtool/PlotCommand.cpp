@@ -1,10 +1,10 @@
 // harmonode-mdx plot: the waveform of an MDX file over a few periods and its spectrum.
-#include "hosts/common/CommandLine.h"
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/CheckedTable.h"
+#include "hosts/mdxfiles/CheckedTable.h"
 #include "hosts/mdxtool/Commands.h"
-#include "hosts/mdxtool/PictureOption.h"
-#include "hosts/mdxtool/SeriesPicture.h"
+#include "hosts/pictures/PictureOption.h"
+#include "hosts/pictures/SeriesPicture.h"
+#include "hosts/program_kit/CommandLine.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 // harmonode-mdx: makes, checks, converts and plots MDX files (see --help).
-#include "hosts/common/CommandLine.h"
-#include "hosts/common/ProgramMain.h"
 #include "hosts/mdxtool/Commands.h"
+#include "hosts/program_kit/CommandLine.h"
+#include "hosts/program_kit/ProgramMain.h"
 
 #include <cstdio>
 #include <string>
@@ -22,7 +22,7 @@ Commands:
                          the rows present, fields that are not numbers, odd frequencies;
                          then a summary (rows, DC, fundamental, peak, RMS, THD)
   fit WAVEFORM -o OUT    makes an MDX file from a sampled waveform (CSV, ngspice wrdata,
-                         WAV)
+                         WAV, COMTRADE)
   from-table TABLE -o OUT
                          makes an MDX file from a table of harmonics
   convert IN -o OUT --format text|binary8|binary4|pair

@@ -1,8 +1,8 @@
-#include "hosts/mdxtool/FitPicture.h"
+#include "hosts/pictures/FitPicture.h"
 
-#include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/PictureOption.h"
-#include "hosts/mdxtool/SeriesSummary.h"
+#include "hosts/mdxfiles/SeriesSummary.h"
+#include "hosts/pictures/PictureOption.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // The picture of a fit: the samples with the fitted series over them, the window of whole
 // periods the series was fitted to marked, and below, the residual (samples minus series)
 // over the window. One picture per channel.
-#ifndef HARMONODE_HOSTS_MDXTOOL_FITPICTURE_H
-#define HARMONODE_HOSTS_MDXTOOL_FITPICTURE_H
+#ifndef HARMONODE_HOSTS_PICTURES_FITPICTURE_H
+#define HARMONODE_HOSTS_PICTURES_FITPICTURE_H
 
-#include "hosts/mdxtool/GnuplotPipe.h"
-#include "hosts/mdxtool/HarmonicFit.h"
-#include "hosts/mdxtool/Waveform.h"
+#include "hosts/pictures/GnuplotPipe.h"
+#include "hosts/spectrum/HarmonicFit.h"
+#include "hosts/waveform/Waveform.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "hosts/mdxtool/GnuplotPipe.h"
+#include "hosts/pictures/GnuplotPipe.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/InputFile.h"
-#include "hosts/common/NumberText.h"
-#include "hosts/common/OutputFile.h"
-#include "hosts/common/PrivateFolder.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/InputFile.h"
+#include "hosts/program_kit/NumberText.h"
+#include "hosts/program_kit/OutputFile.h"
+#include "hosts/program_kit/PrivateFolder.h"
 
 #include <algorithm>
 #include <cctype>

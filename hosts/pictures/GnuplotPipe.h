@@ -1,11 +1,11 @@
 // Pictures drawn by gnuplot: the commands (data included, as inline data blocks) go to
 // gnuplot through a pipe, never through a shell command with user text in it; gnuplot
-// draws into a private folder (hosts/common/PrivateFolder.h), and the picture goes out
-// through the one writer (hosts/common/OutputFile.h), whole or not at all.
-#ifndef HARMONODE_HOSTS_MDXTOOL_GNUPLOTPIPE_H
-#define HARMONODE_HOSTS_MDXTOOL_GNUPLOTPIPE_H
+// draws into a private folder (hosts/program_kit/PrivateFolder.h), and the picture goes out
+// through the one writer (hosts/program_kit/OutputFile.h), whole or not at all.
+#ifndef HARMONODE_HOSTS_PICTURES_GNUPLOTPIPE_H
+#define HARMONODE_HOSTS_PICTURES_GNUPLOTPIPE_H
 
-#include "hosts/common/OutputFile.h"
+#include "hosts/program_kit/OutputFile.h"
 
 #include <optional>
 #include <string>

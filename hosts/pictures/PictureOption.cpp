@@ -1,7 +1,7 @@
-#include "hosts/mdxtool/PictureOption.h"
+#include "hosts/pictures/PictureOption.h"
 
-#include "hosts/common/OutputFile.h"
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/program_kit/OutputFile.h"
 
 #include <cstdio>
 

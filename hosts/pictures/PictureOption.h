@@ -2,11 +2,11 @@
 // extension and its size (--size WxH), all checked before any work is done, so that a
 // name gnuplot can not write, a size it can not draw or a missing gnuplot ends the command
 // before it writes anything.
-#ifndef HARMONODE_HOSTS_MDXTOOL_PICTUREOPTION_H
-#define HARMONODE_HOSTS_MDXTOOL_PICTUREOPTION_H
+#ifndef HARMONODE_HOSTS_PICTURES_PICTUREOPTION_H
+#define HARMONODE_HOSTS_PICTURES_PICTUREOPTION_H
 
-#include "hosts/common/CommandLine.h"
-#include "hosts/mdxtool/GnuplotPipe.h"
+#include "hosts/pictures/GnuplotPipe.h"
+#include "hosts/program_kit/CommandLine.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "hosts/mdxtool/SeriesPicture.h"
+#include "hosts/pictures/SeriesPicture.h"
 
-#include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/SeriesSummary.h"
+#include "hosts/mdxfiles/SeriesSummary.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,12 +1,12 @@
 // The picture of a Fourier series that plot (and check --plot) draws: the waveform over a
 // few periods, the spectrum (linear, logarithmic or in dB, the larger bars labelled with
 // their harmonic order) and the phase of each row against its frequency.
-#ifndef HARMONODE_HOSTS_MDXTOOL_SERIESPICTURE_H
-#define HARMONODE_HOSTS_MDXTOOL_SERIESPICTURE_H
+#ifndef HARMONODE_HOSTS_PICTURES_SERIESPICTURE_H
+#define HARMONODE_HOSTS_PICTURES_SERIESPICTURE_H
 
-#include "hosts/common/CommandLine.h"
-#include "hosts/mdxtool/GnuplotPipe.h"
-#include "hosts/mdxtool/SeriesRow.h"
+#include "hosts/mdxfiles/SeriesRow.h"
+#include "hosts/pictures/GnuplotPipe.h"
+#include "hosts/program_kit/CommandLine.h"
 
 #include <optional>
 #include <string>

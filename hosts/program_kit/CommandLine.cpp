@@ -1,4 +1,4 @@
-#include "hosts/common/CommandLine.h"
+#include "hosts/program_kit/CommandLine.h"
 
 #include <charconv>
 #include <cmath>

@@ -13,10 +13,10 @@
 // its value and a value given to a flag are usage errors (HostError, exit status 2), one
 // line "what is wrong (see PROGRAM --help)". Values are read as text; the number readers
 // below refuse what is not the number asked for with the same kind of line.
-#ifndef HARMONODE_HOSTS_COMMON_COMMANDLINE_H
-#define HARMONODE_HOSTS_COMMON_COMMANDLINE_H
+#ifndef HARMONODE_HOSTS_PROGRAM_KIT_COMMANDLINE_H
+#define HARMONODE_HOSTS_PROGRAM_KIT_COMMANDLINE_H
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <cstddef>
 #include <cstdint>

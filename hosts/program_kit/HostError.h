@@ -4,8 +4,8 @@
 // found problems, 2 for a usage error or an input that cannot be read. A HostError carries
 // one line of text (without the program's prefix, "file:line: what is wrong" where a place
 // is known) and the status, from where it happens to the program's main.
-#ifndef HARMONODE_HOSTS_COMMON_HOSTERROR_H
-#define HARMONODE_HOSTS_COMMON_HOSTERROR_H
+#ifndef HARMONODE_HOSTS_PROGRAM_KIT_HOSTERROR_H
+#define HARMONODE_HOSTS_PROGRAM_KIT_HOSTERROR_H
 
 #include <stdexcept>
 #include <string>

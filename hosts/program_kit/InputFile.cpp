@@ -1,6 +1,6 @@
-#include "hosts/common/InputFile.h"
+#include "hosts/program_kit/InputFile.h"
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,8 +6,8 @@
 // The bytes are copied into memory in blocks, never mapped: a file that another program
 // truncates while it is read would end a mapping's reader with SIGBUS. A file whose size
 // is not the size it had when it was opened, once read, is refused as one that changed.
-#ifndef HARMONODE_HOSTS_COMMON_INPUTFILE_H
-#define HARMONODE_HOSTS_COMMON_INPUTFILE_H
+#ifndef HARMONODE_HOSTS_PROGRAM_KIT_INPUTFILE_H
+#define HARMONODE_HOSTS_PROGRAM_KIT_INPUTFILE_H
 
 #include <cstddef>
 #include <cstdint>

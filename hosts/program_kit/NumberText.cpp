@@ -1,4 +1,4 @@
-#include "hosts/common/NumberText.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <charconv>
 #include <cmath>

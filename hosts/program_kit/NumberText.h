@@ -10,8 +10,8 @@
 //   brief_text       figures for people in messages and summaries: %.6g, or as many
 //                    significant digits as given where a figure is worth more (an
 //                    estimated f0) or fewer (a ratio)
-#ifndef HARMONODE_HOSTS_COMMON_NUMBERTEXT_H
-#define HARMONODE_HOSTS_COMMON_NUMBERTEXT_H
+#ifndef HARMONODE_HOSTS_PROGRAM_KIT_NUMBERTEXT_H
+#define HARMONODE_HOSTS_PROGRAM_KIT_NUMBERTEXT_H
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "hosts/common/OutputFile.h"
+#include "hosts/program_kit/OutputFile.h"
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <cerrno>
 #include <cstring>

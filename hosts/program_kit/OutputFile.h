@@ -20,8 +20,8 @@
 // was. Errors are HostErrors whose text names the target as it was given, "NAME: can not
 // be written: WHY": a usage error when the file can not be created, a run failure when
 // writing or commit() fails (a full disk, a file size limit).
-#ifndef HARMONODE_HOSTS_COMMON_OUTPUTFILE_H
-#define HARMONODE_HOSTS_COMMON_OUTPUTFILE_H
+#ifndef HARMONODE_HOSTS_PROGRAM_KIT_OUTPUTFILE_H
+#define HARMONODE_HOSTS_PROGRAM_KIT_OUTPUTFILE_H
 
 #include <cstdio>
 #include <functional>

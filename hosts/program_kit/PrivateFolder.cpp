@@ -1,7 +1,7 @@
-#include "hosts/common/PrivateFolder.h"
+#include "hosts/program_kit/PrivateFolder.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/OutputFile.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/OutputFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -43,6 +43,8 @@ PrivateFolder::PrivateFolder()
         throw run_failure("no folder of our own can be made in " + base.string() + ": " +
                           std::strerror(errno));
     }
+    // path_ is a std::filesystem::path: it keeps a copy of the name, not the pointer.
+    // cppcheck-suppress danglingLifetime
     path_ = name.data();
 #endif
 }

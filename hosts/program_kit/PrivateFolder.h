@@ -1,8 +1,8 @@
 // A folder of the program's own for files another program writes for it (gnuplot's
 // pictures): made new in the system's temporary folder under a name nobody can guess
 // (mkdtemp), readable by its owner only, removed with everything in it at the end.
-#ifndef HARMONODE_HOSTS_COMMON_PRIVATEFOLDER_H
-#define HARMONODE_HOSTS_COMMON_PRIVATEFOLDER_H
+#ifndef HARMONODE_HOSTS_PROGRAM_KIT_PRIVATEFOLDER_H
+#define HARMONODE_HOSTS_PROGRAM_KIT_PRIVATEFOLDER_H
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
-#include "hosts/common/ProgramMain.h"
+#include "hosts/program_kit/ProgramMain.h"
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,8 +1,8 @@
 // How every program's main ends: the work's exit status, or its error as one line on
 // stderr, "PROGRAM: what is wrong", and the error's status (HostError.h). An error of any
 // other kind (out of memory, an error passing out of the library) ends with status 1.
-#ifndef HARMONODE_HOSTS_COMMON_PROGRAMMAIN_H
-#define HARMONODE_HOSTS_COMMON_PROGRAMMAIN_H
+#ifndef HARMONODE_HOSTS_PROGRAM_KIT_PROGRAMMAIN_H
+#define HARMONODE_HOSTS_PROGRAM_KIT_PROGRAMMAIN_H
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 #include "hosts/recording/TraceFormat.h"
-#include "hosts/common/NumberText.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "hosts/sim/CsvTable.h"
 
-#include "hosts/common/NumberText.h"
+#include "hosts/program_kit/NumberText.h"
 
 CsvTable::CsvTable(std::FILE* file) : file_(file)
 {

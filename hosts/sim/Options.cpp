@@ -1,6 +1,6 @@
 #include "hosts/sim/Options.h"
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <cmath>
 

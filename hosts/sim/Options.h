@@ -2,7 +2,7 @@
 #ifndef HARMONODE_HOSTS_SIM_OPTIONS_H
 #define HARMONODE_HOSTS_SIM_OPTIONS_H
 
-#include "hosts/common/CommandLine.h"
+#include "hosts/program_kit/CommandLine.h"
 #include "hosts/sim/TimeGrid.h"
 
 #include <cstdint>

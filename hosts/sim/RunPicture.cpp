@@ -1,9 +1,9 @@
 #include "hosts/sim/RunPicture.h"
 
 #include "host/HarmonodeModel.h"
-#include "hosts/common/HostError.h"
-#include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/GnuplotPipe.h"
+#include "hosts/pictures/GnuplotPipe.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <cstddef>
 #include <string>

@@ -3,7 +3,7 @@
 #ifndef HARMONODE_HOSTS_SIM_RUNPICTURE_H
 #define HARMONODE_HOSTS_SIM_RUNPICTURE_H
 
-#include "hosts/common/OutputFile.h"
+#include "hosts/program_kit/OutputFile.h"
 #include "hosts/sim/CsvTable.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "hosts/sim/TableDump.h"
 
-#include "hosts/common/NumberText.h"
+#include "hosts/program_kit/NumberText.h"
 
 std::string dump_text(const TableRecord& record)
 {

@@ -2,7 +2,7 @@
 #ifndef HARMONODE_HOSTS_SIM_TABLEDUMP_H
 #define HARMONODE_HOSTS_SIM_TABLEDUMP_H
 
-#include "hosts/common/TableRecord.h"
+#include "hosts/embedding/TableRecord.h"
 
 #include <string>
 

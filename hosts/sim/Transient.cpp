@@ -1,7 +1,7 @@
 #include "hosts/sim/Transient.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/NumberText.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

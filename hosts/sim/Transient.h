@@ -9,7 +9,7 @@
 #ifndef HARMONODE_HOSTS_SIM_TRANSIENT_H
 #define HARMONODE_HOSTS_SIM_TRANSIENT_H
 
-#include "hosts/common/ModelInstance.h"
+#include "hosts/embedding/ModelInstance.h"
 #include "hosts/sim/Circuit.h"
 #include "hosts/sim/CsvTable.h"
 #include "hosts/sim/TimeGrid.h"

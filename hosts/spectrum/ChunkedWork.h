@@ -1,8 +1,8 @@
 // Sums over long records taken in chunks of a fixed size on several threads. The chunks do
 // not depend on the number of threads, and their partial results are handed back in the
 // chunks' order, so that adding them up gives the same figure on every machine.
-#ifndef HARMONODE_HOSTS_MDXTOOL_CHUNKEDWORK_H
-#define HARMONODE_HOSTS_MDXTOOL_CHUNKEDWORK_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_CHUNKEDWORK_H
+#define HARMONODE_HOSTS_SPECTRUM_CHUNKEDWORK_H
 
 #include <algorithm>
 #include <atomic>

@@ -1,9 +1,9 @@
-#include "hosts/mdxtool/FitDiagnostics.h"
+#include "hosts/spectrum/FitDiagnostics.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/HarmonicOrder.h"
-#include "hosts/mdxtool/InterharmonicSearch.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/HarmonicOrder.h"
+#include "hosts/spectrum/InterharmonicSearch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,11 +13,11 @@
 //   request.max_residual of the peak) and no row of the series clearly above the rest of
 //   the spectrum (30 times the median magnitude of what the rows leave), an error rather
 //   than a warning. A constant or silent channel (no residual) is a series.
-#ifndef HARMONODE_HOSTS_MDXTOOL_FITDIAGNOSTICS_H
-#define HARMONODE_HOSTS_MDXTOOL_FITDIAGNOSTICS_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_FITDIAGNOSTICS_H
+#define HARMONODE_HOSTS_SPECTRUM_FITDIAGNOSTICS_H
 
-#include "hosts/mdxtool/HarmonicFit.h"
-#include "hosts/mdxtool/InterharmonicSearch.h"
+#include "hosts/spectrum/HarmonicFit.h"
+#include "hosts/spectrum/InterharmonicSearch.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "hosts/mdxtool/FundamentalEstimate.h"
+#include "hosts/spectrum/FundamentalEstimate.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/ChunkedWork.h"
-#include "hosts/mdxtool/RealSpectrum.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/spectrum/ChunkedWork.h"
+#include "hosts/spectrum/RealSpectrum.h"
 
 #include <cmath>
 #include <numbers>

@@ -3,10 +3,10 @@
 // (a rectifier's current peaks at its 3rd harmonic), placed between the bins by the
 // parabola through the logarithms of three magnitudes, then refined beyond the bin by the
 // phase drift between the first and the last half of the record.
-#ifndef HARMONODE_HOSTS_MDXTOOL_FUNDAMENTALESTIMATE_H
-#define HARMONODE_HOSTS_MDXTOOL_FUNDAMENTALESTIMATE_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_FUNDAMENTALESTIMATE_H
+#define HARMONODE_HOSTS_SPECTRUM_FUNDAMENTALESTIMATE_H
 
-#include "hosts/mdxtool/HannSums.h"
+#include "hosts/spectrum/HannSums.h"
 
 struct FundamentalEstimate {
     double frequency = 0.0;

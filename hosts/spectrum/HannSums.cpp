@@ -1,6 +1,6 @@
-#include "hosts/mdxtool/HannSums.h"
+#include "hosts/spectrum/HannSums.h"
 
-#include "hosts/mdxtool/ChunkedWork.h"
+#include "hosts/spectrum/ChunkedWork.h"
 
 #include <algorithm>
 #include <cmath>

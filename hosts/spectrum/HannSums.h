@@ -3,8 +3,8 @@
 // spectrum is zero at every other harmonic and at DC, so each sum holds its own harmonic
 // alone even when the window is no whole number of sample steps; and its phase is exact
 // at the window's centre whatever the frequency, which the fundamental's refinement uses.
-#ifndef HARMONODE_HOSTS_MDXTOOL_HANNSUMS_H
-#define HARMONODE_HOSTS_MDXTOOL_HANNSUMS_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_HANNSUMS_H
+#define HARMONODE_HOSTS_SPECTRUM_HANNSUMS_H
 
 #include <complex>
 #include <cstddef>

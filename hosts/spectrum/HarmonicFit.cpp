@@ -1,13 +1,13 @@
-#include "hosts/mdxtool/HarmonicFit.h"
+#include "hosts/spectrum/HarmonicFit.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/FundamentalEstimate.h"
-#include "hosts/mdxtool/HannSums.h"
-#include "hosts/mdxtool/RealSpectrum.h"
-#include "hosts/mdxtool/Resampling.h"
-#include "hosts/mdxtool/SeriesFigures.h"
-#include "hosts/mdxtool/SeriesRow.h"
+#include "hosts/mdxfiles/SeriesRow.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/FundamentalEstimate.h"
+#include "hosts/spectrum/HannSums.h"
+#include "hosts/spectrum/RealSpectrum.h"
+#include "hosts/spectrum/Resampling.h"
+#include "hosts/spectrum/SeriesFigures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,11 +10,11 @@
 //   (HannSums.h), without resampling;
 // - non-uniform samples (or a single period off the sample grid): a cubic spline through
 //   them onto a uniform grid of the window, then its FFT.
-#ifndef HARMONODE_HOSTS_MDXTOOL_HARMONICFIT_H
-#define HARMONODE_HOSTS_MDXTOOL_HARMONICFIT_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_HARMONICFIT_H
+#define HARMONODE_HOSTS_SPECTRUM_HARMONICFIT_H
 
-#include "hosts/mdxtool/MdxWriter.h"
-#include "hosts/mdxtool/Waveform.h"
+#include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/waveform/Waveform.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,8 @@
 // Which harmonic of f0 a row's frequency is: the order h (0 for DC) of a row within a
 // millionth of f0 of h f0, as the THD, the series' values, the fit's findings and the
 // sequence figures count harmonics; none for a row between the harmonics.
-#ifndef HARMONODE_HOSTS_MDXTOOL_HARMONICORDER_H
-#define HARMONODE_HOSTS_MDXTOOL_HARMONICORDER_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_HARMONICORDER_H
+#define HARMONODE_HOSTS_SPECTRUM_HARMONICORDER_H
 
 #include <cmath>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "hosts/mdxtool/InterharmonicSearch.h"
+#include "hosts/spectrum/InterharmonicSearch.h"
 
-#include "hosts/mdxtool/ChunkedWork.h"
-#include "hosts/mdxtool/FitDiagnostics.h"
-#include "hosts/mdxtool/HannSums.h"
-#include "hosts/mdxtool/RealSpectrum.h"
-#include "hosts/mdxtool/Resampling.h"
-#include "hosts/mdxtool/SeriesFigures.h"
+#include "hosts/spectrum/ChunkedWork.h"
+#include "hosts/spectrum/FitDiagnostics.h"
+#include "hosts/spectrum/HannSums.h"
+#include "hosts/spectrum/RealSpectrum.h"
+#include "hosts/spectrum/Resampling.h"
+#include "hosts/spectrum/SeriesFigures.h"
 
 #include <algorithm>
 #include <cmath>

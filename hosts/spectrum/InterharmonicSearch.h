@@ -4,10 +4,10 @@
 // every harmonic, its frequency refined to where the Hann sum at it is largest, taken off,
 // and again. A fit of the samples with the lines taken off estimates f0 and the harmonics
 // without the lines' bias (their leakage into the Hann sums and the FFT's bins).
-#ifndef HARMONODE_HOSTS_MDXTOOL_INTERHARMONICSEARCH_H
-#define HARMONODE_HOSTS_MDXTOOL_INTERHARMONICSEARCH_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_INTERHARMONICSEARCH_H
+#define HARMONODE_HOSTS_SPECTRUM_INTERHARMONICSEARCH_H
 
-#include "hosts/mdxtool/HarmonicFit.h"
+#include "hosts/spectrum/HarmonicFit.h"
 
 #include <complex>
 #include <cstddef>

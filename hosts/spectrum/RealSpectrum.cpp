@@ -1,4 +1,4 @@
-#include "hosts/mdxtool/RealSpectrum.h"
+#include "hosts/spectrum/RealSpectrum.h"
 
 #include <fftw3.h>
 

@@ -1,7 +1,7 @@
 // The discrete Fourier transform of real samples by FFTW3: X_k = sum_n x_n e^(-2 pi i k n / N)
 // for k = 0 .. N/2.
-#ifndef HARMONODE_HOSTS_MDXTOOL_REALSPECTRUM_H
-#define HARMONODE_HOSTS_MDXTOOL_REALSPECTRUM_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_REALSPECTRUM_H
+#define HARMONODE_HOSTS_SPECTRUM_REALSPECTRUM_H
 
 #include <complex>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "hosts/mdxtool/Resampling.h"
+#include "hosts/spectrum/Resampling.h"
 
-#include "hosts/mdxtool/ChunkedWork.h"
+#include "hosts/spectrum/ChunkedWork.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Samples at arbitrary, increasing times carried onto a uniform grid by a natural cubic
 // spline through them (fourth-order accurate where the waveform is smooth, and it passes
 // through every sample).
-#ifndef HARMONODE_HOSTS_MDXTOOL_RESAMPLING_H
-#define HARMONODE_HOSTS_MDXTOOL_RESAMPLING_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_RESAMPLING_H
+#define HARMONODE_HOSTS_SPECTRUM_RESAMPLING_H
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "hosts/mdxtool/SequenceFigures.h"
+#include "hosts/spectrum/SequenceFigures.h"
 
-#include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/HarmonicOrder.h"
+#include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/HarmonicOrder.h"
 
 #include <algorithm>
 #include <array>

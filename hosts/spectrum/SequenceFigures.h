@@ -14,10 +14,10 @@
 // by k·120° is positive sequence at k = 1, 4, 7, ..., negative at 2, 5, 8, ... and zero at
 // 3, 6, 9, .... The magnitudes are peak values, as the rows' amplitudes are. DC rows are
 // not in the figures, nor rows between the harmonics (counted in rows_between).
-#ifndef HARMONODE_HOSTS_MDXTOOL_SEQUENCEFIGURES_H
-#define HARMONODE_HOSTS_MDXTOOL_SEQUENCEFIGURES_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_SEQUENCEFIGURES_H
+#define HARMONODE_HOSTS_SPECTRUM_SEQUENCEFIGURES_H
 
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxfiles/MdxWriter.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "hosts/mdxtool/SeriesFigures.h"
+#include "hosts/spectrum/SeriesFigures.h"
 
-#include "hosts/mdxtool/ChunkedWork.h"
-#include "hosts/mdxtool/HarmonicOrder.h"
+#include "hosts/spectrum/ChunkedWork.h"
+#include "hosts/spectrum/HarmonicOrder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Figures of a Fourier series that fit and from-table print: its total harmonic distortion
 // and how far it lies from a set of samples.
-#ifndef HARMONODE_HOSTS_MDXTOOL_SERIESFIGURES_H
-#define HARMONODE_HOSTS_MDXTOOL_SERIESFIGURES_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_SERIESFIGURES_H
+#define HARMONODE_HOSTS_SPECTRUM_SERIESFIGURES_H
 
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxfiles/MdxWriter.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "hosts/mdxtool/ThreePhaseSet.h"
+#include "hosts/spectrum/ThreePhaseSet.h"
 
 #include <cmath>
 #include <numbers>

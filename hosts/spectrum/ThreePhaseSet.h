@@ -10,10 +10,10 @@
 // An unbalanced set: the fundamental's amplitude (the row at f0) times a factor per phase,
 // its phases 120° apart as in the balanced set, the harmonics as they are. Factors 1, 1 - x,
 // 1 + x give |V2|/|V1| = |V0|/|V1| = x/sqrt(3) (SequenceFigures.h).
-#ifndef HARMONODE_HOSTS_MDXTOOL_THREEPHASESET_H
-#define HARMONODE_HOSTS_MDXTOOL_THREEPHASESET_H
+#ifndef HARMONODE_HOSTS_SPECTRUM_THREEPHASESET_H
+#define HARMONODE_HOSTS_SPECTRUM_THREEPHASESET_H
 
-#include "hosts/mdxtool/SeriesRow.h"
+#include "hosts/mdxfiles/SeriesRow.h"
 
 #include <array>
 #include <vector>

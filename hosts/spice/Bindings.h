@@ -11,7 +11,7 @@
 #ifndef HARMONODE_HOSTS_SPICE_BINDINGS_H
 #define HARMONODE_HOSTS_SPICE_BINDINGS_H
 
-#include "hosts/common/MatrixCheck.h"
+#include "hosts/embedding/MatrixCheck.h"
 #include "hosts/spice/NetlistScan.h"
 
 #include <filesystem>

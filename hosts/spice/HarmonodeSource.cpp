@@ -1,12 +1,12 @@
 #include "hosts/spice/HarmonodeSource.h"
 
-#include "hosts/common/ProgramMain.h"
+#include "hosts/program_kit/ProgramMain.h"
 
-#include "hosts/mdxtool/HostFileCheck.h"
+#include "hosts/mdxfiles/HostFileCheck.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/MatrixCheck.h"
-#include "hosts/common/NumberText.h"
+#include "hosts/embedding/MatrixCheck.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // One Harmonode instance standing in for an external ngspice source.
 //
-// The instance is opened through the embedding layer (hosts/common/ModelInstance.h) with
+// The instance is opened through the embedding layer (hosts/embedding/ModelInstance.h) with
 // "CH" and "TYPE" from the binding and the netlist's folder as getPATH. Its equations are
 // solved by ngspice, not by this host: the bridge only checks that the declared matrix
 // entries are those of an ideal source of the binding's kind between "N1" (n+) and "N2"
@@ -20,8 +20,8 @@
 #define HARMONODE_HOSTS_SPICE_HARMONODESOURCE_H
 
 #include "host/HarmonodeModel.h"
-#include "hosts/common/ModelInstance.h"
-#include "hosts/common/ModelLibrary.h"
+#include "hosts/embedding/ModelInstance.h"
+#include "hosts/embedding/ModelLibrary.h"
 #include "hosts/spice/Bindings.h"
 
 #include <array>

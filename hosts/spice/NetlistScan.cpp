@@ -1,7 +1,7 @@
 #include "hosts/spice/NetlistScan.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/InputFile.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/InputFile.h"
 
 #include "platform/CCharacters.h"
 

@@ -17,7 +17,7 @@
 #ifndef HARMONODE_HOSTS_SPICE_NETLISTSCAN_H
 #define HARMONODE_HOSTS_SPICE_NETLISTSCAN_H
 
-#include "hosts/common/InputFile.h"
+#include "hosts/program_kit/InputFile.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "hosts/spice/NgspiceSession.h"
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <ngspice/sharedspice.h>
 

@@ -1,5 +1,5 @@
 #include "hosts/spice/PlotTable.h"
-#include "hosts/common/NumberText.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <cmath>
 

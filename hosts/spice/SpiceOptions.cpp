@@ -1,6 +1,6 @@
 #include "hosts/spice/SpiceOptions.h"
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 
 CommandLine spice_command_line(const std::vector<std::string>& arguments)
 {

@@ -2,7 +2,7 @@
 #ifndef HARMONODE_HOSTS_SPICE_SPICEOPTIONS_H
 #define HARMONODE_HOSTS_SPICE_SPICEOPTIONS_H
 
-#include "hosts/common/CommandLine.h"
+#include "hosts/program_kit/CommandLine.h"
 
 #include <optional>
 #include <string>

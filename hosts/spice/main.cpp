@@ -1,14 +1,14 @@
 // harmonode-spice: an ngspice netlist whose external sources are Harmonode instances.
-// Its exit statuses are every host's (hosts/common/HostError.h); a netlist whose bindings
+// Its exit statuses are every host's (hosts/program_kit/HostError.h); a netlist whose bindings
 // are wrong counts as a usage error, an ngspice error as a failed run.
-#include "hosts/common/DynamicLibrary.h"
-#include "hosts/common/HostError.h"
-#include "hosts/common/InputFile.h"
-#include "hosts/common/ModelLibrary.h"
-#include "hosts/common/NumberText.h"
-#include "hosts/common/OutputFile.h"
-#include "hosts/common/ProgramMain.h"
-#include "hosts/mdxtool/HostFileCheck.h"
+#include "hosts/embedding/DynamicLibrary.h"
+#include "hosts/embedding/ModelLibrary.h"
+#include "hosts/mdxfiles/HostFileCheck.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/InputFile.h"
+#include "hosts/program_kit/NumberText.h"
+#include "hosts/program_kit/OutputFile.h"
+#include "hosts/program_kit/ProgramMain.h"
 #include "hosts/spice/Bindings.h"
 #include "hosts/spice/HarmonodeSource.h"
 #include "hosts/spice/NetlistScan.h"

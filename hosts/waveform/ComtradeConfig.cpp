@@ -1,8 +1,8 @@
-#include "hosts/mdxtool/ComtradeConfig.h"
+#include "hosts/waveform/ComtradeConfig.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/ComtradeText.h"
-#include "hosts/mdxtool/NumberTable.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/waveform/ComtradeText.h"
+#include "hosts/waveform/NumberTable.h"
 #include "platform/CCharacters.h"
 
 #include <algorithm>

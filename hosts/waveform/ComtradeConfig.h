@@ -12,8 +12,8 @@
 //   ft                                       ASCII, BINARY, BINARY32 or FLOAT32
 //   [timemult]                               1999 and 2013; 1 when absent
 //   2013 adds time_code,local_code and tmq_code,leapsec, which are read past.
-#ifndef HARMONODE_HOSTS_MDXTOOL_COMTRADECONFIG_H
-#define HARMONODE_HOSTS_MDXTOOL_COMTRADECONFIG_H
+#ifndef HARMONODE_HOSTS_WAVEFORM_COMTRADECONFIG_H
+#define HARMONODE_HOSTS_WAVEFORM_COMTRADECONFIG_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "hosts/mdxtool/ComtradeData.h"
+#include "hosts/waveform/ComtradeData.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/ComtradeText.h"
-#include "hosts/mdxtool/NumberTable.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/waveform/ComtradeText.h"
+#include "hosts/waveform/NumberTable.h"
 
 #include <cmath>
 #include <cstdint>

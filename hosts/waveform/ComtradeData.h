@@ -6,10 +6,10 @@
 //   BINARY32  the same with int32 analog values; 0x80000000 is a missing value
 //   FLOAT32   the same with IEEE single analog values; a NaN or infinity is refused
 // A binary time stamp 0xFFFFFFFF, a blank ASCII one, is missing.
-#ifndef HARMONODE_HOSTS_MDXTOOL_COMTRADEDATA_H
-#define HARMONODE_HOSTS_MDXTOOL_COMTRADEDATA_H
+#ifndef HARMONODE_HOSTS_WAVEFORM_COMTRADEDATA_H
+#define HARMONODE_HOSTS_WAVEFORM_COMTRADEDATA_H
 
-#include "hosts/mdxtool/ComtradeConfig.h"
+#include "hosts/waveform/ComtradeConfig.h"
 
 #include <cstddef>
 #include <string>

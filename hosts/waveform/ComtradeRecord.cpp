@@ -1,11 +1,11 @@
-#include "hosts/mdxtool/ComtradeRecord.h"
+#include "hosts/waveform/ComtradeRecord.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/InputFile.h"
-#include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/ComtradeData.h"
-#include "hosts/mdxtool/ComtradeText.h"
-#include "hosts/mdxtool/NumberTable.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/InputFile.h"
+#include "hosts/program_kit/NumberText.h"
+#include "hosts/waveform/ComtradeData.h"
+#include "hosts/waveform/ComtradeText.h"
+#include "hosts/waveform/NumberTable.h"
 
 #include <cmath>
 #include <filesystem>

@@ -2,11 +2,11 @@
 // and every analog channel's values a*x+b, on the primary or the secondary side of the
 // instrument transformers. The .cfg (ComtradeConfig.h) says how to read the .dat
 // (ComtradeData.h).
-#ifndef HARMONODE_HOSTS_MDXTOOL_COMTRADERECORD_H
-#define HARMONODE_HOSTS_MDXTOOL_COMTRADERECORD_H
+#ifndef HARMONODE_HOSTS_WAVEFORM_COMTRADERECORD_H
+#define HARMONODE_HOSTS_WAVEFORM_COMTRADERECORD_H
 
-#include "hosts/mdxtool/ComtradeConfig.h"
-#include "hosts/mdxtool/SampledWaveform.h"
+#include "hosts/waveform/ComtradeConfig.h"
+#include "hosts/waveform/SampledWaveform.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "hosts/mdxtool/ComtradeText.h"
+#include "hosts/waveform/ComtradeText.h"
 
 #include "platform/CCharacters.h"
 #include "platform/NumberConversion.h"

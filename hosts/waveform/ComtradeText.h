@@ -1,8 +1,8 @@
 // The pieces of text both COMTRADE files are written in: lines (LF or CR LF, a DOS end-of-file
 // mark Ctrl-Z ignored at the end) of fields separated by commas, blanks around a field not
 // part of it.
-#ifndef HARMONODE_HOSTS_MDXTOOL_COMTRADETEXT_H
-#define HARMONODE_HOSTS_MDXTOOL_COMTRADETEXT_H
+#ifndef HARMONODE_HOSTS_WAVEFORM_COMTRADETEXT_H
+#define HARMONODE_HOSTS_WAVEFORM_COMTRADETEXT_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "hosts/mdxtool/NumberTable.h"
+#include "hosts/waveform/NumberTable.h"
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 #include "platform/CCharacters.h"
 #include "platform/NumberConversion.h"
 

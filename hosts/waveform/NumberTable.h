@@ -23,8 +23,8 @@
 //
 // A large file's lines of numbers are read in pieces by several threads at once (number
 // conversion is most of the reading of a waveform of a million samples).
-#ifndef HARMONODE_HOSTS_MDXTOOL_NUMBERTABLE_H
-#define HARMONODE_HOSTS_MDXTOOL_NUMBERTABLE_H
+#ifndef HARMONODE_HOSTS_WAVEFORM_NUMBERTABLE_H
+#define HARMONODE_HOSTS_WAVEFORM_NUMBERTABLE_H
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "hosts/mdxtool/SampledWaveform.h"
+#include "hosts/waveform/SampledWaveform.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 // A sampled waveform as the fit takes it, one channel or several on one time axis, and the
 // choice of channels a reader is asked for (Waveform.h reads them from files).
-#ifndef HARMONODE_HOSTS_MDXTOOL_SAMPLEDWAVEFORM_H
-#define HARMONODE_HOSTS_MDXTOOL_SAMPLEDWAVEFORM_H
+#ifndef HARMONODE_HOSTS_WAVEFORM_SAMPLEDWAVEFORM_H
+#define HARMONODE_HOSTS_WAVEFORM_SAMPLEDWAVEFORM_H
 
-#include "hosts/mdxtool/ComtradeConfig.h"
+#include "hosts/waveform/ComtradeConfig.h"
 
 #include <cstddef>
 #include <string>

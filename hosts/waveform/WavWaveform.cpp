@@ -1,6 +1,6 @@
-#include "hosts/mdxtool/WavWaveform.h"
+#include "hosts/waveform/WavWaveform.h"
 
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 #include "platform/CCharacters.h"
 
 #include <sndfile.h>

@@ -1,10 +1,10 @@
 // WAV files as waveforms, read by libsndfile from the bytes in memory. Before libsndfile
 // sees them the RIFF chunks are walked, since libsndfile reads a file that is cut short
 // inside its data as a shorter recording without a word.
-#ifndef HARMONODE_HOSTS_MDXTOOL_WAVWAVEFORM_H
-#define HARMONODE_HOSTS_MDXTOOL_WAVWAVEFORM_H
+#ifndef HARMONODE_HOSTS_WAVEFORM_WAVWAVEFORM_H
+#define HARMONODE_HOSTS_WAVEFORM_WAVWAVEFORM_H
 
-#include "hosts/mdxtool/SampledWaveform.h"
+#include "hosts/waveform/SampledWaveform.h"
 
 #include <string>
 #include <string_view>

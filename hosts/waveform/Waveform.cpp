@@ -1,11 +1,11 @@
-#include "hosts/mdxtool/Waveform.h"
+#include "hosts/waveform/Waveform.h"
 
-#include "hosts/common/HostError.h"
-#include "hosts/common/InputFile.h"
-#include "hosts/common/NumberText.h"
-#include "hosts/mdxtool/ComtradeRecord.h"
-#include "hosts/mdxtool/NumberTable.h"
-#include "hosts/mdxtool/WavWaveform.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/InputFile.h"
+#include "hosts/program_kit/NumberText.h"
+#include "hosts/waveform/ComtradeRecord.h"
+#include "hosts/waveform/NumberTable.h"
+#include "hosts/waveform/WavWaveform.h"
 #include "platform/CCharacters.h"
 
 #include <cstdio>

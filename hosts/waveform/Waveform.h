@@ -2,11 +2,11 @@
 // Read from an oscilloscope's CSV export, a harmonode-sim or harmonode-spice CSV, ngspice's
 // wrdata output (all text tables of a time column and value columns, NumberTable.h), a
 // WAV file (by libsndfile, WavWaveform.h) or a COMTRADE record (ComtradeRecord.h).
-#ifndef HARMONODE_HOSTS_MDXTOOL_WAVEFORM_H
-#define HARMONODE_HOSTS_MDXTOOL_WAVEFORM_H
+#ifndef HARMONODE_HOSTS_WAVEFORM_WAVEFORM_H
+#define HARMONODE_HOSTS_WAVEFORM_WAVEFORM_H
 
-#include "hosts/mdxtool/ComtradeConfig.h"
-#include "hosts/mdxtool/SampledWaveform.h"
+#include "hosts/waveform/ComtradeConfig.h"
+#include "hosts/waveform/SampledWaveform.h"
 
 #include <cstddef>
 #include <string>

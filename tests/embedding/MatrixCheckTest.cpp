@@ -1,6 +1,6 @@
 // The check of an instance's matrix: declared values pass, any other is named.
-#include "hosts/common/HostError.h"
-#include "hosts/common/MatrixCheck.h"
+#include "hosts/embedding/MatrixCheck.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <gtest/gtest.h>
 

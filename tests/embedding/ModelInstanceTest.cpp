@@ -2,9 +2,9 @@
 // step, the record it saves and restores, the errors of each callback named, the
 // library's messages delivered, and a trace plugged in.
 #include "host/HarmonodeModel.h"
-#include "hosts/common/HostError.h"
-#include "hosts/common/ModelInstance.h"
-#include "hosts/common/ModelLibrary.h"
+#include "hosts/embedding/ModelInstance.h"
+#include "hosts/embedding/ModelLibrary.h"
+#include "hosts/program_kit/HostError.h"
 #include "tests/plugin/ExpectedTraces.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"

@@ -1,8 +1,8 @@
 // The model library loaded through the embedding layer: what it declares, and the errors
 // of a library that cannot be used.
 #include "host/HarmonodeModel.h"
-#include "hosts/common/HostError.h"
-#include "hosts/common/ModelLibrary.h"
+#include "hosts/embedding/ModelLibrary.h"
+#include "hosts/program_kit/HostError.h"
 #include "tests/plugin/ExpectedTraces.h"
 #include "tests/support/TempDir.h"
 

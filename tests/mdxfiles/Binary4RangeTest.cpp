@@ -1,8 +1,8 @@
 // binary4 holds each value as the nearest 4-byte float: a value that rounds beyond the
 // largest float is refused (nothing written), a nonzero value below half the smallest
 // subnormal becomes 0 and is counted apart from the values that merely lose digits.
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/program_kit/HostError.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 

@@ -1,8 +1,8 @@
 // What a harmonic table's first column holds is said, never guessed: by its header, or by
 // --orders or --frequencies; a table that says neither, or whose header says the other than
 // the option, is refused with the choices.
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/HarmonicTable.h"
+#include "hosts/mdxfiles/HarmonicTable.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <gtest/gtest.h>
 

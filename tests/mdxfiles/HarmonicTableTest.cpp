@@ -1,7 +1,7 @@
 // from-table's conversions on tables of known values: orders and frequencies, peak, RMS and
 // percent magnitudes, degrees and radians against sine or cosine; and the tables it refuses.
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/HarmonicTable.h"
+#include "hosts/mdxfiles/HarmonicTable.h"
+#include "hosts/program_kit/HostError.h"
 
 #include <gtest/gtest.h>
 #include <numbers>

@@ -1,6 +1,6 @@
 // The hints a host adds after a library message, and the warnings it prints before the
 // load, on what the host hands the instance.
-#include "hosts/mdxtool/HostFileCheck.h"
+#include "hosts/mdxfiles/HostFileCheck.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

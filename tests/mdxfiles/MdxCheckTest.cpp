@@ -1,6 +1,6 @@
 // The checker on small files that show one finding each: the line it names, whether it is
 // an error or a warning, and what it says; and files that must pass without a word.
-#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/mdxfiles/MdxCheck.h"
 #include "tests/support/Bits.h"
 #include "tests/support/TempDir.h"
 

@@ -1,5 +1,5 @@
 // The summary of series whose DC value, fundamental, peak, RMS and THD are known.
-#include "hosts/mdxtool/SeriesSummary.h"
+#include "hosts/mdxfiles/SeriesSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // harmonode-mdx fit and from-table on the files power and audio engineers have, run as a
 // user runs them: exports with decimal commas, tables with text columns, and several
 // channels fitted in one run, each into OUT-<channel>.mdx with one common f0.
-#include "tests/mdxfit/MdxProgram.h"
+#include "tests/mdxtool/MdxProgram.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"

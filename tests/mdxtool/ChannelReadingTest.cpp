@@ -1,10 +1,10 @@
 // Several channels read at once from a table or a WAV file, one time axis for all of them,
 // and the file each channel's series is written to.
-#include "hosts/common/HostError.h"
 #include "hosts/mdxtool/ChannelFiles.h"
-#include "hosts/mdxtool/WavWaveform.h"
-#include "hosts/mdxtool/Waveform.h"
-#include "tests/mdxfit/WavBytes.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/waveform/WavWaveform.h"
+#include "hosts/waveform/Waveform.h"
+#include "tests/waveform/WavBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 // would. The library's table does not come from operator new (platform/Allocation.cpp), so
 // a ceiling of 1 MiB leaves the library's loads of these files alone and hits the
 // checker's own state first.
-#include "hosts/common/ProgramMain.h"
+#include "hosts/mdxfiles/HostFileCheck.h"
+#include "hosts/mdxfiles/MdxCheck.h"
 #include "hosts/mdxtool/Commands.h"
-#include "hosts/mdxtool/HostFileCheck.h"
-#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/program_kit/ProgramMain.h"
 #include "hosts/sim/SimProgram.h"
 #include "tests/support/TempDir.h"
 

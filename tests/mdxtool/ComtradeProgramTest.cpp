@@ -1,9 +1,9 @@
 // harmonode-mdx fit on COMTRADE records as a user runs it: two hand-made records in
-// tests/mdxfit/fixtures (a 1991 ASCII one with CR LF line ends, channel names with blanks and
+// tests/waveform/fixtures (a 1991 ASCII one with CR LF line ends, channel names with blanks and
 // a Ctrl-Z at its end; a 2013 BINARY32 one with time stamps, timemult and upper-case names),
 // each named by its .cfg or its .dat, on either side of the transformers; and records that
 // are damaged, which get one line naming the file and leave nothing at the output's name.
-#include "tests/mdxfit/MdxProgram.h"
+#include "tests/mdxtool/MdxProgram.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileText.h"
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 std::string fixture(const std::string& name)
 {
-    return (fs::path(source_dir()) / "tests" / "mdxfit" / "fixtures" / name).string();
+    return (fs::path(source_dir()) / "tests" / "waveform" / "fixtures" / name).string();
 }
 
 ProgramResult run_fit(const std::string& input, const std::string& out,

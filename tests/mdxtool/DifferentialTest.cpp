@@ -3,7 +3,7 @@
 // harmonode-sim --dump, which loads it with dlopen as any host does) wherever the checker
 // reports no error; and the checker says the library refuses a file exactly when it does,
 // with the very line the library sends.
-#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/mdxfiles/MdxCheck.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/Bits.h"
 #include "tests/support/TempDir.h"

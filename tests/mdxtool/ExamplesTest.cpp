@@ -4,7 +4,7 @@
 // library): within 1e-10 of the largest amplitude, phases within 1e-9 rad where a row's
 // amplitude is above a millionth of the largest. harmonode-sim's reference outputs of these
 // files (NAME.csv) are checked with every other example's by tests/sim.
-#include "tests/mdxfit/MdxProgram.h"
+#include "tests/mdxtool/MdxProgram.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"

@@ -1,7 +1,7 @@
 // fit --plot drawn by the real gnuplot: a whole picture of the size asked, nothing on
 // stderr at small sizes, and the requests it refuses end before the MDX file or the
 // picture is written (without gnuplot too).
-#include "tests/mdxfit/MdxProgram.h"
+#include "tests/mdxtool/MdxProgram.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PictureFile.h"

@@ -1,12 +1,12 @@
 // harmonode-mdx fit and from-table run as a user runs them: the help texts, a WAV file,
 // every format, and bad input of every kind, which gets one line naming the file, exit
 // status 1 or 2, and leaves nothing at the output's name.
-#include "tests/mdxfit/MdxProgram.h"
-#include "tests/mdxfit/WavBytes.h"
+#include "tests/mdxtool/MdxProgram.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
+#include "tests/waveform/WavBytes.h"
 
 #include <gtest/gtest.h>
 #include <numbers>

@@ -3,7 +3,7 @@
 // fundamental) run through the built program on a waveform the test writes, with the
 // warning's figures on stderr, --strict failing with nothing written, and clean fits
 // silent.
-#include "tests/mdxfit/MdxProgram.h"
+#include "tests/mdxtool/MdxProgram.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"

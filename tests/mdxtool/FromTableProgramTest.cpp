@@ -1,7 +1,7 @@
 // harmonode-mdx from-table and convert run as a user runs them, for what a table's first
 // column holds (said, never guessed), the three files of --three-phase and the figures
 // printed for them, and binary4's range.
-#include "tests/mdxfit/MdxProgram.h"
+#include "tests/mdxtool/MdxProgram.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"

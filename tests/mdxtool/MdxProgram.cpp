@@ -1,4 +1,4 @@
-#include "tests/mdxfit/MdxProgram.h"
+#include "tests/mdxtool/MdxProgram.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -1,8 +1,8 @@
 // Where the tests find the built harmonode-mdx, and reading back the MDX text files it writes.
-#ifndef HARMONODE_TESTS_MDXFIT_MDXPROGRAM_H
-#define HARMONODE_TESTS_MDXFIT_MDXPROGRAM_H
+#ifndef HARMONODE_TESTS_MDXTOOL_MDXPROGRAM_H
+#define HARMONODE_TESTS_MDXTOOL_MDXPROGRAM_H
 
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxfiles/MdxWriter.h"
 
 #include <string>
 #include <vector>

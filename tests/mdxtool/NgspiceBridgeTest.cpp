@@ -6,7 +6,7 @@
 //
 // fourier interpolates onto 4096 points of the last period with cubic polynomials, and
 // prints 6 significant digits: the comparison allows for both.
-#include "tests/mdxfit/MdxProgram.h"
+#include "tests/mdxtool/MdxProgram.h"
 #include "tests/sim/CsvCompare.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"

@@ -1,6 +1,6 @@
 // harmonode-mdx run as a user runs it: help, exit statuses, the check summary, convert
 // and its exactness, plot and its pictures.
-#include "hosts/mdxtool/MdxCheck.h"
+#include "hosts/mdxfiles/MdxCheck.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/Bits.h"
 #include "tests/support/FileText.h"

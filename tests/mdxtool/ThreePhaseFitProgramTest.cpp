@@ -1,7 +1,7 @@
 // harmonode-mdx fit of three channels as the phases of a three-phase set, run as a user runs
 // it: the symmetrical components printed per harmonic order against hand-computed values,
 // and the channels of a COMTRADE record fitted in one run.
-#include "tests/mdxfit/MdxProgram.h"
+#include "tests/mdxtool/MdxProgram.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"
@@ -146,7 +146,7 @@ TEST(MdxComtradeChannels, EveryAnalogChannelIntoItsFile)
     if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
     const TempDir dir;
     for (const char* name : {"FEEDER-2013.CFG", "FEEDER-2013.DAT"}) {
-        fs::copy_file(fs::path(source_dir()) / "tests" / "mdxfit" / "fixtures" / name,
+        fs::copy_file(fs::path(source_dir()) / "tests" / "waveform" / "fixtures" / name,
                       dir.path() / name);
     }
     const std::string input = (dir.path() / "FEEDER-2013.CFG").string();

@@ -1,7 +1,7 @@
 // The commands fit --plot hands to gnuplot: a long record is drawn from few points that
 // keep its extremes (a single spike among a million samples stays), the residual covers
 // the window only, the window is marked and the time axis ends with the samples.
-#include "hosts/mdxtool/FitPicture.h"
+#include "hosts/pictures/FitPicture.h"
 
 #include "tests/support/PictureFile.h"
 

@@ -1,8 +1,8 @@
 // Without gnuplot on the PATH a picture is refused with status 2, and the message says
 // where gnuplot comes from on the system the program runs on: Debian's package on Linux,
 // gnuplot's own installer on Windows, where there is no apt.
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/GnuplotPipe.h"
+#include "hosts/pictures/GnuplotPipe.h"
+#include "hosts/program_kit/HostError.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // the height its amplitude asks for, the default scale follows the amplitudes' span, only
 // the larger bars are labelled (with their harmonic order), the phase panel holds each
 // row's phase, and titles and axes use the short number form.
-#include "hosts/mdxtool/GnuplotPipe.h"
-#include "hosts/mdxtool/SeriesPicture.h"
+#include "hosts/pictures/GnuplotPipe.h"
+#include "hosts/pictures/SeriesPicture.h"
 
 #include "tests/support/PictureFile.h"
 

@@ -1,9 +1,9 @@
-// The built library, loaded at run time as every host loads it (hosts/common): its entry
+// The built library, loaded at run time as every host loads it (hosts/embedding): its entry
 // points by name, its raw callbacks driven through the recording host, and an exception
 // thrown inside it caught by type in this program.
 #include "host/HarmonodeModel.h"
-#include "hosts/common/DynamicLibrary.h"
-#include "hosts/common/ModelLibrary.h"
+#include "hosts/embedding/DynamicLibrary.h"
+#include "hosts/embedding/ModelLibrary.h"
 #include "hosts/recording/RecordingHost.h"
 #include "platform/Archive.h"
 #include "platform/Exceptions.h"

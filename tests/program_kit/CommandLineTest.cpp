@@ -1,5 +1,5 @@
 // The one command line of every program: the option forms, the usage errors, the values.
-#include "hosts/common/CommandLine.h"
+#include "hosts/program_kit/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Inputs read whole: a regular file only, under a bound, and a file that changes while it
 // is read is refused by name instead of being half read (or ending the program by SIGBUS).
-#include "hosts/common/HostError.h"
-#include "hosts/common/InputFile.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/InputFile.h"
 
 #include "tests/support/TempDir.h"
 

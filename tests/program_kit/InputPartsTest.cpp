@@ -1,6 +1,6 @@
 // Large inputs, which are read by several threads each its own part of the file: every
 // byte in its place, whatever the parts' sizes and the file's ragged end.
-#include "hosts/common/InputFile.h"
+#include "hosts/program_kit/InputFile.h"
 
 #include "tests/support/TempDir.h"
 

@@ -1,5 +1,5 @@
 // The programs' number formats: what each gives, and that the data forms read back exactly.
-#include "hosts/common/NumberText.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <gtest/gtest.h>
 

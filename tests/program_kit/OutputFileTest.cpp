@@ -1,9 +1,9 @@
 // The one writer of output files: whole or not at all, never through a name it did not
 // just create, links followed to the file they name, streams written directly, every
 // error naming the file.
-#include "hosts/common/HostError.h"
-#include "hosts/common/OutputFile.h"
-#include "hosts/common/PrivateFolder.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/OutputFile.h"
+#include "hosts/program_kit/PrivateFolder.h"
 
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"

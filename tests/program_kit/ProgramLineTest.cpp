@@ -1,5 +1,5 @@
 // The lines a program prints of its own stay one line each, whatever a file name holds.
-#include "hosts/common/ProgramMain.h"
+#include "hosts/program_kit/ProgramMain.h"
 
 #include <gtest/gtest.h>
 

@@ -56,6 +56,8 @@ std::int32_t initialize(CModUser* instance)
     if (record == nullptr) return 0;
     const char* ch = instance->GetValNode_ncFile(kParameterFile);
     const char* type = instance->GetNode_ncParam(kParameterKind);
+    // All bytes zero are 0.0 in IEEE 754 doubles, which every platform built here uses.
+    // cppcheck-suppress memsetClassFloat
     std::memset(record, 0, sizeof *record);
     std::strncpy(record->behaviour, ch != nullptr ? ch : "", sizeof record->behaviour - 1);
     const bool voltage = type == nullptr || std::strcmp(type, kKindCurrent) != 0;

@@ -1,6 +1,6 @@
 // The command line: every option's value, the defaults, and the usage errors.
 #include "host/HarmonodeModel.h"
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 #include "hosts/sim/Options.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The table's archive record as --dump decodes and prints it.
-#include "hosts/common/HostError.h"
-#include "hosts/common/TableRecord.h"
+#include "hosts/embedding/TableRecord.h"
+#include "hosts/program_kit/HostError.h"
 #include "hosts/sim/TableDump.h"
 
 #include "platform/Archive.h"

@@ -1,6 +1,6 @@
 // The fixed time points: their count, each point computed by multiplication, and the
 // values that are usage errors.
-#include "hosts/common/HostError.h"
+#include "hosts/program_kit/HostError.h"
 #include "hosts/sim/TimeGrid.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The fit against waveforms sampled from known series: the accuracy each way of taking the
 // harmonics reaches, the estimate of an unknown fundamental, and noise.
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/HarmonicFit.h"
-#include "tests/mdxfit/KnownSeries.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/spectrum/HarmonicFit.h"
+#include "tests/spectrum/KnownSeries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Lines between the harmonics against waveforms sampled from a known series with an
 // interharmonic and a sub-harmonic added: each found with its frequency and amplitude, and
 // f0 and the harmonics fitted without their bias, which a fit that ignores them has.
-#include "hosts/mdxtool/InterharmonicSearch.h"
-#include "tests/mdxfit/KnownSeries.h"
+#include "hosts/spectrum/InterharmonicSearch.h"
+#include "tests/spectrum/KnownSeries.h"
 
 #include <gtest/gtest.h>
 

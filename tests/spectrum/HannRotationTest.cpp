@@ -2,7 +2,7 @@
 // set afresh from the exact angle every 256 samples, against sums whose every phasor comes
 // from its own sine and cosine of an angle reduced in long double, summed in long double (so
 // that the reference's rounding is far below what is measured).
-#include "hosts/mdxtool/HannSums.h"
+#include "hosts/spectrum/HannSums.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/mdxfit/KnownSeries.h"
+#include "tests/spectrum/KnownSeries.h"
 
 #include <cmath>
 #include <random>

@@ -1,9 +1,9 @@
 // Waveforms sampled from a known Fourier series, for the fit's accuracy tests.
-#ifndef HARMONODE_TESTS_MDXFIT_KNOWNSERIES_H
-#define HARMONODE_TESTS_MDXFIT_KNOWNSERIES_H
+#ifndef HARMONODE_TESTS_SPECTRUM_KNOWNSERIES_H
+#define HARMONODE_TESTS_SPECTRUM_KNOWNSERIES_H
 
-#include "hosts/mdxtool/MdxWriter.h"
-#include "hosts/mdxtool/Waveform.h"
+#include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/waveform/Waveform.h"
 
 #include <cstddef>
 #include <cstdint>

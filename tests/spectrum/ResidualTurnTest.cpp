@@ -1,8 +1,8 @@
 // The residual RMS, whose series turns each batch's first angle through the small distance
 // to the others (by the series of sine and cosine) or takes every sample's own sine where
 // the distance is not small, against a residual of sines taken in long double one by one.
-#include "hosts/mdxtool/SeriesFigures.h"
-#include "hosts/mdxtool/SeriesRow.h"
+#include "hosts/mdxfiles/SeriesRow.h"
+#include "hosts/spectrum/SeriesFigures.h"
 
 #include <gtest/gtest.h>
 

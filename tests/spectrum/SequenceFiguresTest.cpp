@@ -1,7 +1,7 @@
 // Symmetrical components of three phases' rows on sets worked out by hand, with
 // a = e^(j120°): V0 = (Va + Vb + Vc)/3, V1 = (Va + a·Vb + a²·Vc)/3, V2 = (Va + a²·Vb + a·Vc)/3,
 // each phase's phasor A·e^(jφ) of its row A·sin(2π·f·t + φ).
-#include "hosts/mdxtool/SequenceFigures.h"
+#include "hosts/spectrum/SequenceFigures.h"
 
 #include <gtest/gtest.h>
 

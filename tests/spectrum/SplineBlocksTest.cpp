@@ -1,7 +1,7 @@
 // The cubic spline through long records, whose system is solved in blocks on several
 // threads, against a natural spline solved in one sweep in long double: record lengths on
 // either side of the block size and of the blocks' ends, with samples at irregular times.
-#include "hosts/mdxtool/Resampling.h"
+#include "hosts/spectrum/Resampling.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // k·120°; DC the same in all; --unbalance's factors on the fundamental only. The set's
 // symmetrical components then say what each harmonic is: the 5th negative sequence, the 7th
 // positive, the 3rd zero.
-#include "hosts/mdxtool/SequenceFigures.h"
-#include "hosts/mdxtool/ThreePhaseSet.h"
+#include "hosts/spectrum/SequenceFigures.h"
+#include "hosts/spectrum/ThreePhaseSet.h"
 
 #include <gtest/gtest.h>
 

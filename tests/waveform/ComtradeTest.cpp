@@ -2,12 +2,12 @@
 // fitted from each data format and revision, the scaling a*x+b and the primary and secondary
 // sides, time stamps and several sample rates, missing values, and one table of what it
 // refuses, each with the file and the line or sample in one message.
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/ComtradeRecord.h"
-#include "hosts/mdxtool/HarmonicFit.h"
-#include "tests/mdxfit/ComtradeWriter.h"
-#include "tests/mdxfit/KnownSeries.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/spectrum/HarmonicFit.h"
+#include "hosts/waveform/ComtradeRecord.h"
+#include "tests/spectrum/KnownSeries.h"
 #include "tests/support/CaseName.h"
+#include "tests/waveform/ComtradeWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -287,7 +287,7 @@ std::string binary_cfg(const char* type)
     return kHead + kAnalog + kDigital + "50\n0\n" + kTimes + type + "\n1\n";
 }
 
-std::string binary_sample(std::uint32_t stamp, std::string analog)
+std::string binary_sample(std::uint32_t stamp, const std::string& analog)
 {
     std::string bytes;
     for (const std::uint32_t field : {1u, stamp}) {

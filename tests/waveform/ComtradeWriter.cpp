@@ -1,6 +1,6 @@
-#include "tests/mdxfit/ComtradeWriter.h"
+#include "tests/waveform/ComtradeWriter.h"
 
-#include "hosts/common/NumberText.h"
+#include "hosts/program_kit/NumberText.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,10 +1,10 @@
 // COMTRADE records written by the rules of IEEE C37.111 for the reader's tests: the .cfg text
 // (1991, 1999 or 2013) and the .dat bytes in each of the four data formats.
-#ifndef HARMONODE_TESTS_MDXFIT_COMTRADEWRITER_H
-#define HARMONODE_TESTS_MDXFIT_COMTRADEWRITER_H
+#ifndef HARMONODE_TESTS_WAVEFORM_COMTRADEWRITER_H
+#define HARMONODE_TESTS_WAVEFORM_COMTRADEWRITER_H
 
-#include "hosts/mdxtool/ComtradeConfig.h"
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/waveform/ComtradeConfig.h"
 
 #include <cstddef>
 #include <cstdint>

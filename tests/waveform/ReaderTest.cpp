@@ -1,11 +1,11 @@
 // The waveform and table readers on the files people have: oscilloscope exports with their
 // header lines, simulator CSVs, ngspice wrdata, WAV files; and on what they must refuse,
 // with the file and line in one message.
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/NumberTable.h"
-#include "hosts/mdxtool/WavWaveform.h"
-#include "hosts/mdxtool/Waveform.h"
-#include "tests/mdxfit/WavBytes.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/waveform/NumberTable.h"
+#include "hosts/waveform/WavWaveform.h"
+#include "hosts/waveform/Waveform.h"
+#include "tests/waveform/WavBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Tables as European instruments and data loggers export them: decimal commas in files
 // separated by semicolons or tabs, text columns beside the numbers; what is assumed when a
 // number does not fit, and why a text has no line of numbers.
-#include "hosts/common/HostError.h"
-#include "hosts/mdxtool/NumberTable.h"
+#include "hosts/program_kit/HostError.h"
+#include "hosts/waveform/NumberTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A WAV file of 16-bit PCM samples in memory, written as the RIFF layout says, for tests
 // of the WAV reader and of fit on WAV files.
-#ifndef HARMONODE_TESTS_MDXFIT_WAVBYTES_H
-#define HARMONODE_TESTS_MDXFIT_WAVBYTES_H
+#ifndef HARMONODE_TESTS_WAVEFORM_WAVBYTES_H
+#define HARMONODE_TESTS_WAVEFORM_WAVBYTES_H
 
 #include <cstdint>
 #include <string>
