@@ -23,6 +23,12 @@
 #include <map>
 #include <string>
 
+using mdxfiles::check_mdx_file;
+using mdxfiles::CheckOptions;
+using mdxfiles::MdxCheckResult;
+using recording::RecordingInstance;
+using recording::Trace;
+
 namespace {
 
 // A line "NAME: N kB" of /proc/self/status in bytes; -1 when there is none.

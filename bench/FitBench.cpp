@@ -19,6 +19,16 @@
 #include <cmath>
 #include <cstdio>
 
+using mdxfiles::MdxFormat;
+using mdxfiles::write_mdx;
+using program_kit::HostError;
+using spectrum::fit_with_findings;
+using spectrum::FitMethod;
+using spectrum::FitRequest;
+using spectrum::FitResult;
+using waveform::read_waveform_file;
+using waveform::Waveform;
+
 namespace {
 
 void run_fit(benchmark::State& state, WaveformShape shape, FitMethod method)

@@ -23,6 +23,9 @@
 #include <memory>
 #include <string>
 
+using recording::RecordingInstance;
+using recording::Trace;
+
 namespace {
 
 // One load into a fresh place for the table, which is released again (as the close

@@ -14,6 +14,13 @@
 
 #include <cstdint>
 
+using embedding::InstanceOptions;
+using embedding::library_beside_program;
+using embedding::ModelInstance;
+using embedding::ModelLibrary;
+using embedding::StepInput;
+using program_kit::HostError;
+
 namespace {
 
 void BM_TimeStep(benchmark::State& state)

@@ -26,6 +26,9 @@
 #include <memory>
 #include <vector>
 
+using recording::RecordingInstance;
+using recording::Trace;
+
 namespace {
 
 std::vector<std::uint8_t> store(CMDXData& table)

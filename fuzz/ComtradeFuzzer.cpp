@@ -20,6 +20,16 @@
 #include <string>
 #include <string_view>
 
+using program_kit::HostError;
+using program_kit::kExitUsage;
+using waveform::comtrade_waveform;
+using waveform::ComtradeChannel;
+using waveform::ComtradeRecord;
+using waveform::ComtradeScale;
+using waveform::kWaveformMinimumSamples;
+using waveform::read_comtrade;
+using waveform::Waveform;
+
 namespace {
 
 const std::string kConfigName = "fuzz.cfg";

@@ -22,6 +22,13 @@
 #include <filesystem>
 #include <string>
 
+using mdxfiles::check_mdx_file;
+using mdxfiles::CheckOptions;
+using mdxfiles::kKeepAllRows;
+using mdxfiles::MdxCheckResult;
+using recording::RecordingInstance;
+using recording::Trace;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -33,6 +33,9 @@
 #include <string>
 #include <string_view>
 
+using recording::RecordingInstance;
+using recording::Trace;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -32,6 +32,30 @@
 #include <string>
 #include <string_view>
 
+using mdxfiles::FirstColumn;
+using mdxfiles::read_harmonic_table;
+using mdxfiles::SeriesRow;
+using mdxfiles::TableRequest;
+using mdxfiles::TableResult;
+using program_kit::HostError;
+using program_kit::kExitRunFailed;
+using program_kit::kExitUsage;
+using spectrum::fit_waveform;
+using spectrum::FitRequest;
+using spectrum::FitResult;
+using spectrum::sequence_figures;
+using spectrum::SequenceFigures;
+using spectrum::SequenceOrder;
+using spectrum::three_phase_rows;
+using spectrum::ThreePhaseRows;
+using waveform::kWaveformMinimumSamples;
+using waveform::MultiChannelWaveform;
+using waveform::read_text_channels;
+using waveform::read_text_waveform;
+using waveform::read_wav_waveform;
+using waveform::take_channel;
+using waveform::Waveform;
+
 namespace {
 
 const std::string kFileName = "fuzz-input";

@@ -8,6 +8,8 @@
 #include <dlfcn.h>
 #endif
 
+namespace codemodel {
+
 std::filesystem::path code_model_file()
 {
 #ifdef _WIN32
@@ -35,3 +37,5 @@ std::filesystem::path code_model_file()
     return info.dli_fname;
 #endif
 }
+
+}  // namespace codemodel

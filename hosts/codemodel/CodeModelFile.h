@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+namespace codemodel {
+
 // The code model's own file (the module that holds its code), or an empty path when unknown.
 std::filesystem::path code_model_file();
+
+}  // namespace codemodel
 
 #endif

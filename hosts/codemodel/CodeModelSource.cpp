@@ -38,6 +38,30 @@
 #include <utility>
 #include <vector>
 
+using codemodel::code_model_file;
+using codemodel::decoded_file_name;
+using codemodel::file_check_of;
+using codemodel::FileCheck;
+using codemodel::same_ignoring_case;
+using codemodel::with_case_on_disk;
+using embedding::declares_ideal_source;
+using embedding::InstanceOptions;
+using embedding::locate_library;
+using embedding::ModelInstance;
+using embedding::ModelLibrary;
+using embedding::SourceKind;
+using embedding::StepInput;
+using embedding::StepResult;
+using mdxfiles::check_mdx_file;
+using mdxfiles::CheckFinding;
+using mdxfiles::CheckOptions;
+using mdxfiles::FindingSeverity;
+using mdxfiles::format_finding;
+using mdxfiles::hint_after_message;
+using mdxfiles::HostInstanceFile;
+using mdxfiles::MdxCheckResult;
+using program_kit::run_failure;
+
 namespace {
 
 // Every library the netlists name, loaded once, unloaded with the last instance using it:

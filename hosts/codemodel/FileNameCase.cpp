@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace codemodel {
+
 namespace fs = std::filesystem;
 
 bool same_ignoring_case(const std::string& a, const std::string& b)
@@ -60,3 +62,5 @@ std::string with_case_on_disk(const std::string& name, const std::string& folder
     }
     return written.string();
 }
+
+}  // namespace codemodel

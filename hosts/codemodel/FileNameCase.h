@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace codemodel {
+
 // The name as it stands when it names an existing file (relative names from folder, or
 // from the current folder when folder is empty). Otherwise each of its parts that does
 // not exist as written is replaced by the one entry of its folder whose name matches it
@@ -15,5 +17,7 @@ std::string with_case_on_disk(const std::string& name, const std::string& folder
 
 // True when the texts are the same but for the case of ASCII letters.
 bool same_ignoring_case(const std::string& a, const std::string& b);
+
+}  // namespace codemodel
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "hosts/codemodel/FileNameCase.h"
 
+namespace codemodel {
+
 namespace {
 
 bool is_octal(char c)
@@ -36,3 +38,5 @@ std::optional<FileCheck> file_check_of(const std::optional<std::string>& text)
     if (same_ignoring_case(*text, "off")) return FileCheck::kOff;
     return std::nullopt;
 }
+
+}  // namespace codemodel

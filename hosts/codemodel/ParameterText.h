@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace codemodel {
+
 // The name with every backslash followed by three octal digits (\040, \134, ...) replaced
 // by the byte they give; any other backslash (and \000) stays as it is.
 std::string decoded_file_name(const std::string& text);
@@ -25,5 +27,7 @@ enum class FileCheck {
 // The setting of check ("error", "warn" or "off", in any case; none: the default), or none
 // when the text is none of them.
 std::optional<FileCheck> file_check_of(const std::optional<std::string>& text);
+
+}  // namespace codemodel
 
 #endif

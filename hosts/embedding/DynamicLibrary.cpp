@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+namespace embedding {
+
 DynamicLibrary::~DynamicLibrary()
 {
     close();
@@ -165,3 +167,5 @@ std::string library_beside_program()
 }
 
 #endif
+
+}  // namespace embedding

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace embedding {
+
 class DynamicLibrary {
 public:
     DynamicLibrary() = default;
@@ -46,5 +48,7 @@ bool find_model_entry_points(DynamicLibrary& library, ModelEntryPoints* entry_po
 // The file name of the model library that the running program uses when it is not told:
 // beside the program, else where an install puts it (hosts/embedding/LibraryLocation.h).
 std::string library_beside_program();
+
+}  // namespace embedding
 
 #endif

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <utility>
 
+using recording::copy_host_path;
+
+namespace embedding {
+
 EmbeddedInstance::EmbeddedInstance(InstanceAnswers answers,
                                    std::function<void(const std::string&)> on_message)
     : answers_(std::move(answers)), on_message_(std::move(on_message))
@@ -192,3 +196,5 @@ std::int32_t EmbeddedInstance::GetHostPath(std::int32_t, char* szBuffer, std::in
 {
     return copy_host_path(answers_.host_directory, szBuffer, nSize);
 }
+
+}  // namespace embedding

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace embedding {
+
 // What the host hands to one evaluation of a time point.
 struct StepInput {
     double time = 0.0;
@@ -60,7 +62,7 @@ public:
     // The first row outside the three variables that the library wrote a right side in.
     const std::optional<std::int32_t>& stray_row() const { return stray_row_; }
 
-    const InstalledCallbacks& installed() const { return installed_; }
+    const recording::InstalledCallbacks& installed() const { return installed_; }
     // The matrix positions the library declared and the values it set, in its order.
     const std::vector<MatrixPosition>& matrix_positions() const { return positions_; }
     const std::vector<CMatrixEntry>& matrix_values() const { return values_; }
@@ -72,7 +74,7 @@ private:
 
     const InstanceAnswers answers_;
     const std::function<void(const std::string&)> on_message_;
-    InstalledCallbacks installed_;
+    recording::InstalledCallbacks installed_;
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;  // user-data memory the host owns
     void* user_data_ = nullptr;
     std::uint32_t user_data_size_ = 0;
@@ -84,5 +86,7 @@ private:
     std::optional<std::int32_t> stray_row_;
     std::size_t next_output_ = 0;  // where the search for the next output's name starts
 };
+
+}  // namespace embedding
 
 #endif

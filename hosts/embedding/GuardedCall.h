@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace embedding {
+
 // Runs call (which calls into the library) and returns its result. An exception passing
 // out of the library becomes a run failure that names the call: "<what()> passed out an
 // error: <its text>" (or "... of unknown kind" when it is no std::exception). what is
@@ -20,9 +22,9 @@ std::int32_t guarded_call(const What& what, Call&& call)
     try {
         return call();
     } catch (const std::exception& error) {
-        throw run_failure(what() + " passed out an error: " + error.what());
+        throw program_kit::run_failure(what() + " passed out an error: " + error.what());
     } catch (...) {
-        throw run_failure(what() + " passed out an error of unknown kind");
+        throw program_kit::run_failure(what() + " passed out an error of unknown kind");
     }
 }
 
@@ -32,5 +34,7 @@ std::int32_t guarded_call(const std::string& what, Call&& call)
 {
     return guarded_call([&what] { return what; }, std::forward<Call>(call));
 }
+
+}  // namespace embedding
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+namespace embedding {
+
 namespace fs = std::filesystem;
 
 std::vector<fs::path> library_candidates(const fs::path& directory)
@@ -24,3 +26,5 @@ fs::path locate_library(const fs::path& directory)
     }
     return candidates.front();
 }
+
+}  // namespace embedding

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace embedding {
+
 // The places, in the order they are tried, for a program (or a simulator's plug-in such as
 // the ngspice code model) in the folder DIR:
 //   DIR/libharmonode.so                     a build tree, or a folder copied whole
@@ -17,5 +19,7 @@ std::vector<std::filesystem::path> library_candidates(const std::filesystem::pat
 // The first candidate that exists. When none does, the first one, so that the failed load
 // names the place a build tree uses.
 std::filesystem::path locate_library(const std::filesystem::path& directory);
+
+}  // namespace embedding
 
 #endif

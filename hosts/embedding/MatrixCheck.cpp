@@ -9,6 +9,11 @@
 #include <string>
 #include <tuple>
 
+using program_kit::brief_text;
+using program_kit::run_failure;
+
+namespace embedding {
+
 namespace {
 
 bool inside(std::int32_t index)
@@ -81,3 +86,5 @@ std::vector<CMatrixEntry> checked_matrix(const std::vector<MatrixPosition>& posi
     }
     return values;
 }
+
+}  // namespace embedding

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace embedding {
+
 // A matrix position (row, column), as SetSymbolicGSEntry declares it.
 using MatrixPosition = std::pair<std::int32_t, std::int32_t>;
 
@@ -28,5 +30,7 @@ bool declares_ideal_source(const std::vector<MatrixPosition>& positions,
 // (HostError) names the first that is not.
 std::vector<CMatrixEntry> checked_matrix(const std::vector<MatrixPosition>& positions,
                                          const std::vector<CMatrixEntry>& values);
+
+}  // namespace embedding
 
 #endif

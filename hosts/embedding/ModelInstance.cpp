@@ -6,6 +6,10 @@
 
 #include <cstdio>
 
+using program_kit::run_failure;
+
+namespace embedding {
+
 namespace {
 
 InstanceAnswers answers_of(const InstanceOptions& options, const ModelLibrary& library)
@@ -119,7 +123,7 @@ void ModelInstance::call_serializer(const char* role, CArchive& archive)
 
 std::vector<CMatrixEntry> ModelInstance::checked_matrix() const
 {
-    return ::checked_matrix(host_.matrix_positions(), host_.matrix_values());
+    return embedding::checked_matrix(host_.matrix_positions(), host_.matrix_values());
 }
 
 StepResult ModelInstance::step(const StepInput& input)
@@ -166,3 +170,5 @@ void ModelInstance::close()
     initialised_ = false;
     call_instance_callback("close callback", host_.installed().close);
 }
+
+}  // namespace embedding

@@ -45,6 +45,8 @@
 #include <utility>
 #include <vector>
 
+namespace embedding {
+
 // How the host answers the instance's questions.
 struct InstanceOptions {
     // The parameters "CH" (the MDX file) and "TYPE" (V_Src or I_Src), verbatim; an
@@ -59,7 +61,7 @@ struct InstanceOptions {
     std::function<void(const std::string&)> on_message;
     // Every host operation the library calls is written here (null: no trace, and no cost
     // of one).
-    Trace* trace = nullptr;
+    recording::Trace* trace = nullptr;
 
     // Answers that only a host testing the library's refusals changes.
     std::optional<std::string> def_name;  // absent: the name the library declared
@@ -111,9 +113,11 @@ private:
     InstanceOptions options_;
     std::exception_ptr message_error_;
     EmbeddedInstance host_;
-    std::optional<TracingInstance> tracer_;  // around host_ when a trace is plugged in
-    CModUser* facing_ = nullptr;             // what the library is handed: the tracer or host_
+    std::optional<recording::TracingInstance> tracer_;  // around host_ when a trace is plugged in
+    CModUser* facing_ = nullptr;  // what the library is handed: the tracer or host_
     bool initialised_ = false;
 };
+
+}  // namespace embedding
 
 #endif

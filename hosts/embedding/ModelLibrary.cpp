@@ -5,6 +5,13 @@
 
 #include <optional>
 
+using program_kit::run_failure;
+using program_kit::usage_error;
+using recording::Trace;
+using recording::TracingDecl;
+
+namespace embedding {
+
 namespace {
 
 // Where the library's declaration of its model goes.
@@ -56,3 +63,5 @@ std::string ModelLibrary::exported_name_of(const void* address) const
 {
     return library_.exported_name_of(address);
 }
+
+}  // namespace embedding

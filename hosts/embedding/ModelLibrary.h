@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 
+namespace embedding {
+
 // What the library declared about its model (RegisterUserModel with index 0).
 struct ModelDeclaration {
     std::optional<std::string> def_name;  // none: the library declared no model
@@ -38,7 +40,7 @@ public:
     // A usage-kind HostError when the library cannot be loaded ("the library can not be
     // loaded: <why>") or lacks a registration function ("<path> is no model library:
     // <why>"); a run failure when RegisterUserModel passes out an error or returns 0.
-    explicit ModelLibrary(const std::string& path, Trace* trace = nullptr);
+    explicit ModelLibrary(const std::string& path, recording::Trace* trace = nullptr);
     ModelLibrary(const ModelLibrary&) = delete;
     ModelLibrary& operator=(const ModelLibrary&) = delete;
 
@@ -61,5 +63,7 @@ private:
     ModelEntryPoints entry_points_;
     ModelDeclaration declaration_;
 };
+
+}  // namespace embedding
 
 #endif

@@ -6,6 +6,10 @@
 
 #include <string>
 
+using program_kit::run_failure;
+
+namespace embedding {
+
 TableRecord decode_table_record(const std::vector<std::uint8_t>& bytes)
 {
     if (bytes.size() < kRecordFixedBytes) {
@@ -37,3 +41,5 @@ std::vector<std::uint8_t> encode_table_record(const TableRecord& record)
     for (const auto& row : record.rows) archive << row[0] << row[1] << row[2];
     return stream.Bytes();
 }
+
+}  // namespace embedding

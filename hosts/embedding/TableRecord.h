@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace embedding {
+
 struct TableRecord {
     double accepted = 0.0;
     double value = 0.0;
@@ -19,5 +21,7 @@ TableRecord decode_table_record(const std::vector<std::uint8_t>& bytes);
 
 // The record's bytes, as the save callback writes them.
 std::vector<std::uint8_t> encode_table_record(const TableRecord& record);
+
+}  // namespace embedding
 
 #endif

@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <new>
 
+using program_kit::run_failure;
+using program_kit::usage_error;
+
+namespace mdxfiles {
+
 std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file)
 {
     CheckOptions options;
@@ -46,3 +51,5 @@ int run_on_checked_table(const char* command, const std::string& file,
                           ": not enough memory for the table and the work on it");
     }
 }
+
+}  // namespace mdxfiles

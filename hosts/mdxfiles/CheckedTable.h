@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace mdxfiles {
+
 // Returns the rows, each warning printed on stderr as "harmonode-mdx: warning: ...". A file
 // with errors throws HostError with its first error in one line (status 1; 2 when the
 // file cannot be read or memory runs out). The rows are the one copy of the table held.
@@ -18,5 +20,7 @@ std::vector<SeriesRow> read_checked_table(const char* command, const std::string
 // out in either is one line, "command: file: not enough memory ...", with status 2.
 int run_on_checked_table(const char* command, const std::string& file,
                          const std::function<int(const std::vector<SeriesRow>&)>& work);
+
+}  // namespace mdxfiles
 
 #endif

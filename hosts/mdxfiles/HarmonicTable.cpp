@@ -13,6 +13,14 @@
 #include <numbers>
 #include <numeric>
 
+using program_kit::brief_text;
+using program_kit::usage_error;
+using waveform::NumberTable;
+using waveform::place;
+using waveform::read_number_table;
+
+namespace mdxfiles {
+
 namespace {
 
 // The header words understood, and the options, for the messages that ask for them.
@@ -198,3 +206,5 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     }
     return result;
 }
+
+}  // namespace mdxfiles

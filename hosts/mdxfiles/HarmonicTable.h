@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mdxfiles {
+
 // What the first column holds, as the command line says it.
 enum class FirstColumn {
     named_by_header,  // its header must say it
@@ -55,5 +57,7 @@ struct TableResult {
 // Throws HostError (kExitUsage) "file:line: what is wrong" for a table it can not take.
 TableResult read_harmonic_table(std::string_view text, const std::string& file_name,
                                 const TableRequest& request);
+
+}  // namespace mdxfiles
 
 #endif

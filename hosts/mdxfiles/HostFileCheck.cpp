@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+namespace mdxfiles {
+
 namespace {
 
 std::string lower(std::string text)
@@ -100,3 +102,5 @@ std::optional<std::string> hint_after_message(const char* program, const std::st
            "library takes at most 259 characters, with directory, name and extension each up "
            "to 255)";
 }
+
+}  // namespace mdxfiles

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace mdxfiles {
+
 // What the host hands the instance.
 struct HostInstanceFile {
     std::optional<std::string> ch;              // the parameter "CH", verbatim; none: null
@@ -35,5 +37,7 @@ std::vector<std::string> warnings_before_load(const char* program, const HostIns
 // checker's reading of the file predicts the very message received) it says so.
 std::optional<std::string> hint_after_message(const char* program, const std::string& message,
                                               const HostInstanceFile& file);
+
+}  // namespace mdxfiles
 
 #endif

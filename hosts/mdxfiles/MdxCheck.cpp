@@ -22,6 +22,11 @@
 #include <new>
 #include <string_view>
 
+using program_kit::brief_text;
+using program_kit::round_trip_text;
+
+namespace mdxfiles {
+
 namespace {
 
 constexpr std::size_t kFindingLimit = 200;
@@ -921,3 +926,5 @@ MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& optio
     }
     return result;
 }
+
+}  // namespace mdxfiles

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace mdxfiles {
+
 enum class FindingSeverity { warning, error };
 
 struct CheckFinding {
@@ -102,5 +104,7 @@ std::optional<std::string> resolved_mdx_name(const std::string& name,
 // holds, nor when memory runs out (the result is then not completed); findings beyond a
 // few hundred are summed up in one last finding.
 MdxCheckResult check_mdx_file(const std::string& name, const CheckOptions& options);
+
+}  // namespace mdxfiles
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "platform/CCharacters.h"
 
+namespace mdxfiles {
+
 FieldKind classify_field(std::string_view field, std::size_t number_length)
 {
     if (field.empty()) return FieldKind::empty;
@@ -12,3 +14,5 @@ FieldKind classify_field(std::string_view field, std::size_t number_length)
     }
     return FieldKind::not_a_number;
 }
+
+}  // namespace mdxfiles

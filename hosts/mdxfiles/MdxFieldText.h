@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace mdxfiles {
+
 enum class FieldKind {
     number,         // entirely a number
     empty,          // nothing: reads as 0
@@ -17,5 +19,7 @@ enum class FieldKind {
 // field: white space removed at both ends; number_length: how many of its characters the
 // reader took as the number (0 when none).
 FieldKind classify_field(std::string_view field, std::size_t number_length);
+
+}  // namespace mdxfiles
 
 #endif

@@ -13,6 +13,14 @@
 #include <limits>
 #include <memory>
 
+using program_kit::brief_text;
+using program_kit::data_file_text;
+using program_kit::HostError;
+using program_kit::OutputFile;
+using program_kit::run_failure;
+
+namespace mdxfiles {
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -265,3 +273,5 @@ void print_single_precision_losses(const MdxWriteResult& written)
                  written.files.front().c_str(), written.first_zeroed.c_str(), smallest.c_str(),
                  count(written.values_zeroed), written.values_zeroed == 1 ? "value" : "values");
 }
+
+}  // namespace mdxfiles

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mdxfiles {
+
 enum class MdxFormat { text, binary8, binary4, pair };
 
 // "text", "binary8", "binary4" or "pair"; none for anything else.
@@ -80,9 +82,11 @@ void write_tool_output(Writing&& writing)
 {
     try {
         writing();
-    } catch (const HostError& error) {
-        throw run_failure(error.what());
+    } catch (const program_kit::HostError& error) {
+        throw program_kit::run_failure(error.what());
     }
 }
+
+}  // namespace mdxfiles
 
 #endif

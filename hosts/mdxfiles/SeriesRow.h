@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace mdxfiles {
+
 struct SeriesRow {
     double frequency = 0.0;  // cycles per unit of the host's time
     double amplitude = 0.0;  // in the source's unit
@@ -18,5 +20,7 @@ inline double wrapped_phase(double angle)
     const double phase = std::remainder(angle, 2.0 * std::numbers::pi);
     return phase <= -std::numbers::pi ? phase + 2.0 * std::numbers::pi : phase;
 }
+
+}  // namespace mdxfiles
 
 #endif

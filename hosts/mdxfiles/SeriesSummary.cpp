@@ -5,6 +5,8 @@
 #include <complex>
 #include <numbers>
 
+namespace mdxfiles {
+
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -144,3 +146,5 @@ SeriesSummary summarize_series(const std::vector<SeriesRow>& rows, std::optional
     }
     return summary;
 }
+
+}  // namespace mdxfiles

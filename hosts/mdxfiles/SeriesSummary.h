@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace mdxfiles {
+
 // e(t) in the library's order of operations: the first row's amplitude as DC term when
 // its frequency is 0, then every row's sin((f*2π)*t + φ)*A added in turn.
 double evaluate_series(const std::vector<SeriesRow>& rows, double time);
@@ -48,5 +50,7 @@ struct SeriesSummary {
 // span: the time the peak is sought over; none: one common period (ten periods of the
 // lowest frequency when there is no common one, 0 for DC only).
 SeriesSummary summarize_series(const std::vector<SeriesRow>& rows, std::optional<double> span);
+
+}  // namespace mdxfiles
 
 #endif

@@ -3,6 +3,11 @@
 #include "hosts/program_kit/HostError.h"
 #include "platform/CCharacters.h"
 
+using mdxfiles::MdxFormat;
+using program_kit::usage_error;
+
+namespace mdxtool {
+
 namespace {
 
 // A channel name's longest part of a file name: far below any file system's limit.
@@ -67,3 +72,5 @@ std::string channel_picture_file(const std::string& picture, const std::string& 
                                 : picture.size();
     return picture.substr(0, cut) + "-" + file_name_part(channel) + picture.substr(cut);
 }
+
+}  // namespace mdxtool

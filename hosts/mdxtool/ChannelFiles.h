@@ -13,17 +13,21 @@
 #include <string>
 #include <vector>
 
+namespace mdxtool {
+
 // The channel's name as a part of a file name.
 std::string file_name_part(const std::string& channel);
 
 // The file for each channel, in order. Throws HostError (kExitUsage) "file: channels 'A'
 // and 'B' both give the file F" when two names are the same once made safe.
-std::vector<std::string> channel_files(const std::string& output, MdxFormat format,
+std::vector<std::string> channel_files(const std::string& output, mdxfiles::MdxFormat format,
                                        const std::vector<std::string>& channels,
                                        const std::string& input);
 
 // The picture of a channel: PICTURE's extension (.png or .svg) put back after the
 // channel's name made safe as above (fit.png: fit-U1.png).
 std::string channel_picture_file(const std::string& picture, const std::string& channel);
+
+}  // namespace mdxtool
 
 #endif

@@ -14,6 +14,33 @@
 #include <new>
 #include <string>
 
+using mdxfiles::check_mdx_file;
+using mdxfiles::CheckFinding;
+using mdxfiles::CheckOptions;
+using mdxfiles::FindingSeverity;
+using mdxfiles::format_finding;
+using mdxfiles::kCheckOutOfMemoryText;
+using mdxfiles::kDistinctFrequencyLimit;
+using mdxfiles::MdxCheckResult;
+using mdxfiles::SeriesSummary;
+using mdxfiles::summarize_series;
+using pictures::picture_option;
+using pictures::PictureTarget;
+using pictures::series_picture_commands;
+using pictures::SeriesPictureRequest;
+using pictures::spectrum_scale_option;
+using pictures::SpectrumScale;
+using pictures::write_picture;
+using program_kit::answer_help_or_version;
+using program_kit::brief_text;
+using program_kit::CommandLine;
+using program_kit::kExitDone;
+using program_kit::kExitRunFailed;
+using program_kit::kExitUsage;
+using program_kit::OptionForm;
+
+namespace mdxtool {
+
 namespace {
 
 const char kCheckHelp[] =
@@ -177,3 +204,5 @@ int run_check_command(const CommandArguments& arguments)
     std::fflush(stdout);
     return status;
 }
+
+}  // namespace mdxtool

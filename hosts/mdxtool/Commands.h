@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace mdxtool {
+
 using CommandArguments = std::vector<std::string>;
 
 int run_check_command(const CommandArguments& arguments);       // check FILE...
@@ -14,5 +16,7 @@ int run_convert_command(const CommandArguments& arguments);     // convert IN -o
 int run_plot_command(const CommandArguments& arguments);        // plot FILE -o PICTURE
 int run_fit_command(const CommandArguments& arguments);         // fit WAVEFORM -o OUT
 int run_from_table_command(const CommandArguments& arguments);  // from-table TABLE -o OUT
+
+}  // namespace mdxtool
 
 #endif

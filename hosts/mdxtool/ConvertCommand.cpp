@@ -9,6 +9,19 @@
 #include <cstdio>
 #include <string>
 
+using mdxfiles::MdxFormat;
+using mdxfiles::MdxWriteResult;
+using mdxfiles::print_single_precision_losses;
+using mdxfiles::run_on_checked_table;
+using mdxfiles::SeriesRow;
+using mdxfiles::write_mdx;
+using program_kit::answer_help_or_version;
+using program_kit::CommandLine;
+using program_kit::kExitDone;
+using program_kit::OptionForm;
+
+namespace mdxtool {
+
 namespace {
 
 const char kConvertHelp[] =
@@ -59,3 +72,5 @@ int run_convert_command(const CommandArguments& arguments)
         return kExitDone;
     });
 }
+
+}  // namespace mdxtool

@@ -18,6 +18,41 @@
 #include <cstdio>
 #include <utility>
 
+using mdxfiles::MdxFormat;
+using mdxfiles::MdxWriteResult;
+using mdxfiles::print_files_written;
+using mdxfiles::write_mdx;
+using pictures::draw_fit_picture;
+using pictures::picture_option;
+using pictures::PictureTarget;
+using program_kit::answer_help_or_version;
+using program_kit::brief_text;
+using program_kit::CommandLine;
+using program_kit::HostError;
+using program_kit::kExitDone;
+using program_kit::OptionForm;
+using program_kit::run_failure;
+using spectrum::CheckedFit;
+using spectrum::fit_method_text;
+using spectrum::fit_with_findings;
+using spectrum::FitFinding;
+using spectrum::FitRequest;
+using spectrum::FitResult;
+using spectrum::fundamental_frequency;
+using spectrum::print_sequence_figures;
+using spectrum::sequence_figures;
+using spectrum::total_harmonic_distortion;
+using waveform::ChannelChoice;
+using waveform::comtrade_files;
+using waveform::ComtradeScale;
+using waveform::MultiChannelWaveform;
+using waveform::read_waveform_channels;
+using waveform::take_channel;
+using waveform::Waveform;
+using waveform::WaveformChannel;
+
+namespace mdxtool {
+
 namespace {
 // The most harmonics or periods a fit is asked for.
 constexpr std::size_t kMostCount = 100000000;
@@ -302,3 +337,5 @@ int run_fit_command(const CommandArguments& arguments)
     }
     return kExitDone;
 }
+
+}  // namespace mdxtool

@@ -3,7 +3,13 @@
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/program_kit/HostError.h"
 
+using program_kit::usage_error;
+
+namespace mdxtool {
+
 int run_fit_command(const CommandArguments&)
 {
     throw usage_error("fit: not available in this build (it needs FFTW3 and libsndfile)");
 }
+
+}  // namespace mdxtool

@@ -1,5 +1,12 @@
 #include "hosts/mdxtool/FormatOption.h"
 
+using mdxfiles::mdx_format_names;
+using mdxfiles::MdxFormat;
+using mdxfiles::parse_mdx_format;
+using program_kit::CommandLine;
+
+namespace mdxtool {
+
 std::optional<MdxFormat> format_option(const CommandLine& line)
 {
     const std::optional<std::string> given = line.text("--format");
@@ -11,3 +18,5 @@ std::optional<MdxFormat> format_option(const CommandLine& line)
     }
     return format;
 }
+
+}  // namespace mdxtool

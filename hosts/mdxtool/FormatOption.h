@@ -7,8 +7,12 @@
 
 #include <optional>
 
+namespace mdxtool {
+
 // The layout --format names, or nothing when it is not given; a usage error naming the
 // layouts there are for any other name.
-std::optional<MdxFormat> format_option(const CommandLine& line);
+std::optional<mdxfiles::MdxFormat> format_option(const program_kit::CommandLine& line);
+
+}  // namespace mdxtool
 
 #endif

@@ -18,6 +18,34 @@
 #include <cmath>
 #include <cstdio>
 
+using mdxfiles::file_name_of_set;
+using mdxfiles::FirstColumn;
+using mdxfiles::MdxFormat;
+using mdxfiles::MdxTable;
+using mdxfiles::MdxWriteResult;
+using mdxfiles::print_files_written;
+using mdxfiles::read_harmonic_table;
+using mdxfiles::SeriesRow;
+using mdxfiles::TableRequest;
+using mdxfiles::TableResult;
+using mdxfiles::write_mdx;
+using mdxfiles::write_mdx_set;
+using program_kit::answer_help_or_version;
+using program_kit::brief_text;
+using program_kit::CommandLine;
+using program_kit::HostError;
+using program_kit::InputFile;
+using program_kit::kExitDone;
+using program_kit::kMebibyte;
+using program_kit::OptionForm;
+using spectrum::print_sequence_figures;
+using spectrum::sequence_figures;
+using spectrum::three_phase_rows;
+using spectrum::ThreePhaseRows;
+using spectrum::total_harmonic_distortion;
+
+namespace mdxtool {
+
 namespace {
 const char kFromTableHelp[] = R"(Usage: harmonode-mdx from-table TABLE -o OUT [OPTION]...
 Makes an MDX file from a table of harmonics: one row per harmonic with its order (or its
@@ -195,3 +223,5 @@ int run_from_table_command(const CommandArguments& arguments)
     if (thd) std::printf("THD %s %%\n", brief_text(100.0 * *thd).c_str());
     return kExitDone;
 }
+
+}  // namespace mdxtool

@@ -9,6 +9,21 @@
 #include <filesystem>
 #include <string>
 
+using mdxfiles::run_on_checked_table;
+using mdxfiles::SeriesRow;
+using pictures::picture_option;
+using pictures::PictureTarget;
+using pictures::series_picture_commands;
+using pictures::SeriesPictureRequest;
+using pictures::spectrum_scale_option;
+using pictures::write_picture;
+using program_kit::answer_help_or_version;
+using program_kit::CommandLine;
+using program_kit::kExitDone;
+using program_kit::OptionForm;
+
+namespace mdxtool {
+
 namespace {
 
 const char kPlotHelp[] =
@@ -67,3 +82,5 @@ int run_plot_command(const CommandArguments& arguments)
         return kExitDone;
     });
 }
+
+}  // namespace mdxtool

@@ -12,6 +12,16 @@
 #include <io.h>
 #endif
 
+using mdxtool::CommandArguments;
+using mdxtool::run_check_command;
+using mdxtool::run_convert_command;
+using mdxtool::run_fit_command;
+using mdxtool::run_from_table_command;
+using mdxtool::run_plot_command;
+using program_kit::answer_help_or_version;
+using program_kit::CommandLine;
+using program_kit::run_reporting_errors;
+
 namespace {
 const char kUsage[] = R"(Usage: harmonode-mdx COMMAND [OPTION]... [FILE]...
 Makes, checks, converts and plots the MDX files that the Harmonode model library reads.

@@ -10,6 +10,15 @@
 #include <filesystem>
 #include <vector>
 
+using mdxfiles::evaluate_series;
+using mdxfiles::SeriesRow;
+using program_kit::brief_text;
+using program_kit::data_file_text;
+using spectrum::FitResult;
+using waveform::Waveform;
+
+namespace pictures {
+
 namespace {
 
 // Terms of the series evaluated at most for the residual (a few tenths of a second); a
@@ -184,3 +193,5 @@ void draw_fit_picture(const Waveform& wave, const FitResult& fit, const std::str
     write_picture({path, format.value_or(PictureFormat::png), size},
                   fit_picture_commands(wave, fit, size));
 }
+
+}  // namespace pictures

@@ -10,17 +10,22 @@
 
 #include <string>
 
+namespace pictures {
+
 // Points drawn at most per curve: longer records are drawn as the smallest and the largest
 // value of each of kFitPictureBuckets runs of samples, so that peaks stay seen.
 inline constexpr std::size_t kFitPictureBuckets = 2000;
 
 // The gnuplot commands (data as inline blocks) that draw the fit of wave in a picture of
 // the size (the tics' spacing depends on it).
-std::string fit_picture_commands(const Waveform& wave, const FitResult& fit, PictureSize size);
+std::string fit_picture_commands(const waveform::Waveform& wave, const spectrum::FitResult& fit,
+                                 PictureSize size);
 
 // Draws the fit of wave into path (.png or .svg), whole or not at all, and says so on
 // stdout. Throws HostError as draw_with_gnuplot does (status 1 when it can not be written).
-void draw_fit_picture(const Waveform& wave, const FitResult& fit, const std::string& path,
-                      PictureSize size);
+void draw_fit_picture(const waveform::Waveform& wave, const spectrum::FitResult& fit,
+                      const std::string& path, PictureSize size);
+
+}  // namespace pictures
 
 #endif

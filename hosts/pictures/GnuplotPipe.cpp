@@ -17,6 +17,17 @@
 #include <string_view>
 #include <system_error>
 
+using program_kit::data_file_text;
+using program_kit::InputBound;
+using program_kit::InputFile;
+using program_kit::kGibibyte;
+using program_kit::OutputFile;
+using program_kit::PrivateFolder;
+using program_kit::run_failure;
+using program_kit::usage_error;
+
+namespace pictures {
+
 #ifdef _WIN32
 #define HARMONODE_POPEN _popen
 #define HARMONODE_PCLOSE _pclose
@@ -232,3 +243,5 @@ void draw_with_gnuplot(OutputFile& picture, PictureFormat format, PictureSize si
     }
     picture.write(drawn_picture->bytes());
 }
+
+}  // namespace pictures

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace pictures {
+
 enum class PictureFormat { png, svg };
 
 struct PictureSize {
@@ -73,7 +75,9 @@ void require_gnuplot(const std::string& path);
 // Draws the picture into picture, which the caller commits: gnuplot gets the terminal
 // for format and size, its output file, then commands. Throws HostError (status 2 when
 // gnuplot is not installed, 1 when it draws nothing), or the writer's HostError.
-void draw_with_gnuplot(OutputFile& picture, PictureFormat format, PictureSize size,
+void draw_with_gnuplot(program_kit::OutputFile& picture, PictureFormat format, PictureSize size,
                        const std::string& commands);
+
+}  // namespace pictures
 
 #endif

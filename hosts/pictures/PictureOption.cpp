@@ -5,6 +5,12 @@
 
 #include <cstdio>
 
+using mdxfiles::write_tool_output;
+using program_kit::CommandLine;
+using program_kit::OutputFile;
+
+namespace pictures {
+
 std::optional<PictureTarget> picture_option(const CommandLine& line, const std::string& option)
 {
     const std::optional<std::string> path = line.text(option);
@@ -43,3 +49,5 @@ void write_picture(const PictureTarget& target, const std::string& commands)
     });
     std::printf("picture written to %s\n", target.path.c_str());
 }
+
+}  // namespace pictures

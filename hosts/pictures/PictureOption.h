@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace pictures {
+
 struct PictureTarget {
     std::string path;
     PictureFormat format = PictureFormat::png;
@@ -20,10 +22,13 @@ struct PictureTarget {
 // The picture named by option (with --size, when given); none when option is not given
 // (then --size is refused). Throws the line's usage error for a name that does not end in
 // .png or .svg or a size out of range, and HostError (status 2) when gnuplot is not installed.
-std::optional<PictureTarget> picture_option(const CommandLine& line, const std::string& option);
+std::optional<PictureTarget> picture_option(const program_kit::CommandLine& line,
+                                            const std::string& option);
 
 // Draws commands into the target, whole or not at all (status 1 when it can not be
 // written), and says so on stdout.
 void write_picture(const PictureTarget& target, const std::string& commands);
+
+}  // namespace pictures
 
 #endif

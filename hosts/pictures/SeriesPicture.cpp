@@ -9,6 +9,19 @@
 #include <cstddef>
 #include <numbers>
 
+using mdxfiles::combined_spectrum;
+using mdxfiles::evaluate_series;
+using mdxfiles::SeriesRow;
+using mdxfiles::SeriesSummary;
+using mdxfiles::SpectrumLine;
+using mdxfiles::summarize_series;
+using mdxfiles::wrapped_phase;
+using program_kit::brief_text;
+using program_kit::CommandLine;
+using program_kit::data_file_text;
+
+namespace pictures {
+
 namespace {
 
 // Waveform points drawn at most (40 a period of the highest harmonic, at least 1000).
@@ -320,3 +333,5 @@ std::string series_picture_commands(const std::vector<SeriesRow>& rows,
     commands += "unset multiplot\n";
     return commands;
 }
+
+}  // namespace pictures

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace pictures {
+
 enum class SpectrumScale { linear, log, db };
 
 // "linear", "log" or "db" in any case; none for any other text.
@@ -19,7 +21,7 @@ std::optional<SpectrumScale> parse_spectrum_scale(std::string text);
 
 // The value of --scale; none when it is not given. Throws the line's usage error for any
 // other value.
-std::optional<SpectrumScale> spectrum_scale_option(const CommandLine& line);
+std::optional<SpectrumScale> spectrum_scale_option(const program_kit::CommandLine& line);
 
 // Amplitudes spanning more than this (largest over smallest nonzero, in dB) are drawn on
 // a logarithmic scale unless a scale is asked for: on a linear one the small rows vanish.
@@ -27,7 +29,7 @@ inline constexpr double kLinearSpanDecibels = 40.0;
 
 // log when the nonzero amplitudes of the spectrum (DC included) span more than
 // kLinearSpanDecibels, linear otherwise.
-SpectrumScale default_spectrum_scale(const std::vector<SeriesRow>& rows);
+SpectrumScale default_spectrum_scale(const std::vector<mdxfiles::SeriesRow>& rows);
 
 struct SeriesPictureRequest {
     std::string title;                   // the picture's title (the file's name)
@@ -37,7 +39,9 @@ struct SeriesPictureRequest {
 };
 
 // The gnuplot commands (data as inline blocks) that draw the picture, for draw_with_gnuplot.
-std::string series_picture_commands(const std::vector<SeriesRow>& rows,
+std::string series_picture_commands(const std::vector<mdxfiles::SeriesRow>& rows,
                                     const SeriesPictureRequest& request);
+
+}  // namespace pictures
 
 #endif

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+namespace program_kit {
+
 #ifndef HARMONODE_VERSION
 #define HARMONODE_VERSION "unknown"
 #endif
@@ -199,3 +201,5 @@ std::optional<int> answer_help_or_version(const CommandLine& line, const char* h
     }
     return std::nullopt;
 }
+
+}  // namespace program_kit

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace program_kit {
+
 enum class OptionForm {
     kFlag,       // --name
     kWithValue,  // --name VALUE or --name=VALUE
@@ -111,5 +113,7 @@ private:
 // answer: no status.
 std::optional<int> answer_help_or_version(const CommandLine& line, const char* help_text,
                                           bool nothing_is_enough = false);
+
+}  // namespace program_kit
 
 #endif

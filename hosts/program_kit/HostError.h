@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace program_kit {
+
 enum ExitStatus : int {
     kExitDone = 0,
     // The work failed or found problems: the library refused, a callback returned 0 or
@@ -41,5 +43,7 @@ inline HostError run_failure(const std::string& message)
 {
     return HostError(kExitRunFailed, message);
 }
+
+}  // namespace program_kit
 
 #endif

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #endif
 
+namespace program_kit {
+
 namespace {
 
 // Large enough that a gigabyte takes a thousand reads, small enough that a file changing
@@ -233,3 +235,5 @@ InputFile::InputFile(const std::string& path, const InputBound& bound,
     }
     if (done < size_) throw refused("the file changed while it was read (it ended early)");
 }
+
+}  // namespace program_kit

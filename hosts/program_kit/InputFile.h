@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+namespace program_kit {
+
 // What an input is and the most bytes it may have: {"a waveform", 1 GiB}.
 struct InputBound {
     const char* what;
@@ -44,5 +46,7 @@ private:
 
 // "64 MiB", "1 GiB", "1.5 GiB": a size as the errors about sizes say it.
 std::string byte_size_text(std::uint64_t bytes);
+
+}  // namespace program_kit
 
 #endif

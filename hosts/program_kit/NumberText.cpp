@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace program_kit {
+
 namespace {
 
 // inf and nan as glibc's printf spells them, also where the C library spells them otherwise.
@@ -40,3 +42,5 @@ std::string brief_text(double value, int significant_digits)
 {
     return printed(value, significant_digits);
 }
+
+}  // namespace program_kit

@@ -15,8 +15,12 @@
 
 #include <string>
 
+namespace program_kit {
+
 std::string round_trip_text(double value);
 std::string data_file_text(double value);
 std::string brief_text(double value, int significant_digits = 6);
+
+}  // namespace program_kit
 
 #endif

@@ -25,6 +25,8 @@
 #include <vector>
 #endif
 
+namespace program_kit {
+
 namespace {
 
 // Temporary names tried before giving up: a clash of eight random letters is all but
@@ -332,3 +334,5 @@ void OutputFile::put_in_place()
     temporary_.clear();
     finished_ = true;
 }
+
+}  // namespace program_kit

@@ -28,6 +28,8 @@
 #include <string>
 #include <string_view>
 
+namespace program_kit {
+
 // Gives the next short name to try for the temporary file beside the target.
 using TemporaryNames = std::function<std::string()>;
 
@@ -80,5 +82,7 @@ private:
 
 // The short random name of a temporary file (".hx" and eight letters or digits).
 std::string random_temporary_name();
+
+}  // namespace program_kit
 
 #endif

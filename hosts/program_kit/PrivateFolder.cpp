@@ -15,6 +15,8 @@
 #include <cstdlib>
 #endif
 
+namespace program_kit {
+
 namespace fs = std::filesystem;
 
 PrivateFolder::PrivateFolder()
@@ -54,3 +56,5 @@ PrivateFolder::~PrivateFolder()
     std::error_code ignored;
     fs::remove_all(path_, ignored);
 }
+
+}  // namespace program_kit

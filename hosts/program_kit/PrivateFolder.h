@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+namespace program_kit {
+
 class PrivateFolder {
 public:
     // A run failure (HostError) when no folder can be made.
@@ -19,5 +21,7 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+}  // namespace program_kit
 
 #endif

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <exception>
 
+namespace program_kit {
+
 int run_reporting_errors(const std::string& program, const std::function<int()>& work)
 {
     try {
@@ -44,3 +46,5 @@ std::string one_line(std::string_view text)
     }
     return line;
 }
+
+}  // namespace program_kit

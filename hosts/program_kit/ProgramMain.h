@@ -8,11 +8,15 @@
 #include <string>
 #include <string_view>
 
+namespace program_kit {
+
 int run_reporting_errors(const std::string& program, const std::function<int()>& work);
 
 // A line as a program prints it (its error, a warning, a hint, a message of the library):
 // control characters shown as \n, \r, \t or \xHH, so that a file name holding a line break
 // never splits the one line into two. Everything else is printed as it is.
 std::string one_line(std::string_view text);
+
+}  // namespace program_kit
 
 #endif

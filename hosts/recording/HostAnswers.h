@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace recording {
+
 struct InstalledCallbacks {
     UMODFCT prepare = nullptr;
     UMODFCT initialize = nullptr;
@@ -66,5 +68,7 @@ inline std::int32_t copy_host_path(const std::optional<std::string>& directory, 
     double GetSimulationTime() override;                                                          \
     std::int32_t ReportMessage(std::int32_t nKind, const char* szText) override;                  \
     std::int32_t GetHostPath(std::int32_t nKind, char* szBuffer, std::int32_t nSize) override;
+
+}  // namespace recording
 
 #endif

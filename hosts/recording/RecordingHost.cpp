@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace recording {
+
 // --- declaration record ----------------------------------------------------------------
 
 std::int32_t RecordingDecl::Record::SetDefName(const char* szName)
@@ -197,3 +199,5 @@ std::int32_t Answers::GetHostPath(std::int32_t, char* szBuffer, std::int32_t nSi
 {
     return copy_host_path(kept_.host_path, szBuffer, nSize);
 }
+
+}  // namespace recording

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace recording {
+
 // Names that installed callbacks are printed with: the exported function a pointer is.
 using CallbackNames = std::vector<std::pair<const void*, std::string>>;
 
@@ -108,5 +110,7 @@ private:
 
     Answers answers_;
 };
+
+}  // namespace recording
 
 #endif

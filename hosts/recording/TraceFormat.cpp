@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+using program_kit::data_file_text;
+
+namespace recording {
+
 namespace trace {
 
 std::string quoted(const char* text)
@@ -38,3 +42,5 @@ std::string pointer(const void* address)
 }
 
 }  // namespace trace
+
+}  // namespace recording

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace recording {
+
 namespace trace {
 
 // "text" with `"` and `\` escaped by a backslash and bytes below 0x20 as \xHH; null as null.
@@ -19,5 +21,7 @@ std::string number(double value);
 std::string pointer(const void* address);
 
 }  // namespace trace
+
+}  // namespace recording
 
 #endif

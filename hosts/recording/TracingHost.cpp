@@ -2,6 +2,8 @@
 
 #include "hosts/recording/TraceFormat.h"
 
+namespace recording {
+
 using trace::number;
 using trace::pointer;
 using trace::quoted;
@@ -211,3 +213,5 @@ std::int32_t TracingInstance::GetHostPath(std::int32_t nKind, char* szBuffer, st
         trace_.add("getPATH " + integer(nKind) + " " + pointer(szBuffer) + " " + integer(nSize));
     return inner_.GetHostPath(nKind, szBuffer, nSize);
 }
+
+}  // namespace recording

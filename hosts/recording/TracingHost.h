@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace recording {
+
 // The lines of one trace, optionally mirrored to a file as they are written.
 class Trace {
 public:
@@ -78,5 +80,7 @@ private:
     Trace& trace_;
     CallbackNamer namer_;
 };
+
+}  // namespace recording
 
 #endif

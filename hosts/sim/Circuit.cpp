@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace sim {
+
 namespace {
 
 constexpr std::size_t kN1 = kVariableN1;
@@ -64,3 +66,5 @@ Vector3 Circuit::derivatives(const Vector3& x, const Step& step)
     for (std::size_t k = 0; k < kVariables; ++k) d[k] = (x[k] - step.previous[k]) / step.dt;
     return d;
 }
+
+}  // namespace sim

@@ -33,6 +33,8 @@
 #include <optional>
 #include <vector>
 
+namespace sim {
+
 struct Load {
     double resistance = 1000.0;  // ohms; infinity: no resistor; 0: a short
     double capacitance = 0.0;    // farads
@@ -63,5 +65,7 @@ private:
     Matrix3 library_{};
     Load load_;
 };
+
+}  // namespace sim
 
 #endif

@@ -2,6 +2,10 @@
 
 #include "hosts/program_kit/NumberText.h"
 
+using program_kit::data_file_text;
+
+namespace sim {
+
 CsvTable::CsvTable(std::FILE* file) : file_(file)
 {
     std::string header = "time";
@@ -36,3 +40,5 @@ bool CsvTable::finish()
 {
     return std::fflush(file_) == 0 && std::ferror(file_) == 0;
 }
+
+}  // namespace sim

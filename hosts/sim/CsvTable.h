@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace sim {
+
 struct CsvRow {
     double time = 0.0;
     std::array<double, kOutputCount> outputs{};  // by eModelOutput
@@ -42,5 +44,7 @@ private:
     double emf_min_ = 0.0;
     double emf_max_ = 0.0;
 };
+
+}  // namespace sim
 
 #endif

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+namespace sim {
+
 bool solve_dense(Matrix3 a, Vector3 b, Vector3& x)
 {
     for (std::size_t column = 0; column < kVariables; ++column) {
@@ -30,3 +32,5 @@ bool solve_dense(Matrix3 a, Vector3 b, Vector3& x)
     }
     return true;
 }
+
+}  // namespace sim

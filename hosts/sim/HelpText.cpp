@@ -1,5 +1,7 @@
 #include "hosts/sim/Options.h"
 
+namespace sim {
+
 const char* help_text()
 {
     return R"(Usage: harmonode-sim [OPTION]...
@@ -96,3 +98,5 @@ Exit status:
      that cannot be loaded
 )";
 }
+
+}  // namespace sim

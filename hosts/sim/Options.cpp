@@ -4,6 +4,13 @@
 
 #include <cmath>
 
+using program_kit::CommandLine;
+using program_kit::HostError;
+using program_kit::OptionDeclaration;
+using program_kit::OptionForm;
+
+namespace sim {
+
 namespace {
 
 const std::vector<OptionDeclaration>& sim_declarations()
@@ -81,3 +88,5 @@ SimOptions parse_options(const std::vector<std::string>& arguments)
 {
     return sim_options(sim_command_line(arguments));
 }
+
+}  // namespace sim

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace sim {
+
 struct SimOptions {
     // The instance's parameters, verbatim; absent ones are answered with null.
     std::optional<std::string> ch;
@@ -41,16 +43,18 @@ struct SimOptions {
 
 // Reads the arguments after the program name (CommandLine.h); the usage errors of every
 // program.
-CommandLine sim_command_line(const std::vector<std::string>& arguments);
+program_kit::CommandLine sim_command_line(const std::vector<std::string>& arguments);
 
 // The options of a command line that asks for a run. Throws a usage error (HostError) for
 // an argument that is not an option, a malformed value, or values that do not fit together.
-SimOptions sim_options(const CommandLine& line);
+SimOptions sim_options(const program_kit::CommandLine& line);
 
 // Both at once, for a command line that asks for neither help nor the version.
 SimOptions parse_options(const std::vector<std::string>& arguments);
 
 // The text that --help prints.
 const char* help_text();
+
+}  // namespace sim
 
 #endif

@@ -9,6 +9,17 @@
 #include <string>
 #include <vector>
 
+using pictures::draw_with_gnuplot;
+using pictures::gnuplot_quoted;
+using pictures::picture_format_of;
+using pictures::PictureSize;
+using pictures::require_gnuplot;
+using program_kit::data_file_text;
+using program_kit::OutputFile;
+using program_kit::usage_error;
+
+namespace sim {
+
 namespace {
 
 // Points drawn at most; a longer run is drawn from every n-th row.
@@ -48,3 +59,5 @@ void draw_run_picture(OutputFile& picture, const std::vector<CsvRow>& rows,
     commands += "unset multiplot\n";
     draw_with_gnuplot(picture, *picture_format_of(picture.name()), PictureSize{}, commands);
 }
+
+}  // namespace sim

@@ -9,14 +9,18 @@
 #include <string>
 #include <vector>
 
+namespace sim {
+
 // Draws the rows into picture (.png or .svg), which the caller commits. A usage HostError
 // when the picture's name has another extension or gnuplot is not installed, a run
 // failure when gnuplot fails or the picture can not be written.
-void draw_run_picture(OutputFile& picture, const std::vector<CsvRow>& rows,
+void draw_run_picture(program_kit::OutputFile& picture, const std::vector<CsvRow>& rows,
                       const std::string& title, bool voltage_source);
 
 // Throws the usage HostError draw_run_picture would for this name, before the run: a
 // run without gnuplot is not made.
 void check_run_picture_name(const std::string& path);
+
+}  // namespace sim
 
 #endif

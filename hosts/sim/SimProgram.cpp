@@ -22,6 +22,29 @@
 #include <optional>
 #include <string_view>
 
+using embedding::decode_table_record;
+using embedding::InstanceOptions;
+using embedding::library_beside_program;
+using embedding::ModelInstance;
+using embedding::ModelLibrary;
+using mdxfiles::hint_after_message;
+using mdxfiles::HostInstanceFile;
+using mdxfiles::warnings_before_load;
+using program_kit::answer_help_or_version;
+using program_kit::CommandLine;
+using program_kit::InputFile;
+using program_kit::kExitDone;
+using program_kit::kGibibyte;
+using program_kit::one_line;
+using program_kit::OutputFile;
+using program_kit::round_trip_text;
+using program_kit::run_failure;
+using program_kit::run_reporting_errors;
+using program_kit::usage_error;
+using recording::Trace;
+
+namespace sim {
+
 namespace {
 
 std::string current_directory()
@@ -198,3 +221,5 @@ int run_program(const std::vector<std::string>& arguments)
 {
     return run_reporting_errors("harmonode-sim", [&] { return run(arguments); });
 }
+
+}  // namespace sim

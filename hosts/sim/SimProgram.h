@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+namespace sim {
+
 // Runs the program with the arguments after its name; returns the exit status. Its own
 // errors go to stderr as one line beginning "harmonode-sim: ".
 int run_program(const std::vector<std::string>& arguments);
+
+}  // namespace sim
 
 #endif

@@ -2,6 +2,11 @@
 
 #include "hosts/program_kit/NumberText.h"
 
+using embedding::TableRecord;
+using program_kit::data_file_text;
+
+namespace sim {
+
 std::string dump_text(const TableRecord& record)
 {
     std::string text = "rows " + std::to_string(record.rows.size()) + "\n";
@@ -13,3 +18,5 @@ std::string dump_text(const TableRecord& record)
     }
     return text;
 }
+
+}  // namespace sim

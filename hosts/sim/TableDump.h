@@ -6,8 +6,12 @@
 
 #include <string>
 
+namespace sim {
+
 // "rows N", "accepted X", "value Y", then "f A phi" per row, every number with %.17g,
 // single spaces, LF line ends.
-std::string dump_text(const TableRecord& record);
+std::string dump_text(const embedding::TableRecord& record);
+
+}  // namespace sim
 
 #endif

@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+using program_kit::usage_error;
+
+namespace sim {
+
 TimeGrid make_time_grid(double tstart, double tstop, double dt)
 {
     if (!std::isfinite(tstart) || !std::isfinite(tstop) || !std::isfinite(dt)) {
@@ -22,3 +26,5 @@ TimeGrid make_time_grid(double tstart, double tstop, double dt)
     grid.last_index = static_cast<std::uint64_t>(steps);
     return grid;
 }
+
+}  // namespace sim

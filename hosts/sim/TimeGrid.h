@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace sim {
+
 struct TimeGrid {
     double tstart = 0.0;
     double dt = 1e-5;
@@ -21,5 +23,7 @@ inline constexpr std::uint64_t kMaxTimePoints = 100'000'000;
 // K = floor((tstop - tstart)/dt + 0.5). Throws a usage error for dt <= 0, tstop < tstart,
 // values that are not finite, or more than kMaxTimePoints points.
 TimeGrid make_time_grid(double tstart, double tstop, double dt);
+
+}  // namespace sim
 
 #endif

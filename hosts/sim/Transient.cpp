@@ -6,6 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+using embedding::ModelInstance;
+using embedding::StepInput;
+using embedding::StepResult;
+using program_kit::brief_text;
+using program_kit::run_failure;
+
+namespace sim {
+
 namespace {
 
 Vector3 written_right_sides(const StepResult& result, double time)
@@ -94,3 +102,5 @@ void run_transient(ModelInstance& instance, const Load& load, const TimeGrid& gr
         accepted = state;
     }
 }
+
+}  // namespace sim

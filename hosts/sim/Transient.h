@@ -14,6 +14,8 @@
 #include "hosts/sim/CsvTable.h"
 #include "hosts/sim/TimeGrid.h"
 
+namespace sim {
+
 inline constexpr int kMaxNewtonIterations = 50;
 inline constexpr double kNewtonTolerance = 1e-12;
 
@@ -21,7 +23,9 @@ inline constexpr double kNewtonTolerance = 1e-12;
 bool solution_settled(const Vector3& next, const Vector3& current);
 
 // Runs every time point of the grid; a run failure (HostError) stops it.
-void run_transient(ModelInstance& instance, const Load& load, const TimeGrid& grid,
+void run_transient(embedding::ModelInstance& instance, const Load& load, const TimeGrid& grid,
                    CsvTable& table);
+
+}  // namespace sim
 
 #endif

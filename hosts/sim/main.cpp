@@ -11,6 +11,8 @@
 #include <cstdio>
 #endif
 
+using sim::run_program;
+
 int main(int argc, char** argv)
 {
 #ifdef _WIN32

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace spectrum {
+
 // Threads at most; fewer where the machine has fewer cores or the record fewer chunks.
 inline constexpr unsigned kMostChunkThreads = 8;
 
@@ -54,5 +56,7 @@ std::vector<Partial> chunked(std::size_t count, std::size_t chunk, const Work& w
     if (failure) std::rethrow_exception(failure);
     return partials;
 }
+
+}  // namespace spectrum
 
 #endif

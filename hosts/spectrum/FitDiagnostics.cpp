@@ -9,6 +9,14 @@
 #include <cmath>
 #include <numbers>
 
+using mdxfiles::SeriesRow;
+using program_kit::brief_text;
+using program_kit::HostError;
+using program_kit::usage_error;
+using waveform::Waveform;
+
+namespace spectrum {
+
 namespace {
 // A row of the series is a periodic signal when it stands this many times above the median
 // magnitude of what the rows leave (white noise's largest line is about 5 times it).
@@ -302,3 +310,5 @@ CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request)
     checked.findings = diagnose_fit(wave, request, checked.fit, computed);
     return checked;
 }
+
+}  // namespace spectrum

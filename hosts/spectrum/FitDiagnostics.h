@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace spectrum {
+
 struct FitFinding {
     bool error = false;  // the fit is refused (no periodic signal), not only warned about
     std::string text;    // without the program's prefix
@@ -30,7 +32,7 @@ struct FitFinding {
 
 // computed: the residual of the fit's rows and its spectrum where the search for lines
 // left them (fit_clear_of_lines), else computed here.
-std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& request,
+std::vector<FitFinding> diagnose_fit(const waveform::Waveform& wave, const FitRequest& request,
                                      const FitResult& fit,
                                      const std::optional<ResidualOfRows>& computed = std::nullopt);
 
@@ -41,11 +43,11 @@ struct CheckedFit {
     FitResult fit;
     std::vector<FitFinding> findings;
 };
-CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request);
+CheckedFit fit_with_findings(const waveform::Waveform& wave, const FitRequest& request);
 
 // The record's own estimate of f0, found as when none is given (none when it has none),
 // and in resolution the difference from it that the record resolves.
-std::optional<double> record_fundamental(const Waveform& wave, const FitRequest& request,
+std::optional<double> record_fundamental(const waveform::Waveform& wave, const FitRequest& request,
                                          double* resolution);
 
 // A given f0 that the record's own estimate (FitResult::record_f0) contradicts.
@@ -57,6 +59,8 @@ bool f0_contradicted(const FitResult& fit);
 double fundamental_frequency(const FitRequest& request, const FitResult& fit);
 
 // The amplitude of the row within a millionth of frequency, or 0.
-double row_amplitude_at(const std::vector<SeriesRow>& rows, double frequency);
+double row_amplitude_at(const std::vector<mdxfiles::SeriesRow>& rows, double frequency);
+
+}  // namespace spectrum
 
 #endif

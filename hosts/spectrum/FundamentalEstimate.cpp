@@ -8,6 +8,10 @@
 #include <numbers>
 #include <vector>
 
+using program_kit::run_failure;
+
+namespace spectrum {
+
 namespace {
 
 // A sub-harmonic of the largest line is the fundamental when its own line reaches this
@@ -192,3 +196,5 @@ FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
     estimate.frequency = frequency;
     return estimate;
 }
+
+}  // namespace spectrum

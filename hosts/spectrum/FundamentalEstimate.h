@@ -8,6 +8,8 @@
 
 #include "hosts/spectrum/HannSums.h"
 
+namespace spectrum {
+
 struct FundamentalEstimate {
     double frequency = 0.0;
     // False when the record holds fewer than 4 periods: the estimate is then the FFT's
@@ -17,5 +19,7 @@ struct FundamentalEstimate {
 
 // Throws HostError (kExitRunFailed) when the samples hold no periodic signal to estimate.
 FundamentalEstimate estimate_fundamental(const UniformSamples& samples);
+
+}  // namespace spectrum
 
 #endif

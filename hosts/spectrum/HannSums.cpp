@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace spectrum {
+
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
@@ -133,3 +135,5 @@ HannSums hann_sums(const UniformSamples& samples, double begin, double length, d
     result.samples = last - first + 1;
     return result;
 }
+
+}  // namespace spectrum

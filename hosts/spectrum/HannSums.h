@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace spectrum {
+
 struct UniformSamples {
     const double* values = nullptr;
     std::size_t count = 0;
@@ -28,5 +30,7 @@ struct HannSums {
 // The sums over the samples in [begin, begin + length], w(t) = sin^2(pi (t - begin) / length).
 HannSums hann_sums(const UniformSamples& samples, double begin, double length, double frequency,
                    std::size_t first_harmonic, std::size_t last_harmonic);
+
+}  // namespace spectrum
 
 #endif

@@ -18,6 +18,16 @@
 #include <numeric>
 #include <optional>
 
+using mdxfiles::SeriesRow;
+using mdxfiles::wrapped_phase;
+using program_kit::brief_text;
+using program_kit::run_failure;
+using program_kit::usage_error;
+using waveform::kWaveformMinimumSamples;
+using waveform::Waveform;
+
+namespace spectrum {
+
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
@@ -353,3 +363,5 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     }
     return result;
 }
+
+}  // namespace spectrum

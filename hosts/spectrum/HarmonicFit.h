@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace spectrum {
+
 struct FitRequest {
     std::optional<double> f0;              // Hz; estimated when not given
     std::string f0_name = "--f0";          // how messages name a given f0
@@ -52,12 +54,13 @@ struct FitResult {
     bool uniform = false;
     FitMethod method = FitMethod::sample_grid;
     std::size_t harmonics_available = 0;  // below the Nyquist frequency of the samples
-    std::vector<SeriesRow> rows;          // the DC row first (when there is DC), then by frequency
-    double residual_rms = 0.0;            // of the rows against the window's samples
-    double peak = 0.0;                    // largest |sample| in the window
+    std::vector<mdxfiles::SeriesRow>
+        rows;                   // the DC row first (when there is DC), then by frequency
+    double residual_rms = 0.0;  // of the rows against the window's samples
+    double peak = 0.0;          // largest |sample| in the window
     // Lines at no harmonic of f0 (sub- and interharmonics), by InterharmonicSearch.h: also
     // in rows when the request wants them written.
-    std::vector<SeriesRow> lines;
+    std::vector<mdxfiles::SeriesRow> lines;
     // With a given f0, by InterharmonicSearch.h: the record's own estimate (none when it has
     // none) and the difference from it that the record resolves (FitDiagnostics.h).
     std::optional<double> record_f0;
@@ -67,8 +70,10 @@ struct FitResult {
 // Throws HostError: kExitUsage for a request the waveform can not meet (more harmonics than
 // below the Nyquist frequency, more periods than recorded), kExitRunFailed when no fit is
 // possible (too few samples, no fundamental).
-FitResult fit_waveform(const Waveform& wave, const FitRequest& request);
+FitResult fit_waveform(const waveform::Waveform& wave, const FitRequest& request);
 
 const char* fit_method_text(FitMethod method);
+
+}  // namespace spectrum
 
 #endif

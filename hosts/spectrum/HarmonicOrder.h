@@ -7,11 +7,15 @@
 #include <cmath>
 #include <optional>
 
+namespace spectrum {
+
 inline std::optional<double> harmonic_order(double frequency, double f0)
 {
     const double h = std::round(frequency / f0);
     if (std::fabs(frequency - h * f0) > 1e-6 * f0) return std::nullopt;
     return h;
 }
+
+}  // namespace spectrum
 
 #endif

@@ -12,6 +12,12 @@
 #include <complex>
 #include <numbers>
 
+using mdxfiles::SeriesRow;
+using mdxfiles::wrapped_phase;
+using waveform::Waveform;
+
+namespace spectrum {
+
 namespace {
 // Bins of the Hann window's main lobe either side of a line: closer to a harmonic, a line
 // is not told from it.
@@ -311,3 +317,5 @@ FitResult fit_clear_of_lines(const Waveform& wave, const FitRequest& request,
     fit.record_f0_resolution = resolution;
     return fit;
 }
+
+}  // namespace spectrum

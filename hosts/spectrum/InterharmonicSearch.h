@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace spectrum {
+
 // What rows leave of the samples in a fit's window: at the samples' own times (at), and
 // carried onto a uniform grid for the spectrum (uniform, the samples themselves when they
 // are uniform).
@@ -26,8 +28,8 @@ struct WindowResidual {
     double peak = 0.0;  // largest |value| in the window
 };
 
-WindowResidual window_residual(const Waveform& wave, const FitResult& fit,
-                               const std::vector<SeriesRow>& rows);
+WindowResidual window_residual(const waveform::Waveform& wave, const FitResult& fit,
+                               const std::vector<mdxfiles::SeriesRow>& rows);
 
 // The FFT of uniform samples under the Hann window sin^2(pi (i + 1/2) / n): a line of
 // amplitude A at a bin has magnitude A weight / 2 there, and power A^2/2 adds
@@ -54,8 +56,9 @@ struct ResidualOfRows {
 // the Hann window resolves (2.5 bins), at most kMostLines, by frequency. Where none is
 // found, first_spectrum (if given) receives the residual's spectrum.
 inline constexpr std::size_t kMostLines = 16;
-std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0, double least_amplitude,
-                                  HannSpectrum* first_spectrum = nullptr);
+std::vector<mdxfiles::SeriesRow> find_lines(const WindowResidual& residual, double f0,
+                                            double least_amplitude,
+                                            HannSpectrum* first_spectrum = nullptr);
 
 // A line between the harmonics is listed from this share of the fundamental's amplitude.
 inline constexpr double kLeastLineShare = 1e-3;
@@ -77,7 +80,9 @@ double most_hann_energy(double residual_rms);
 // record contradicts (FitDiagnostics.h) is fitted as it is, without lines. Throws as
 // fit_waveform does. Where the search found no lines, computed (if given) receives the
 // residual of the rows returned and its spectrum.
-FitResult fit_clear_of_lines(const Waveform& wave, const FitRequest& request,
+FitResult fit_clear_of_lines(const waveform::Waveform& wave, const FitRequest& request,
                              std::optional<ResidualOfRows>* computed = nullptr);
+
+}  // namespace spectrum
 
 #endif

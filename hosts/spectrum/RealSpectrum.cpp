@@ -8,6 +8,8 @@
 #include <new>
 #include <thread>
 
+namespace spectrum {
+
 namespace {
 
 // Transforms this long run on several threads (FFTW's own); shorter ones on one.
@@ -106,3 +108,5 @@ std::vector<std::complex<double>> real_spectrum(const double* samples, std::size
     return real_spectrum_of(
         n, [&](double* input) { std::memcpy(input, samples, sizeof(double) * n); });
 }
+
+}  // namespace spectrum

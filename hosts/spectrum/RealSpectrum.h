@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace spectrum {
+
 std::vector<std::complex<double>> real_spectrum(const double* samples, std::size_t count);
 inline std::vector<std::complex<double>> real_spectrum(const std::vector<double>& samples)
 {
@@ -25,5 +27,7 @@ std::vector<std::complex<double>> real_spectrum_of(std::size_t count,
 void use_real_spectrum(
     std::size_t count, const std::function<void(double*)>& fill,
     const std::function<void(const std::complex<double>* bins, std::size_t size)>& use);
+
+}  // namespace spectrum
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace spectrum {
+
 namespace {
 // Grid points of one thread's share of the sampling.
 constexpr std::size_t kSampledChunk = 65536;
@@ -201,3 +203,5 @@ std::vector<double> resample_uniform(const std::vector<double>& time,
 {
     return CubicSpline(time, value, first, last).sampled(start, step, count);
 }
+
+}  // namespace spectrum

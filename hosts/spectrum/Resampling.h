@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace spectrum {
+
 // The natural cubic spline through (time[i], value[i]), i in [first, last]: solved once,
 // sampled onto as many grids as wanted (the fit's estimate and its window).
 class CubicSpline {
@@ -34,5 +36,7 @@ std::vector<double> resample_uniform(const std::vector<double>& time,
                                      const std::vector<double>& value, std::size_t first,
                                      std::size_t last, double start, double step,
                                      std::size_t count);
+
+}  // namespace spectrum
 
 #endif

@@ -11,6 +11,11 @@
 #include <map>
 #include <numbers>
 
+using mdxfiles::SeriesRow;
+using program_kit::brief_text;
+
+namespace spectrum {
+
 namespace {
 using Phasor = std::complex<double>;
 
@@ -108,3 +113,5 @@ void print_sequence_figures(const SequenceFigures& figures)
                     figures.rows_between);
     }
 }
+
+}  // namespace spectrum

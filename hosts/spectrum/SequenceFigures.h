@@ -23,6 +23,8 @@
 #include <optional>
 #include <vector>
 
+namespace spectrum {
+
 struct SequenceOrder {
     std::size_t order = 0;  // k: the rows at k·f0
     // |V1|, |V2|, |V0|. A magnitude below 1e-12 of the order's largest is 0: below that it is
@@ -45,12 +47,14 @@ struct SequenceFigures {
 };
 
 // The figures of the three phases' rows; f0 above 0.
-SequenceFigures sequence_figures(const std::vector<SeriesRow>& rows_a,
-                                 const std::vector<SeriesRow>& rows_b,
-                                 const std::vector<SeriesRow>& rows_c, double f0);
+SequenceFigures sequence_figures(const std::vector<mdxfiles::SeriesRow>& rows_a,
+                                 const std::vector<mdxfiles::SeriesRow>& rows_b,
+                                 const std::vector<mdxfiles::SeriesRow>& rows_c, double f0);
 
 // The figures as a compact table on stdout: a line per order (order, frequency, positive,
 // negative, zero), then the fundamental's unbalance in percent.
 void print_sequence_figures(const SequenceFigures& figures);
+
+}  // namespace spectrum
 
 #endif

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <numbers>
 
+using mdxfiles::SeriesRow;
+
+namespace spectrum {
+
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Samples of one thread's share of the series' values, and of one batch within it.
@@ -174,3 +178,5 @@ double residual_rms(const std::vector<SeriesRow>& rows, double f0, const std::ve
     for (const double part : sums) sum += part;
     return std::sqrt(sum / static_cast<double>(last - first + 1));
 }
+
+}  // namespace spectrum

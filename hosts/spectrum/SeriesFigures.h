@@ -9,19 +9,25 @@
 #include <optional>
 #include <vector>
 
+namespace spectrum {
+
 // sqrt(sum of A_h^2 over the rows at h*f0, h >= 2) / A_1, with rows within a millionth of
 // f0 of a multiple counting as that harmonic; none when there is no row at f0 (or A_1 is 0).
-std::optional<double> total_harmonic_distortion(const std::vector<SeriesRow>& rows, double f0);
+std::optional<double> total_harmonic_distortion(const std::vector<mdxfiles::SeriesRow>& rows,
+                                                double f0);
 
 // e(time[i]) for i in [first, last]: the rows at whole multiples h of f0 summed by the
 // harmonics' recurrence, any other row (a line between the harmonics) by its own sine.
-std::vector<double> series_values(const std::vector<SeriesRow>& rows, double f0,
+std::vector<double> series_values(const std::vector<mdxfiles::SeriesRow>& rows, double f0,
                                   const std::vector<double>& time, std::size_t first,
                                   std::size_t last);
 
 // The root mean square of value[i] - e(time[i]) for i in [first, last], e(t) = DC + sum A sin(2 pi
 // f t + phi) as series_values sums it.
-double residual_rms(const std::vector<SeriesRow>& rows, double f0, const std::vector<double>& time,
-                    const std::vector<double>& value, std::size_t first, std::size_t last);
+double residual_rms(const std::vector<mdxfiles::SeriesRow>& rows, double f0,
+                    const std::vector<double>& time, const std::vector<double>& value,
+                    std::size_t first, std::size_t last);
+
+}  // namespace spectrum
 
 #endif

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+using mdxfiles::SeriesRow;
+using mdxfiles::wrapped_phase;
+
+namespace spectrum {
+
 namespace {
 
 // The row's frequency in periods of f0: its whole order where it is a harmonic, so that the
@@ -40,3 +45,5 @@ ThreePhaseRows three_phase_rows(const std::vector<SeriesRow>& rows, double f0,
     }
     return set;
 }
+
+}  // namespace spectrum

@@ -18,13 +18,17 @@
 #include <array>
 #include <vector>
 
+namespace spectrum {
+
 struct ThreePhaseRows {
-    std::array<std::vector<SeriesRow>, 3> phases;  // a, b, c
+    std::array<std::vector<mdxfiles::SeriesRow>, 3> phases;  // a, b, c
 };
 
 // The set from phase a's rows (frequencies rising, as HarmonicTable gives them) and f0 above
 // 0; fundamental_factors multiply the fundamental's amplitude in phases a, b and c.
-ThreePhaseRows three_phase_rows(const std::vector<SeriesRow>& rows, double f0,
+ThreePhaseRows three_phase_rows(const std::vector<mdxfiles::SeriesRow>& rows, double f0,
                                 const std::array<double, 3>& fundamental_factors);
+
+}  // namespace spectrum
 
 #endif

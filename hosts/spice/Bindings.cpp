@@ -6,6 +6,10 @@
 #include <optional>
 #include <tuple>
 
+using embedding::SourceKind;
+
+namespace spice {
+
 namespace {
 
 const char kExternal[] = "external";
@@ -301,3 +305,5 @@ BindingCheck check_bindings(const NetlistScan& scan, const std::filesystem::path
         [&](const NetlistProblem& a, const NetlistProblem& b) { return order(a) < order(b); });
     return check;
 }
+
+}  // namespace spice

@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+namespace spice {
+
 struct HarmonodeBinding {
     std::string name;  // the source's name as its card writes it
-    SourceKind kind = SourceKind::kVoltage;
+    embedding::SourceKind kind = embedding::SourceKind::kVoltage;
     std::string ch;    // the instance's "CH"
     std::string type;  // the instance's "TYPE", as written
     // The pins "N1" and "N2", named as ngspice names node vectors (lower case).
@@ -38,5 +40,7 @@ struct BindingCheck {
 };
 
 BindingCheck check_bindings(const NetlistScan& scan, const std::filesystem::path& netlist_folder);
+
+}  // namespace spice
 
 #endif

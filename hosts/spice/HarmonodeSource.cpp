@@ -12,6 +12,24 @@
 #include <cstdio>
 #include <vector>
 
+using embedding::declares_ideal_source;
+using embedding::ideal_entries;
+using embedding::InstanceOptions;
+using embedding::MatrixPosition;
+using embedding::ModelInstance;
+using embedding::ModelLibrary;
+using embedding::SourceKind;
+using embedding::StepInput;
+using embedding::StepResult;
+using mdxfiles::hint_after_message;
+using mdxfiles::HostInstanceFile;
+using program_kit::brief_text;
+using program_kit::HostError;
+using program_kit::one_line;
+using program_kit::run_failure;
+
+namespace spice {
+
 namespace {
 
 std::string describe(const std::vector<CMatrixEntry>& entries)
@@ -144,3 +162,5 @@ void HarmonodeSource::close()
 {
     named([&] { instance_->close(); });
 }
+
+}  // namespace spice

@@ -29,12 +29,14 @@
 #include <optional>
 #include <string>
 
+namespace spice {
+
 class HarmonodeSource {
 public:
     // Opens the instance (registration, declarations, initialisation) and checks its
     // matrix entries. The library's messages go to stderr as they arrive, each followed
     // by a plain-words hint where one helps (unless hints is false).
-    HarmonodeSource(const HarmonodeBinding& binding, const ModelLibrary& library,
+    HarmonodeSource(const HarmonodeBinding& binding, const embedding::ModelLibrary& library,
                     const std::string& host_folder, bool hints = true);
     // Closes the instance if close() was not called; an error of it goes to stderr.
     ~HarmonodeSource();
@@ -62,7 +64,7 @@ private:
     void check_matrix_entries() const;
 
     HarmonodeBinding binding_;
-    std::unique_ptr<ModelInstance> instance_;
+    std::unique_ptr<embedding::ModelInstance> instance_;
     std::array<double, kVariableCount> values_{};
     std::array<double, kVariableCount> derivatives_{};
     double last_value_ = 0.0;
@@ -71,5 +73,7 @@ private:
     double accepted_time_ = 0.0;
     bool has_accepted_ = false;
 };
+
+}  // namespace spice
 
 #endif

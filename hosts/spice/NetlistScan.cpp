@@ -9,6 +9,11 @@
 #include <optional>
 #include <sstream>
 
+using program_kit::HostError;
+using program_kit::InputFile;
+
+namespace spice {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -269,3 +274,5 @@ NetlistScan scan_netlist(const std::string& text, const std::string& netlist_fil
     NetlistReader(scan).read(text, file, true);
     return scan;
 }
+
+}  // namespace spice

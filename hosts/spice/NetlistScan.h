@@ -22,9 +22,11 @@
 #include <string>
 #include <vector>
 
+namespace spice {
+
 // A netlist and every file it pulls in is read whole, from a regular file; a netlist of a
 // whole chip's extracted parasitics fits the bound.
-inline constexpr InputBound kNetlistBound{"a netlist", 256 * kMebibyte};
+inline constexpr program_kit::InputBound kNetlistBound{"a netlist", 256 * program_kit::kMebibyte};
 
 // One card: an element or dot line with its continuation lines.
 struct NetlistCard {
@@ -65,5 +67,7 @@ bool is_blank(char c);
 // ASCII lower case, as ngspice folds names.
 std::string lower_case(std::string text);
 bool same_name(const std::string& a, const std::string& b);
+
+}  // namespace spice
 
 #endif

@@ -11,6 +11,11 @@
 #include <limits>
 #include <sstream>
 
+using embedding::SourceKind;
+using program_kit::run_failure;
+
+namespace spice {
+
 namespace {
 
 // The answer that makes ngspice abandon an analysis after a failure of the bridge.
@@ -380,3 +385,5 @@ double NgspiceSession::on_source_value(const char* name, double time, SourceKind
     }
     return kAbandon;
 }
+
+}  // namespace spice

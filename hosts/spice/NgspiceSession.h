@@ -36,8 +36,11 @@
 #include <string>
 #include <vector>
 
+// ngspice's own types (sharedspice.h), named here only.
 struct vecvaluesall;
 struct vecinfoall;
+
+namespace spice {
 
 class NgspiceSession {
 public:
@@ -61,7 +64,7 @@ public:
     void on_exit(bool after_quit) noexcept;
     void on_plot_start(const vecinfoall& info) noexcept;
     void on_point(const vecvaluesall& values) noexcept;
-    double on_source_value(const char* name, double time, SourceKind kind) noexcept;
+    double on_source_value(const char* name, double time, embedding::SourceKind kind) noexcept;
 
 private:
     // Where an instance's variables are found in the plot's vectors (-1: not there).
@@ -98,5 +101,7 @@ private:
     std::vector<Probe> probes_;  // one per source
     std::vector<double> row_;
 };
+
+}  // namespace spice
 
 #endif

@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+using program_kit::data_file_text;
+
+namespace spice {
+
 void PlotTable::start(const std::string& plot_name)
 {
     plot_name_ = plot_name;
@@ -47,3 +51,5 @@ bool PlotTable::write_csv(std::FILE* out) const
     }
     return std::ferror(out) == 0;
 }
+
+}  // namespace spice

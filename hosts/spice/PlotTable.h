@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace spice {
+
 class PlotTable {
 public:
     // A new plot (such as "tran1"); its columns are set by the first point.
@@ -43,5 +45,7 @@ private:
     std::vector<std::string> names_;
     std::vector<double> values_;  // row by row
 };
+
+}  // namespace spice
 
 #endif

@@ -2,6 +2,11 @@
 
 #include "hosts/program_kit/HostError.h"
 
+using program_kit::CommandLine;
+using program_kit::OptionForm;
+
+namespace spice {
+
 CommandLine spice_command_line(const std::vector<std::string>& arguments)
 {
     return CommandLine({"harmonode-spice"},
@@ -74,3 +79,5 @@ usage error, a netlist (or a file it pulls in) that can not be read or whose bin
 are wrong, an output file that can not be written, or a library that can not be loaded.
 )";
 }
+
+}  // namespace spice

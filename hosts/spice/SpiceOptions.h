@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace spice {
+
 // What becomes of ngspice's own output.
 enum class NgspiceOutput {
     kQuiet,    // nothing, except the lines that explain an error or an abort
@@ -28,13 +30,15 @@ struct SpiceOptions {
 
 // Reads the arguments after the program name (CommandLine.h); the usage errors of every
 // program.
-CommandLine spice_command_line(const std::vector<std::string>& arguments);
+program_kit::CommandLine spice_command_line(const std::vector<std::string>& arguments);
 
 // The options of a command line that asks for a run. Throws a usage error (HostError) for
 // --quiet with --verbose, or not exactly one netlist.
-SpiceOptions spice_options(const CommandLine& line);
+SpiceOptions spice_options(const program_kit::CommandLine& line);
 
 // The text that --help prints.
 const char* spice_help_text();
+
+}  // namespace spice
 
 #endif

@@ -20,6 +20,36 @@
 #include <memory>
 #include <optional>
 
+using embedding::library_beside_program;
+using embedding::ModelLibrary;
+using mdxfiles::HostInstanceFile;
+using mdxfiles::warnings_before_load;
+using program_kit::answer_help_or_version;
+using program_kit::CommandLine;
+using program_kit::data_file_text;
+using program_kit::InputFile;
+using program_kit::kExitDone;
+using program_kit::kExitUsage;
+using program_kit::one_line;
+using program_kit::OutputFile;
+using program_kit::run_failure;
+using program_kit::run_reporting_errors;
+using program_kit::usage_error;
+using spice::BindingCheck;
+using spice::check_bindings;
+using spice::HarmonodeBinding;
+using spice::HarmonodeSource;
+using spice::kNetlistBound;
+using spice::NetlistProblem;
+using spice::NetlistScan;
+using spice::NgspiceSession;
+using spice::PlotTable;
+using spice::scan_netlist;
+using spice::spice_command_line;
+using spice::spice_help_text;
+using spice::spice_options;
+using spice::SpiceOptions;
+
 namespace fs = std::filesystem;
 
 namespace {

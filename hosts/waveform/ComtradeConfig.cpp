@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <optional>
 
+using program_kit::usage_error;
+
+namespace waveform {
+
 namespace {
 
 // The .cfg's lines in order, each split into fields, with messages about where they are.
@@ -245,3 +249,5 @@ ComtradeConfig read_comtrade_config(std::string_view text, const std::string& fi
     }
     return config;
 }
+
+}  // namespace waveform

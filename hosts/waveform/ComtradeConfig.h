@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+namespace waveform {
+
 enum class ComtradeDataFormat { ascii, binary16, binary32, float32 };
 
 // Which side of the instrument transformers a channel's values a*x+b are.
@@ -58,5 +60,7 @@ struct ComtradeConfig {
 
 // Reads the .cfg text. Throws HostError (kExitUsage) "file:line: what is wrong".
 ComtradeConfig read_comtrade_config(std::string_view text, const std::string& file_name);
+
+}  // namespace waveform
 
 #endif

@@ -10,6 +10,10 @@
 #include <limits>
 #include <optional>
 
+using program_kit::usage_error;
+
+namespace waveform {
+
 namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
@@ -193,3 +197,5 @@ ComtradeData read_comtrade_data(std::string_view bytes, const std::string& file_
     }
     return read_binary(bytes, file_name, config, config_name, warnings);
 }
+
+}  // namespace waveform

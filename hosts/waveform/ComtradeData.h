@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+namespace waveform {
+
 struct ComtradeData {
     std::vector<double> stamps;               // per sample; NaN where missing
     std::vector<std::vector<double>> stored;  // per analog channel, per sample; NaN: missing
@@ -29,5 +31,7 @@ struct ComtradeData {
 ComtradeData read_comtrade_data(std::string_view bytes, const std::string& file_name,
                                 const ComtradeConfig& config, const std::string& config_name,
                                 std::vector<std::string>& warnings);
+
+}  // namespace waveform
 
 #endif

@@ -11,6 +11,15 @@
 #include <filesystem>
 #include <system_error>
 
+using program_kit::brief_text;
+using program_kit::InputFile;
+using program_kit::kGibibyte;
+using program_kit::kMebibyte;
+using program_kit::round_trip_text;
+using program_kit::usage_error;
+
+namespace waveform {
+
 namespace {
 
 std::string channel_text(const ComtradeAnalogChannel& channel, std::size_t index)
@@ -248,3 +257,5 @@ Waveform comtrade_waveform(const ComtradeRecord& record, const std::string& file
     }
     return wave;
 }
+
+}  // namespace waveform

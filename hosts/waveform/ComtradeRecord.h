@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace waveform {
+
 struct ComtradeChannel {
     std::string name;  // ch_id
     std::string phase;
@@ -56,5 +58,7 @@ ComtradeRecord read_comtrade_files(const ComtradeFiles& files, ComtradeScale wan
 // channel that is not there or fewer than kWaveformMinimumSamples samples with values.
 Waveform comtrade_waveform(const ComtradeRecord& record, const std::string& file_name,
                            const std::string& column, std::vector<std::string>& warnings);
+
+}  // namespace waveform
 
 #endif

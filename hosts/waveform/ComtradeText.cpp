@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace waveform {
+
 namespace {
 
 bool is_blank(char c)
@@ -100,3 +102,5 @@ bool comtrade_same_name(std::string_view a, std::string_view b)
     }
     return true;
 }
+
+}  // namespace waveform

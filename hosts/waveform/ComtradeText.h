@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace waveform {
+
 // The text up to the last line's end, without trailing Ctrl-Z marks and blank lines.
 std::string_view comtrade_text_body(std::string_view text);
 
@@ -42,5 +44,7 @@ std::optional<std::uint64_t> comtrade_count(std::string_view field);
 
 // Equal but for the case of ASCII letters.
 bool comtrade_same_name(std::string_view a, std::string_view b);
+
+}  // namespace waveform
 
 #endif

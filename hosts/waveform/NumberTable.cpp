@@ -12,6 +12,10 @@
 #include <system_error>
 #include <thread>
 
+using program_kit::usage_error;
+
+namespace waveform {
+
 namespace {
 
 enum class Separator { comma, semicolon, blanks };
@@ -666,3 +670,5 @@ std::size_t NumberTable::row_line(std::size_t row) const
     --start;
     return start->second + (row - start->first);
 }
+
+}  // namespace waveform

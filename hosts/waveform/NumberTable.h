@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+namespace waveform {
+
 class NumberTable {
 public:
     // The header line's fields, one per column, trimmed and unquoted; empty when the
@@ -67,5 +69,7 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
 
 // "file:line: " for messages about a place in a file.
 std::string place(const std::string& file_name, std::size_t line);
+
+}  // namespace waveform
 
 #endif

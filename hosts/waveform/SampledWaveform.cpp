@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace waveform {
+
 Waveform take_channel(MultiChannelWaveform& wave, std::size_t channel)
 {
     WaveformChannel& taken = wave.channels[channel];
@@ -9,3 +11,5 @@ Waveform take_channel(MultiChannelWaveform& wave, std::size_t channel)
     return {channel + 1 == wave.channels.size() ? std::move(wave.time) : wave.time,
             std::move(taken.values), taken.name};
 }
+
+}  // namespace waveform

@@ -1,13 +1,13 @@
-// A sampled waveform as the fit takes it, one channel or several on one time axis, and the
-// choice of channels a reader is asked for (Waveform.h reads them from files).
+// A sampled waveform as the fit takes it, one channel or several on one time axis, whatever
+// file it came from (Waveform.h reads them from files; ChannelChoice.h says which channels).
 #ifndef HARMONODE_HOSTS_WAVEFORM_SAMPLEDWAVEFORM_H
 #define HARMONODE_HOSTS_WAVEFORM_SAMPLEDWAVEFORM_H
-
-#include "hosts/waveform/ComtradeConfig.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+namespace waveform {
 
 struct Waveform {
     std::vector<double> time;   // seconds (or the unit of the file's time column)
@@ -28,20 +28,13 @@ struct MultiChannelWaveform {
     std::vector<WaveformChannel> channels;
 };
 
-// The channels to read: those named by columns (each as a column below), or with all every
-// value column or channel; none of either the first value column.
-struct ChannelChoice {
-    std::vector<std::string> columns;
-    bool all = false;
-    bool decimal_comma = false;  // a text table's decimal mark is a comma (NumberTable.h)
-    ComtradeScale scale = ComtradeScale::secondary;  // a COMTRADE record's values
-};
-
 // One channel as a waveform of its own: its values moved out of wave, the times copied,
 // or moved with the last channel (so that one channel costs no copy).
 Waveform take_channel(MultiChannelWaveform& wave, std::size_t channel);
 
 // The fewest samples a waveform may have.
 inline constexpr std::size_t kWaveformMinimumSamples = 4;
+
+}  // namespace waveform
 
 #endif

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+using program_kit::usage_error;
+
+namespace waveform {
+
 namespace {
 
 std::uint32_t little_endian32(std::string_view bytes, std::size_t at)
@@ -218,3 +222,5 @@ MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string
     for (std::size_t i = 0; i < frames; ++i) wave.time[i] = static_cast<double>(i) / rate;
     return wave;
 }
+
+}  // namespace waveform

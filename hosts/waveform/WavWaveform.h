@@ -4,10 +4,13 @@
 #ifndef HARMONODE_HOSTS_WAVEFORM_WAVWAVEFORM_H
 #define HARMONODE_HOSTS_WAVEFORM_WAVWAVEFORM_H
 
+#include "hosts/waveform/ChannelChoice.h"
 #include "hosts/waveform/SampledWaveform.h"
 
 #include <string>
 #include <string_view>
+
+namespace waveform {
 
 // True when the bytes begin as a WAV file does ("RIFF" or "RF64", then "WAVE").
 bool looks_like_wav(std::string_view bytes);
@@ -20,5 +23,7 @@ Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
 // The channels choice names the same way (with choice.all every channel), each once.
 MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
                                        const ChannelChoice& choice);
+
+}  // namespace waveform
 
 #endif

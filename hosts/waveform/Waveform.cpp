@@ -10,6 +10,14 @@
 
 #include <cstdio>
 
+using program_kit::InputBound;
+using program_kit::InputFile;
+using program_kit::kGibibyte;
+using program_kit::round_trip_text;
+using program_kit::usage_error;
+
+namespace waveform {
+
 namespace {
 
 bool same_name(const std::string& a, const std::string& b)
@@ -210,3 +218,5 @@ Waveform read_waveform_file(const std::string& path, const std::string& column, 
     MultiChannelWaveform waves = read_waveform_channels(path, {{column}, false, false, scale});
     return take_channel(waves, 0);
 }
+
+}  // namespace waveform

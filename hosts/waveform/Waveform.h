@@ -5,13 +5,15 @@
 #ifndef HARMONODE_HOSTS_WAVEFORM_WAVEFORM_H
 #define HARMONODE_HOSTS_WAVEFORM_WAVEFORM_H
 
-#include "hosts/waveform/ComtradeConfig.h"
+#include "hosts/waveform/ChannelChoice.h"
 #include "hosts/waveform/SampledWaveform.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace waveform {
 
 // Reads a text table's waveform: the first column of numbers is the time (text columns are
 // skipped), the value column is chosen by column: "" the one after the time, a number N
@@ -33,5 +35,7 @@ Waveform read_waveform_file(const std::string& path, const std::string& column,
 // The file's channels that choice names, as read_waveform_file reads one. A COMTRADE
 // channel with missing samples has times of its own (WaveformChannel::time).
 MultiChannelWaveform read_waveform_channels(const std::string& path, const ChannelChoice& choice);
+
+}  // namespace waveform
 
 #endif

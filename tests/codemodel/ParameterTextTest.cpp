@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+using codemodel::decoded_file_name;
+using codemodel::file_check_of;
+using codemodel::FileCheck;
+
 namespace {
 
 TEST(ParameterTextTest, FileNamesHaveTheirOctalEscapesDecoded)

@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+using embedding::checked_matrix;
+using embedding::declares_ideal_source;
+using embedding::MatrixPosition;
+using embedding::SourceKind;
+using program_kit::HostError;
+using program_kit::kExitRunFailed;
+
 namespace {
 
 TEST(MatrixCheck, TakesDeclaredValuesInTheirOrder)

@@ -20,6 +20,18 @@
 #include <string>
 #include <vector>
 
+using embedding::ideal_entries;
+using embedding::InstanceOptions;
+using embedding::library_beside_program;
+using embedding::ModelInstance;
+using embedding::ModelLibrary;
+using embedding::SourceKind;
+using embedding::StepInput;
+using embedding::StepResult;
+using program_kit::HostError;
+using program_kit::kExitRunFailed;
+using recording::Trace;
+
 namespace {
 
 // A constant 1.5 and 10*sin(2*pi*50*t + 0.5).

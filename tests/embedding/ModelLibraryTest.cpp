@@ -10,6 +10,12 @@
 
 #include <string>
 
+using embedding::library_beside_program;
+using embedding::ModelLibrary;
+using program_kit::HostError;
+using program_kit::kExitUsage;
+using recording::Trace;
+
 namespace {
 
 TEST(ModelLibrary, DeclaresTheModelAndTracesTheDeclaration)

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+using embedding::library_candidates;
+using embedding::locate_library;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+using recording::RecordingInstance;
+using recording::Trace;
+
 namespace {
 
 using Files = std::vector<std::pair<std::string, std::string>>;

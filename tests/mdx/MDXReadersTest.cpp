@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+using recording::RecordingInstance;
+using recording::Trace;
+
 namespace {
 
 const std::string kInvalid = "Fourier: The file {dir}data.mdx is invalid in the data line ";

@@ -16,6 +16,13 @@
 #include <ostream>
 #include <string>
 
+using mdxfiles::MdxFormat;
+using mdxfiles::MdxWriteResult;
+using mdxfiles::SeriesRow;
+using mdxfiles::write_mdx;
+using program_kit::HostError;
+using program_kit::kExitRunFailed;
+
 namespace {
 
 enum class Outcome { exact, rounded, zeroed, refused };

@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+using mdxfiles::FirstColumn;
+using mdxfiles::read_harmonic_table;
+using mdxfiles::SeriesRow;
+using mdxfiles::TableRequest;
+using mdxfiles::TableResult;
+using program_kit::HostError;
+using program_kit::kExitUsage;
+
 namespace {
 
 struct FirstColumnCase {

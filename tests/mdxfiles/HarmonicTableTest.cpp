@@ -8,6 +8,14 @@
 
 #include <cmath>
 
+using mdxfiles::FirstColumn;
+using mdxfiles::read_harmonic_table;
+using mdxfiles::SeriesRow;
+using mdxfiles::TableRequest;
+using mdxfiles::TableResult;
+using program_kit::HostError;
+using program_kit::kExitUsage;
+
 namespace {
 const double kRootTwo = std::sqrt(2.0);
 

@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+using mdxfiles::hint_after_message;
+using mdxfiles::HostInstanceFile;
+using mdxfiles::warnings_before_load;
+
 namespace {
 
 const char kInvalidCall[] = "Fourier: Invalid UDC call. Required: MDX-file-path[, V_Src|I_Src].";

@@ -20,6 +20,14 @@
 #include <utility>
 #include <vector>
 
+using mdxfiles::check_mdx_file;
+using mdxfiles::CheckFinding;
+using mdxfiles::CheckOptions;
+using mdxfiles::FindingSeverity;
+using mdxfiles::format_finding;
+using mdxfiles::kKeepAllRows;
+using mdxfiles::MdxCheckResult;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+using mdxfiles::evaluate_series;
+using mdxfiles::SeriesRow;
+using mdxfiles::SeriesSummary;
+using mdxfiles::summarize_series;
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using mdxfiles::SeriesRow;
+
 namespace {
 namespace fs = std::filesystem;
 

@@ -11,6 +11,15 @@
 #include <string>
 #include <vector>
 
+using mdxfiles::MdxFormat;
+using mdxtool::channel_files;
+using program_kit::HostError;
+using waveform::ChannelChoice;
+using waveform::MultiChannelWaveform;
+using waveform::read_text_channels;
+using waveform::read_wav_channels;
+using waveform::WaveformChannel;
+
 namespace {
 
 const char kThreeChannels[] =

@@ -30,6 +30,17 @@
 #include <string>
 #include <vector>
 
+using mdxfiles::check_mdx_file;
+using mdxfiles::CheckOptions;
+using mdxfiles::format_finding;
+using mdxfiles::HostInstanceFile;
+using mdxfiles::MdxCheckResult;
+using mdxfiles::warnings_before_load;
+using mdxtool::run_check_command;
+using mdxtool::run_convert_command;
+using program_kit::run_reporting_errors;
+using sim::run_program;
+
 namespace {
 
 std::atomic<std::size_t> g_bytes_in_use{0};

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <filesystem>
 
+using mdxfiles::SeriesRow;
+
 namespace {
 namespace fs = std::filesystem;
 

@@ -17,6 +17,14 @@
 #include <string>
 #include <vector>
 
+using mdxfiles::check_mdx_file;
+using mdxfiles::CheckFinding;
+using mdxfiles::CheckOptions;
+using mdxfiles::format_finding;
+using mdxfiles::kKeepAllRows;
+using mdxfiles::MdxCheckResult;
+using mdxfiles::SeriesRow;
+
 namespace {
 
 struct LibraryTable {

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <sstream>
 
+using mdxfiles::SeriesRow;
+
 namespace {
 
 struct MadeExample {

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+using mdxfiles::SeriesRow;
+
 namespace {
 namespace fs = std::filesystem;
 

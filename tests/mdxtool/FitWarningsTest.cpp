@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using mdxfiles::SeriesRow;
+
 namespace {
 namespace fs = std::filesystem;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using mdxfiles::SeriesRow;
+
 namespace {
 namespace fs = std::filesystem;
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+using mdxfiles::SeriesRow;
+
 std::string mdx_program()
 {
     return HARMONODE_MDX_PROGRAM;

@@ -15,6 +15,6 @@ bool fit_built();
 extern const char kFitLeftOut[];
 
 // The rows of a text MDX file as harmonode-mdx writes it (after END:=, "f;A;phi;" lines).
-std::vector<SeriesRow> text_mdx_rows(const std::string& text);
+std::vector<mdxfiles::SeriesRow> text_mdx_rows(const std::string& text);
 
 #endif

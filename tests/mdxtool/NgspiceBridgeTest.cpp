@@ -20,6 +20,8 @@
 #include <cmath>
 #include <sstream>
 
+using mdxfiles::SeriesRow;
+
 namespace {
 
 const char kBridge[] = R"(diode bridge with smoothing capacitor

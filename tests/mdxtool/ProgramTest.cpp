@@ -16,6 +16,12 @@
 #include <string>
 #include <vector>
 
+using mdxfiles::check_mdx_file;
+using mdxfiles::CheckOptions;
+using mdxfiles::kKeepAllRows;
+using mdxfiles::MdxCheckResult;
+using mdxfiles::SeriesRow;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -15,6 +15,12 @@
 #include <utility>
 #include <vector>
 
+using pictures::fit_picture_commands;
+using pictures::kFitPictureBuckets;
+using pictures::PictureSize;
+using spectrum::FitResult;
+using waveform::Waveform;
+
 namespace {
 
 using Points = std::vector<std::pair<double, double>>;

@@ -11,6 +11,11 @@
 #include <optional>
 #include <string>
 
+using pictures::gnuplot_available;
+using pictures::require_gnuplot;
+using program_kit::HostError;
+using program_kit::kExitUsage;
+
 namespace {
 
 // Sets PATH for the life of the object, then puts the old one back.

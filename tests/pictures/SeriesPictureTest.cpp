@@ -18,6 +18,15 @@
 #include <utility>
 #include <vector>
 
+using mdxfiles::SeriesRow;
+using pictures::default_spectrum_scale;
+using pictures::parse_picture_size;
+using pictures::parse_spectrum_scale;
+using pictures::PictureSize;
+using pictures::series_picture_commands;
+using pictures::SeriesPictureRequest;
+using pictures::SpectrumScale;
+
 namespace {
 
 using Points = std::vector<std::pair<double, double>>;

@@ -14,6 +14,13 @@
 
 #include <vector>
 
+using embedding::DynamicLibrary;
+using embedding::library_beside_program;
+using embedding::ModelLibrary;
+using recording::InstalledCallbacks;
+using recording::RecordingInstance;
+using recording::Trace;
+
 namespace {
 
 // The library built beside this program, with its model declared.

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-inline CallbackNames exported_callback_names()
+inline recording::CallbackNames exported_callback_names()
 {
     return {
         {reinterpret_cast<const void*>(&Prepare_Harmonode), "Prepare_Harmonode"},
@@ -72,8 +72,8 @@ struct PluginHost {
         return lines;
     }
 
-    Trace trace;
-    RecordingInstance instance{trace};
+    recording::Trace trace;
+    recording::RecordingInstance instance{trace};
     InstanceRecord record{};
 };
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+using recording::InstalledCallbacks;
+using recording::RecordingDecl;
+using recording::Trace;
+
 namespace {
 
 struct RegisterModelCase {

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+using recording::RecordingInstance;
+
 namespace {
 
 const double kHalfPi = 1.5707963267948966;

@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+using program_kit::CommandLine;
+using program_kit::CommandName;
+using program_kit::HostError;
+using program_kit::kExitUsage;
+using program_kit::OptionDeclaration;
+using program_kit::OptionForm;
+
 namespace {
 
 using Arguments = std::vector<std::string>;

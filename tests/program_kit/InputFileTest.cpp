@@ -17,6 +17,15 @@
 #include <sys/stat.h>
 #endif
 
+using program_kit::AfterBlock;
+using program_kit::byte_size_text;
+using program_kit::HostError;
+using program_kit::InputBound;
+using program_kit::InputFile;
+using program_kit::kExitUsage;
+using program_kit::kGibibyte;
+using program_kit::kMebibyte;
+
 namespace fs = std::filesystem;
 
 namespace {

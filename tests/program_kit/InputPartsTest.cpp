@@ -8,6 +8,10 @@
 
 #include <string>
 
+using program_kit::InputBound;
+using program_kit::InputFile;
+using program_kit::kMebibyte;
+
 namespace {
 
 TEST(InputFileParts, EveryByteInItsPlace)

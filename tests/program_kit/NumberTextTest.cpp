@@ -9,6 +9,10 @@
 #include <numbers>
 #include <string>
 
+using program_kit::brief_text;
+using program_kit::data_file_text;
+using program_kit::round_trip_text;
+
 namespace {
 
 struct Formatted {

@@ -27,6 +27,13 @@
 #include <thread>
 #endif
 
+using program_kit::HostError;
+using program_kit::kExitRunFailed;
+using program_kit::kExitUsage;
+using program_kit::OutputFile;
+using program_kit::PrivateFolder;
+using program_kit::TemporaryNames;
+
 namespace fs = std::filesystem;
 
 namespace {

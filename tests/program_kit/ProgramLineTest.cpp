@@ -5,6 +5,8 @@
 
 #include <string>
 
+using program_kit::one_line;
+
 namespace {
 
 TEST(ProgramLine, ShowsControlCharactersEscapedAndKeepsEverythingElse)

@@ -7,6 +7,11 @@
 
 #include <limits>
 
+using recording::RecordingInstance;
+using recording::Trace;
+
+namespace trace = recording::trace;
+
 namespace {
 
 TEST(TraceFormat, NumbersAsLinuxPrintsThem)

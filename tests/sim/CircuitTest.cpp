@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+using sim::Circuit;
+using sim::kVariables;
+using sim::Load;
+using sim::Step;
+using sim::Vector3;
+
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();

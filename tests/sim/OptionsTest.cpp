@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+using program_kit::HostError;
+using program_kit::kExitUsage;
+using sim::help_text;
+using sim::parse_options;
+using sim::sim_command_line;
+using sim::SimOptions;
+
 namespace {
 
 using Arguments = std::vector<std::string>;

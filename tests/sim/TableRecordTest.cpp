@@ -9,6 +9,13 @@
 
 #include <limits>
 
+using embedding::decode_table_record;
+using embedding::encode_table_record;
+using embedding::TableRecord;
+using program_kit::HostError;
+using program_kit::kExitRunFailed;
+using sim::dump_text;
+
 namespace {
 
 std::vector<std::uint8_t> record_bytes(std::uint32_t rows, std::initializer_list<double> values)

@@ -8,6 +8,11 @@
 #include <limits>
 #include <string>
 
+using program_kit::HostError;
+using program_kit::kExitUsage;
+using sim::make_time_grid;
+using sim::TimeGrid;
+
 namespace {
 
 struct GridCase {

@@ -10,6 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+using sim::CsvTable;
+using sim::solution_settled;
+using sim::Vector3;
+
 namespace {
 
 TEST(NewtonSettled, WithinOneTrillionthRelatively)

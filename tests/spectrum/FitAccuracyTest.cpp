@@ -9,6 +9,17 @@
 #include <algorithm>
 #include <cmath>
 
+using mdxfiles::SeriesRow;
+using program_kit::ExitStatus;
+using program_kit::HostError;
+using program_kit::kExitRunFailed;
+using program_kit::kExitUsage;
+using spectrum::fit_waveform;
+using spectrum::FitMethod;
+using spectrum::FitRequest;
+using spectrum::FitResult;
+using waveform::Waveform;
+
 namespace {
 
 double largest_amplitude(const std::vector<SeriesRow>& rows)

@@ -8,6 +8,13 @@
 
 #include <cmath>
 
+using mdxfiles::SeriesRow;
+using spectrum::fit_clear_of_lines;
+using spectrum::fit_waveform;
+using spectrum::FitRequest;
+using spectrum::FitResult;
+using waveform::Waveform;
+
 namespace {
 
 TEST(FitLines, FoundAndFittedWithoutTheirBias)

@@ -13,6 +13,10 @@
 #include <numbers>
 #include <vector>
 
+using spectrum::hann_sums;
+using spectrum::HannSums;
+using spectrum::UniformSamples;
+
 namespace {
 
 struct RotationCase {

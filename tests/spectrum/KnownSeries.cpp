@@ -3,6 +3,9 @@
 #include <cmath>
 #include <random>
 
+using mdxfiles::SeriesRow;
+using waveform::Waveform;
+
 namespace {
 constexpr long double kTwoPi = 6.283185307179586476925286766559L;
 }

@@ -11,6 +11,10 @@
 #include <numbers>
 #include <vector>
 
+using mdxfiles::SeriesRow;
+using mdxfiles::wrapped_phase;
+using spectrum::residual_rms;
+
 namespace {
 
 struct TurnCase {

@@ -11,6 +11,10 @@
 #include <ostream>
 #include <vector>
 
+using mdxfiles::SeriesRow;
+using spectrum::sequence_figures;
+using spectrum::SequenceFigures;
+
 namespace {
 
 constexpr double kF0 = 50.0;

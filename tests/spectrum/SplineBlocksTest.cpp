@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+using spectrum::CubicSpline;
+
 namespace {
 
 struct Record {

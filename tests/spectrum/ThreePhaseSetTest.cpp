@@ -13,6 +13,12 @@
 #include <numbers>
 #include <vector>
 
+using mdxfiles::SeriesRow;
+using spectrum::sequence_figures;
+using spectrum::SequenceFigures;
+using spectrum::three_phase_rows;
+using spectrum::ThreePhaseRows;
+
 namespace {
 
 double radians(double degrees)

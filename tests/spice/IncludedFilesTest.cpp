@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+using spice::BindingCheck;
+using spice::check_bindings;
+using spice::HarmonodeBinding;
+using spice::scan_netlist;
+
 namespace {
 
 // A problem or a binding, with {dir} for the test's folder.

@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+using embedding::SourceKind;
+using spice::BindingCheck;
+using spice::check_bindings;
+using spice::HarmonodeBinding;
+using spice::scan_netlist;
+
 namespace {
 
 const char kFolder[] = "/data/circuits";

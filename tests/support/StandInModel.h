@@ -19,7 +19,8 @@ inline std::int32_t declare_stand_in(std::int32_t index, CUModDecl* declaration)
 }
 
 // What RegisterUMODELFct does; a callback left null is installed as null.
-inline std::int32_t install_stand_in(CModUser* instance, const InstalledCallbacks& callbacks)
+inline std::int32_t install_stand_in(CModUser* instance,
+                                     const recording::InstalledCallbacks& callbacks)
 {
     const char* name = instance->GetDefName();
     if (name == nullptr || std::strcmp(name, kDefinitionName) != 0) return 1;
@@ -43,7 +44,7 @@ inline std::int32_t install_stand_in(CModUser* instance, const InstalledCallback
     extern "C" __attribute__((visibility("default"))) std::int32_t RegisterUMODELFct( \
         CModUser* instance)                                                           \
     {                                                                                 \
-        return install_stand_in(instance, InstalledCallbacks __VA_ARGS__);            \
+        return install_stand_in(instance, recording::InstalledCallbacks __VA_ARGS__); \
     }
 
 #endif

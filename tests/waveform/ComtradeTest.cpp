@@ -15,6 +15,19 @@
 #include <cmath>
 #include <limits>
 
+using mdxfiles::SeriesRow;
+using program_kit::HostError;
+using program_kit::kExitUsage;
+using spectrum::fit_waveform;
+using spectrum::FitRequest;
+using spectrum::FitResult;
+using waveform::comtrade_waveform;
+using waveform::ComtradeDataFormat;
+using waveform::ComtradeRecord;
+using waveform::ComtradeScale;
+using waveform::read_comtrade;
+using waveform::Waveform;
+
 namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+using program_kit::round_trip_text;
+using waveform::ComtradeDataFormat;
+
 namespace {
 
 void put_little_endian(std::string& bytes, std::uint32_t value, int size)

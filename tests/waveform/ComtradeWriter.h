@@ -23,7 +23,7 @@ struct ComtradeChannelPlan {
 
 struct ComtradePlan {
     int revision = 1999;  // 1991 leaves out rev_year and timemult, 2013 adds its two lines
-    ComtradeDataFormat format = ComtradeDataFormat::ascii;
+    waveform::ComtradeDataFormat format = waveform::ComtradeDataFormat::ascii;
     std::vector<ComtradeChannelPlan> channels;
     std::size_t digital = 0;
     std::vector<std::pair<double, std::uint64_t>> rates;  // samp,endsamp; none: nrates 0
@@ -39,6 +39,6 @@ std::string comtrade_dat_bytes(const ComtradePlan& plan);
 // The stored numbers x that hold the values v of one channel: v = a*x + b, rounded to whole
 // numbers for every format but FLOAT32.
 std::vector<double> stored_numbers(const std::vector<double>& values, double a, double b,
-                                   ComtradeDataFormat format);
+                                   waveform::ComtradeDataFormat format);
 
 #endif

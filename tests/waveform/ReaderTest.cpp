@@ -11,6 +11,15 @@
 
 #include <cmath>
 
+using program_kit::HostError;
+using program_kit::kExitUsage;
+using waveform::looks_like_wav;
+using waveform::NumberTable;
+using waveform::read_number_table;
+using waveform::read_text_waveform;
+using waveform::read_wav_waveform;
+using waveform::Waveform;
+
 namespace {
 
 TEST(TextWaveform, OscilloscopeExportWithHeaderLines)

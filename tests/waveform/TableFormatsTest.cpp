@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+using program_kit::HostError;
+using program_kit::kExitUsage;
+using waveform::NumberTable;
+using waveform::read_number_table;
+
 namespace {
 
 struct Readable {
