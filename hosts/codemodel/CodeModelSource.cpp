@@ -15,6 +15,7 @@
 #include "hosts/codemodel/FileNameCase.h"
 #include "hosts/codemodel/ParameterText.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/LetterCase.h"
 #include "hosts/common/LibraryLocation.h"
 #include "hosts/common/MatrixCheck.h"
 #include "hosts/common/ModelInstance.h"

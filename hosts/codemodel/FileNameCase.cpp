@@ -1,19 +1,12 @@
 #include "hosts/codemodel/FileNameCase.h"
 
-#include "platform/CCharacters.h"
+#include "hosts/common/LetterCase.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
-
-bool same_ignoring_case(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ToLowerC(x) == ToLowerC(y);
-           });
-}
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "hosts/codemodel/ParameterText.h"
 
-#include "hosts/codemodel/FileNameCase.h"
+#include "hosts/common/LetterCase.h"
 
 namespace {
 

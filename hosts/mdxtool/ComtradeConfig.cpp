@@ -1,6 +1,7 @@
 #include "hosts/mdxtool/ComtradeConfig.h"
 
 #include "hosts/common/HostError.h"
+#include "hosts/common/LetterCase.h"
 #include "hosts/mdxtool/ComtradeText.h"
 #include "hosts/mdxtool/NumberTable.h"
 #include "platform/CCharacters.h"
@@ -177,7 +178,7 @@ ComtradeDataFormat data_format(const ConfigReader& reader, std::string_view fiel
                                   {"BINARY32", ComtradeDataFormat::binary32},
                                   {"FLOAT32", ComtradeDataFormat::float32}};
     for (const Name& name : kNames) {
-        if (comtrade_same_name(field, name.text)) return name.format;
+        if (same_ignoring_case(field, name.text)) return name.format;
     }
     reader.fail("file type '" + std::string(field) +
                 "' is none of ASCII, BINARY, BINARY32 and FLOAT32");

@@ -2,6 +2,7 @@
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
+#include "hosts/common/LetterCase.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/ComtradeData.h"
 #include "hosts/mdxtool/ComtradeText.h"
@@ -130,7 +131,7 @@ std::size_t chosen_channel(const ComtradeRecord& record, const std::string& file
     }
     std::string known;
     for (std::size_t i = 0; i < record.analog.size(); ++i) {
-        if (comtrade_same_name(record.analog[i].name, column)) return i;
+        if (same_ignoring_case(record.analog[i].name, column)) return i;
         known += (known.empty() ? "'" : ", '") + record.analog[i].name + "'";
     }
     throw usage_error(file_name + ": no analog channel named '" + column + "' (they are " + known +
@@ -198,12 +199,12 @@ std::optional<ComtradeFiles> comtrade_files(const std::string& path)
     if (path.size() < 5) return std::nullopt;
     const std::string extension = path.substr(path.size() - 4);
     const bool upper = extension[1] == 'C' || extension[1] == 'D';
-    if (comtrade_same_name(extension, ".cfg")) {
+    if (same_ignoring_case(extension, ".cfg")) {
         const std::optional<std::string> data = existing_beside(path, ".dat", ".DAT", upper);
         return ComtradeFiles{
             path, data.value_or(path.substr(0, path.size() - 4) + (upper ? ".DAT" : ".dat"))};
     }
-    if (comtrade_same_name(extension, ".dat")) {
+    if (same_ignoring_case(extension, ".dat")) {
         if (const std::optional<std::string> config = existing_beside(path, ".cfg", ".CFG", upper))
             return ComtradeFiles{*config, path};
     }

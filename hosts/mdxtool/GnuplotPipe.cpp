@@ -2,12 +2,12 @@
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
+#include "hosts/common/LetterCase.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/common/OutputFile.h"
 #include "hosts/common/PrivateFolder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -40,12 +40,6 @@ constexpr char kPathListSeparator = ':';
 constexpr const char* kGnuplotNames[] = {"gnuplot"};
 constexpr char kWhereGnuplotComesFrom[] = "on Debian: apt install gnuplot-nox";
 #endif
-
-std::string lower(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // True when the picture gnuplot wrote ends as a whole picture does: a PNG with its IEND
 // chunk, an SVG with its closing tag. gnuplot ends with status 0 also when its output was
@@ -84,7 +78,7 @@ bool run_gnuplot(const std::string& script)
 
 std::optional<PictureFormat> picture_format_of(const std::string& path)
 {
-    const std::string extension = lower(fs::path(path).extension().string());
+    const std::string extension = lower_case(fs::path(path).extension().string());
     if (extension == ".png") return PictureFormat::png;
     if (extension == ".svg") return PictureFormat::svg;
     return std::nullopt;

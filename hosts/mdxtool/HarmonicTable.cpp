@@ -1,10 +1,10 @@
 #include "hosts/mdxtool/HarmonicTable.h"
 
 #include "hosts/common/HostError.h"
+#include "hosts/common/LetterCase.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/NumberTable.h"
 #include "hosts/mdxtool/SeriesRow.h"
-#include "platform/CCharacters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +25,7 @@ const char kOptionWords[] =
 FirstColumn first_column_from_header(const NumberTable& table)
 {
     if (table.names.empty()) return FirstColumn::named_by_header;
-    std::string name = table.names.front();
-    for (char& c : name) c = ToLowerC(c);
+    const std::string name = lower_case(table.names.front());
     if (name == "f" || name.find("freq") != std::string::npos ||
         name.find("hz") != std::string::npos) {
         return FirstColumn::frequencies;

@@ -2,9 +2,9 @@
 #include "hosts/common/NumberText.h"
 
 #include "hosts/common/HostError.h"
+#include "hosts/common/LetterCase.h"
 #include "hosts/common/OutputFile.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -130,9 +130,8 @@ struct PairNames {
 PairNames pair_names(const std::string& path)
 {
     const std::string extension = fs::path(path).extension().string();
-    std::string lower = extension;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower != ".mdk" && lower != ".mda") return {path + ".mdk", path + ".mda"};
+    if (!same_ignoring_case(extension, ".mdk") && !same_ignoring_case(extension, ".mda"))
+        return {path + ".mdk", path + ".mda"};
     const std::string stem = path.substr(0, path.size() - 4);
     const bool capitals = extension == ".MDK" || extension == ".MDA";
     return {stem + (capitals ? ".MDK" : ".mdk"), stem + (capitals ? ".MDA" : ".mda")};

@@ -1,7 +1,7 @@
 #include "hosts/mdxtool/NumberTable.h"
 
 #include "hosts/common/HostError.h"
-#include "platform/CCharacters.h"
+#include "hosts/common/LetterCase.h"
 #include "platform/NumberConversion.h"
 
 #include <algorithm>
@@ -123,8 +123,7 @@ std::string unquote(std::string_view field)
 bool names_non_finite(std::string_view field)
 {
     if (!field.empty() && (field.front() == '+' || field.front() == '-')) field.remove_prefix(1);
-    std::string lower(field.substr(0, 16));
-    for (char& c : lower) c = ToLowerC(c);
+    const std::string lower = lower_case(field.substr(0, 16));
     if (lower == "nan" || lower == "inf" || lower == "infinity") return true;
     return lower.rfind("nan(", 0) == 0 && lower.back() == ')';
 }

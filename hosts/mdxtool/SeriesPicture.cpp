@@ -1,10 +1,10 @@
 #include "hosts/mdxtool/SeriesPicture.h"
 
+#include "hosts/common/LetterCase.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/SeriesSummary.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -274,7 +274,7 @@ std::string phase_panel(const std::vector<SeriesRow>& rows, PanelArea area, Pict
 std::optional<SpectrumScale> parse_spectrum_scale(std::string text)
 {
     // dB is how people write it.
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    text = lower_case(text);
     if (text == "linear") return SpectrumScale::linear;
     if (text == "log") return SpectrumScale::log;
     if (text == "db") return SpectrumScale::db;

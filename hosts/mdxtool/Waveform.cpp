@@ -2,6 +2,7 @@
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
+#include "hosts/common/LetterCase.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/ComtradeRecord.h"
 #include "hosts/mdxtool/NumberTable.h"
@@ -11,15 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-bool same_name(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerC(a[i]) != ToLowerC(b[i])) return false;
-    }
-    return true;
-}
 
 bool all_digits(const std::string& text)
 {
@@ -56,7 +48,7 @@ std::size_t chosen_column(const NumberTable& table, const std::string& file_name
         return column_of_field(number - 1);
     }
     for (std::size_t i = 0; i < table.names.size() && i < table.field_count; ++i) {
-        if (same_name(table.names[i], column)) return column_of_field(i);
+        if (same_ignoring_case(table.names[i], column)) return column_of_field(i);
     }
     std::string known;
     for (std::size_t i = 1; i < table.column_count(); ++i) {

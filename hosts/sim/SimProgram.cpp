@@ -3,6 +3,7 @@
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
+#include "hosts/common/LetterCase.h"
 #include "hosts/common/ModelInstance.h"
 #include "hosts/common/ModelLibrary.h"
 #include "hosts/common/NumberText.h"
@@ -16,7 +17,6 @@
 #include "hosts/sim/TableDump.h"
 #include "hosts/sim/Transient.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -40,10 +40,7 @@ HostInstanceFile checked_file(const SimOptions& options, const InstanceOptions& 
 
 bool is_current_source(const std::optional<std::string>& type)
 {
-    if (!type) return false;
-    std::string kind = *type;
-    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return kind == "i_src";
+    return type && same_ignoring_case(*type, "i_src");
 }
 
 InstanceOptions instance_options(const SimOptions& options, Trace& trace)

@@ -2,8 +2,7 @@
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
-
-#include "platform/CCharacters.h"
+#include "hosts/common/LetterCase.h"
 
 #include <filesystem>
 #include <optional>
@@ -113,8 +112,8 @@ public:
             if (!file.section.empty()) {
                 // A library file: only its section counts; its .lib lines open sections.
                 if (!in_section) {
-                    in_section =
-                        head == ".lib" && tokens.size() == 2 && same_name(tokens[1], file.section);
+                    in_section = head == ".lib" && tokens.size() == 2 &&
+                                 same_ignoring_case(tokens[1], file.section);
                     if (in_section) found_section_ = true;
                     continue;
                 }
@@ -244,17 +243,6 @@ private:
 bool is_blank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string lower_case(std::string text)
-{
-    for (char& c : text) c = ToLowerC(c);
-    return text;
-}
-
-bool same_name(const std::string& a, const std::string& b)
-{
-    return lower_case(a) == lower_case(b);
 }
 
 NetlistScan scan_netlist(const std::string& text, const std::string& netlist_file)
