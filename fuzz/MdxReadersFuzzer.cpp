@@ -18,6 +18,8 @@
 // of it, whose sequence magnitudes are finite and not negative.
 #include "fuzz/FuzzSupport.h"
 #include "hosts/common/HostError.h"
+#include "hosts/mdxtool/FitError.h"
+#include "hosts/mdxtool/FitRefusal.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/HarmonicTable.h"
 #include "hosts/mdxtool/SequenceFigures.h"
@@ -98,8 +100,9 @@ void check_waveform(const Waveform& wave, std::uint8_t selector)
         FUZZ_EXPECT(!(fit.residual_rms < 0.0));
         FUZZ_EXPECT(fit.f0 > 0.0 && std::isfinite(fit.f0));
         FUZZ_EXPECT(fit.periods >= 1);
-    } catch (const HostError& error) {
+    } catch (const FitError& fit_error) {
         // The fit's messages are prefixed with the file's name by the command.
+        const HostError error = fit_refusal(fit_error);
         FUZZ_EXPECT(std::string(error.what()).find('\n') == std::string::npos);
         FUZZ_EXPECT(error.status() == kExitUsage || error.status() == kExitRunFailed);
     }

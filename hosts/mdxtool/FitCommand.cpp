@@ -6,7 +6,9 @@
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/ComtradeRecord.h"
 #include "hosts/mdxtool/FitDiagnostics.h"
+#include "hosts/mdxtool/FitFundamental.h"
 #include "hosts/mdxtool/FitPicture.h"
+#include "hosts/mdxtool/FitRefusal.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/MdxWriter.h"
@@ -171,7 +173,7 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
 // any warning, as the fit's failure. A message about it names the input, and the channel
 // when there are several.
 ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest& request,
-                       bool several, bool strict, bool keep_wave)
+                       const std::string& f0_name, bool several, bool strict, bool keep_wave)
 {
     ChannelFit channel{wave.value_name, wave.time.size(), {}, {}};
     const std::string where = input + ": " + (several ? channel.name + ": " : "");
@@ -180,11 +182,15 @@ ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest
         CheckedFit checked = fit_with_findings(wave, request);
         channel.fit = std::move(checked.fit);
         for (const FitFinding& finding : checked.findings) {
-            if (finding.error) throw run_failure(finding.text);
+            const std::string text = (finding.after_f0_name ? f0_name + " " : "") + finding.text;
+            if (finding.error) throw run_failure(text);
             std::fprintf(stderr, "harmonode-mdx: warning: %s%s\n",
-                         several ? (channel.name + ": ").c_str() : "", finding.text.c_str());
+                         several ? (channel.name + ": ").c_str() : "", text.c_str());
             ++warnings;
         }
+    } catch (const FitError& error) {
+        const HostError refusal = fit_refusal(error);
+        throw HostError(refusal.status(), where + refusal.what());
     } catch (const HostError& error) {
         throw HostError(error.status(), where + error.what());
     }
@@ -272,12 +278,13 @@ int run_fit_command(const CommandArguments& arguments)
         several ? channel_files(output, format, names, input) : std::vector<std::string>{output};
     // The first channel's f0 is every channel's.
     std::vector<ChannelFit> fits;
+    std::string f0_name = "--f0";  // how the warnings name a given f0
     for (std::size_t c = 0; c < waves.channels.size(); ++c) {
-        fits.push_back(fit_channel(input, take_channel(waves, c), request, several,
+        fits.push_back(fit_channel(input, take_channel(waves, c), request, f0_name, several,
                                    line.flag("--strict"), picture.has_value()));
         if (c == 0 && !request.f0) {
             request.f0 = fits[0].fit.f0;
-            request.f0_name = "the common f0";
+            f0_name = "the common f0";
         }
     }
     if (several) print_f0(fits[0].fit, fits[0].name, fits.size());

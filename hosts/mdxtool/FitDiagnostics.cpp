@@ -1,7 +1,8 @@
 #include "hosts/mdxtool/FitDiagnostics.h"
 
-#include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/mdxtool/FitError.h"
+#include "hosts/mdxtool/FitFundamental.h"
 #include "hosts/mdxtool/HarmonicOrder.h"
 #include "hosts/mdxtool/InterharmonicSearch.h"
 
@@ -77,15 +78,18 @@ std::optional<FitFinding> residual_finding(const FitRequest& request, const FitR
                                  ": the rows do not describe the samples"};
 }
 
-std::optional<FitFinding> given_f0_finding(const FitRequest& request, const FitResult& fit)
+// Its text follows the name of the f0 it is about (FitFinding::after_f0_name).
+std::optional<FitFinding> given_f0_finding(const FitResult& fit)
 {
     if (!f0_contradicted(fit)) return std::nullopt;
-    return FitFinding{false, request.f0_name + " " + brief_text(fit.f0, 12) +
-                                 " Hz is not the record's fundamental: its own estimate is " +
-                                 brief_text(*fit.record_f0, 12) + " Hz, " +
-                                 brief_text(std::fabs(fit.f0 - *fit.record_f0), 3) +
-                                 " Hz away, where the record resolves " +
-                                 brief_text(fit.record_f0_resolution, 2) + " Hz"};
+    return FitFinding{false,
+                      brief_text(fit.f0, 12) +
+                          " Hz is not the record's fundamental: its own estimate is " +
+                          brief_text(*fit.record_f0, 12) + " Hz, " +
+                          brief_text(std::fabs(fit.f0 - *fit.record_f0), 3) +
+                          " Hz away, where the record resolves " +
+                          brief_text(fit.record_f0_resolution, 2) + " Hz",
+                      true};
 }
 
 // Harmonics above the last row: their energy in the residual's spectrum, the noise's
@@ -189,8 +193,7 @@ std::optional<FitFinding> subharmonic_finding(const FitRequest& request, const F
 }
 }  // namespace
 
-std::optional<double> record_fundamental(const Waveform& wave, const FitRequest& request,
-                                         double* resolution)
+RecordFundamental record_fundamental(const Waveform& wave, const FitRequest& request)
 {
     FitRequest estimate_request;
     estimate_request.from = request.from;
@@ -198,45 +201,18 @@ std::optional<double> record_fundamental(const Waveform& wave, const FitRequest&
     FitResult estimate;
     try {
         estimate = fit_clear_of_lines(wave, estimate_request);
-    } catch (const HostError&) {
-        return std::nullopt;  // no estimate to hold against it
+    } catch (const FitError&) {
+        return {};  // no estimate to hold against it
     }
     const double amplitude = row_amplitude_at(estimate.rows, estimate.f0);
     const double duration = estimate.window_end - estimate.window_begin;
-    if (!(amplitude > 0.0) || !(duration > 0.0) || estimate.samples < 2) return std::nullopt;
+    if (!(amplitude > 0.0) || !(duration > 0.0) || estimate.samples < 2) return {};
     // The Cramer-Rao bound of a line's frequency in white noise of the residual's RMS.
     const double standard_error =
         std::sqrt(24.0) / (2.0 * std::numbers::pi) * estimate.residual_rms /
         (amplitude * duration * std::sqrt(static_cast<double>(estimate.samples)));
-    *resolution = std::max(kResolveFactor * standard_error, kEstimateAccuracy * estimate.f0);
-    return estimate.f0;
-}
-
-bool f0_contradicted(const FitResult& fit)
-{
-    return fit.record_f0 && std::fabs(fit.f0 - *fit.record_f0) > fit.record_f0_resolution;
-}
-
-double row_amplitude_at(const std::vector<SeriesRow>& rows, double frequency)
-{
-    for (const SeriesRow& row : rows) {
-        if (std::fabs(row.frequency - frequency) <= 1e-6 * frequency) return row.amplitude;
-    }
-    return 0.0;
-}
-
-double fundamental_frequency(const FitRequest& request, const FitResult& fit)
-{
-    if (!request.fundamental) return fit.f0;
-    const double h = std::max(1.0, std::round(*request.fundamental / fit.f0));
-    const double frequency = h * fit.f0;
-    if (std::fabs(*request.fundamental - frequency) >= 0.01 * fit.f0 ||
-        row_amplitude_at(fit.rows, frequency) == 0.0) {
-        throw usage_error("--fundamental " + brief_text(*request.fundamental, 12) +
-                          " Hz: no row at a harmonic of f0 = " + brief_text(fit.f0, 12) +
-                          " Hz there");
-    }
-    return frequency;
+    return {estimate.f0,
+            std::max(kResolveFactor * standard_error, kEstimateAccuracy * estimate.f0)};
 }
 
 std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& request,
@@ -253,7 +229,7 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
         largest->amplitude > kClearFactor * most_hann_amplitude(fit.residual_rms) &&
         most_hann_energy(fit.residual_rms) <= kEnergyLeft * series_energy(fit.rows)) {
         for (const std::optional<FitFinding>& finding :
-             {residual_finding(request, fit), given_f0_finding(request, fit),
+             {residual_finding(request, fit), given_f0_finding(fit),
               subharmonic_finding(request, fit)}) {
             if (finding) findings.push_back(*finding);
         }
@@ -286,7 +262,7 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
         return findings;
     }
     for (const std::optional<FitFinding>& finding :
-         {residual_finding(request, fit), given_f0_finding(request, fit),
+         {residual_finding(request, fit), given_f0_finding(fit),
           energy_above_finding(request, fit, spectrum, residual), lines_finding(request, fit),
           subharmonic_finding(request, fit)}) {
         if (finding) findings.push_back(*finding);
@@ -296,8 +272,12 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
 
 CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request)
 {
+    // The record's own f0 first, to hold a given one against: the fit itself does not look
+    // for lines beside an f0 the record contradicts.
+    const RecordFundamental record =
+        request.f0 ? record_fundamental(wave, request) : RecordFundamental{};
     std::optional<ResidualOfRows> computed;
-    CheckedFit checked{fit_clear_of_lines(wave, request, &computed), {}};
+    CheckedFit checked{fit_clear_of_lines(wave, request, record, &computed), {}};
     fundamental_frequency(request, checked.fit);
     checked.findings = diagnose_fit(wave, request, checked.fit, computed);
     return checked;

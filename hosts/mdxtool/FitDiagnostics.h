@@ -2,7 +2,7 @@
 // line for stderr with the figures, for one channel's waveform, request and result.
 //
 // - the residual RMS above request.max_residual of the peak;
-// - a given --f0 that the record's own estimate differs from by more than the record
+// - a given f0 that the record's own estimate differs from by more than the record
 //   resolves (ten times the estimate's standard error from the residual, or 1e-8 of f0);
 // - energy of harmonics above the last row written, above 1e-6 of the series' energy and
 //   clear of the noise: the --harmonics that would hold all but 1e-6 of it;
@@ -16,6 +16,7 @@
 #ifndef HARMONODE_HOSTS_MDXTOOL_FITDIAGNOSTICS_H
 #define HARMONODE_HOSTS_MDXTOOL_FITDIAGNOSTICS_H
 
+#include "hosts/mdxtool/FitFundamental.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/InterharmonicSearch.h"
 
@@ -26,6 +27,9 @@
 struct FitFinding {
     bool error = false;  // the fit is refused (no periodic signal), not only warned about
     std::string text;    // without the program's prefix
+    // The text goes on from the name of the given f0 it is about ("50 Hz is not the
+    // record's fundamental: ..."): the caller names the f0 as its user gave it.
+    bool after_f0_name = false;
 };
 
 // computed: the residual of the fit's rows and its spectrum where the search for lines
@@ -34,29 +38,19 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
                                      const FitResult& fit,
                                      const std::optional<ResidualOfRows>& computed = std::nullopt);
 
-// What fit runs for one channel: the fit clear of the lines between the harmonics
-// (InterharmonicSearch.h), the fundamental that THD is taken against checked, and the
-// findings. Throws as fit_waveform and fundamental_frequency do.
+// What fit runs for one channel, one step after the other: for a given f0 the record's
+// own (record_fundamental), the fit clear of the lines between the harmonics
+// (InterharmonicSearch.h), the fundamental that THD is taken against checked
+// (FitFundamental.h), and the findings. Throws FitError as fit_waveform and
+// fundamental_frequency do.
 struct CheckedFit {
     FitResult fit;
     std::vector<FitFinding> findings;
 };
 CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request);
 
-// The record's own estimate of f0, found as when none is given (none when it has none),
-// and in resolution the difference from it that the record resolves.
-std::optional<double> record_fundamental(const Waveform& wave, const FitRequest& request,
-                                         double* resolution);
-
-// A given f0 that the record's own estimate (FitResult::record_f0) contradicts.
-bool f0_contradicted(const FitResult& fit);
-
-// The harmonic of f0 that THD and the percentages are taken against: request.fundamental
-// (the nearest multiple h f0, h >= 1), or f0. Throws HostError (kExitUsage) for a
-// --fundamental that lies 1% of f0 or more from every harmonic row.
-double fundamental_frequency(const FitRequest& request, const FitResult& fit);
-
-// The amplitude of the row within a millionth of frequency, or 0.
-double row_amplitude_at(const std::vector<SeriesRow>& rows, double frequency);
+// The record's own estimate of f0, found by the fit clear of lines as when none is given
+// (none when it has none), and the difference from it that the record resolves.
+RecordFundamental record_fundamental(const Waveform& wave, const FitRequest& request);
 
 #endif

@@ -1,6 +1,8 @@
 // The fit against waveforms sampled from known series: the accuracy each way of taking the
 // harmonics reaches, the estimate of an unknown fundamental, and noise.
 #include "hosts/common/HostError.h"
+#include "hosts/mdxtool/FitError.h"
+#include "hosts/mdxtool/FitRefusal.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "tests/mdxfit/KnownSeries.h"
 
@@ -177,7 +179,8 @@ TEST_P(FitRefusal, SaysWhy)
     try {
         fit_waveform(wave, c.request);
         FAIL() << "no error";
-    } catch (const HostError& error) {
+    } catch (const FitError& fit_error) {
+        const HostError error = fit_refusal(fit_error);
         EXPECT_EQ(error.status(), c.status);
         EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
@@ -216,7 +219,7 @@ TEST(FitEstimate, NoSignalIsRefused)
         wave.time.push_back(static_cast<double>(n));
         wave.value.push_back(3.0);
     }
-    EXPECT_THROW(fit_waveform(wave, FitRequest{}), HostError);
+    EXPECT_THROW(fit_waveform(wave, FitRequest{}), FitError);
 }
 
 }  // namespace
