@@ -9,19 +9,20 @@
 // --f0 is there). The rest is the file.
 //
 // Oracle, on every input: each reader either gives a result that holds what it promises
-// or throws HostError with one line that begins with the file's name (no other exception
-// leaves it). A waveform: as many times as values, at least 4, strictly increasing and
-// finite. A fit: HostError, or rows of finite numbers, frequencies rising from the DC row,
-// amplitudes not negative (but DC), phases within (-pi, pi], a residual not negative. A
-// table: rows of finite numbers, frequencies strictly rising, DC only first, amplitudes
-// not negative (but DC), phases within (-pi, pi]; so are the three phases of the set made
-// of it, whose sequence magnitudes are finite and not negative.
+// or throws what the command tells in one line that begins with the file's name
+// (RecordError, FitError or HostError; no other exception leaves it). A waveform: as many times as
+// values, at least 4, strictly increasing and finite. A fit: FitError, or rows of finite numbers,
+// frequencies rising from the DC row, amplitudes not negative (but DC), phases within (-pi, pi], a
+// residual not negative. A table: rows of finite numbers, frequencies strictly rising, DC only
+// first, amplitudes not negative (but DC), phases within (-pi, pi]; so are the three phases of the
+// set made of it, whose sequence magnitudes are finite and not negative.
 #include "fuzz/FuzzSupport.h"
 #include "hosts/common/HostError.h"
 #include "hosts/mdxtool/FitError.h"
 #include "hosts/mdxtool/FitRefusal.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/HarmonicTable.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/mdxtool/SequenceFigures.h"
 #include "hosts/mdxtool/ThreePhaseSet.h"
 #include "hosts/mdxtool/WavWaveform.h"
@@ -161,6 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
         }
+    } catch (const RecordError& error) {
+        expect_one_line_about_the_file(record_refusal(error));
     } catch (const HostError& error) {
         expect_one_line_about_the_file(error);
     }

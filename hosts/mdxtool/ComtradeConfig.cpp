@@ -1,9 +1,9 @@
 #include "hosts/mdxtool/ComtradeConfig.h"
 
-#include "hosts/common/HostError.h"
 #include "hosts/common/LetterCase.h"
 #include "hosts/mdxtool/ComtradeText.h"
 #include "hosts/mdxtool/NumberTable.h"
+#include "hosts/mdxtool/RecordError.h"
 #include "platform/CCharacters.h"
 
 #include <algorithm>
@@ -25,8 +25,8 @@ public:
     {
         const std::optional<std::string_view> line = lines_.next();
         if (!line) {
-            throw usage_error(place(file_name_, lines_.line() + 1) + "the file ends where " + what +
-                              " is due");
+            throw record_error(place(file_name_, lines_.line() + 1) + "the file ends where " +
+                               what + " is due");
         }
         return comtrade_fields(*line);
     }
@@ -42,7 +42,7 @@ public:
 
     [[noreturn]] void fail(const std::string& what) const
     {
-        throw usage_error(place(file_name_, lines_.line()) + what);
+        throw record_error(place(file_name_, lines_.line()) + what);
     }
 
     void expect_fields(const std::vector<std::string_view>& fields, std::size_t least,
@@ -194,8 +194,8 @@ ComtradeConfig read_comtrade_config(std::string_view text, const std::string& fi
         const std::size_t line =
             1 + static_cast<std::size_t>(std::count(
                     text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n'));
-        throw usage_error(place(file_name, line) +
-                          "binary data (a zero byte), not a COMTRADE configuration");
+        throw record_error(place(file_name, line) +
+                           "binary data (a zero byte), not a COMTRADE configuration");
     }
     ConfigReader reader(text, file_name);
     ComtradeConfig config;

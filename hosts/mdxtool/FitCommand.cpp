@@ -13,6 +13,7 @@
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/PictureOption.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/mdxtool/SequenceFigures.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 #include "hosts/mdxtool/Waveform.h"
@@ -270,7 +271,8 @@ int run_fit_command(const CommandArguments& arguments)
     const ChannelChoice choice{
         chosen_columns(line), line.flag("--all-columns"), line.flag("--decimal-comma"),
         line.flag("--primary") ? ComtradeScale::primary : ComtradeScale::secondary};
-    MultiChannelWaveform waves = read_waveform_channels(input, choice);
+    MultiChannelWaveform waves =
+        read_refusing([&] { return read_waveform_channels(input, choice); });
     const bool several = choice.all || waves.channels.size() > 1;
     std::vector<std::string> names;
     for (const WaveformChannel& channel : waves.channels) names.push_back(channel.name);

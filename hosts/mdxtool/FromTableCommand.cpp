@@ -9,6 +9,7 @@
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicTable.h"
 #include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/mdxtool/SequenceFigures.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 #include "hosts/mdxtool/ThreePhaseSet.h"
@@ -172,7 +173,8 @@ int run_from_table_command(const CommandArguments& arguments)
     request.decimal_comma = line.flag("--decimal-comma");
     // A table of harmonics has tens or thousands of rows, never millions.
     const InputFile file(input, {"a table of harmonics", 64 * kMebibyte});
-    const TableResult table = read_harmonic_table(file.bytes(), input, request);
+    const TableResult table =
+        read_refusing([&] { return read_harmonic_table(file.bytes(), input, request); });
     if (three_phase) {
         std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),
                     table.orders ? "harmonic orders" : "frequencies");

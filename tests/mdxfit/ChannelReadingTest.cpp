@@ -2,6 +2,7 @@
 // and the file each channel's series is written to.
 #include "hosts/common/HostError.h"
 #include "hosts/mdxtool/ChannelFiles.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "hosts/mdxtool/Waveform.h"
 #include "tests/mdxfit/WavBytes.h"
@@ -64,7 +65,7 @@ TEST(ChannelReading, ColumnsThatCanNotBeChannels)
     };
     for (const Case& c : cases) {
         try {
-            read_text_channels(kThreeChannels, "w.csv", {c.columns});
+            read_refusing([&] { return read_text_channels(kThreeChannels, "w.csv", {c.columns}); });
             ADD_FAILURE() << "no error for " << c.message;
         } catch (const HostError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
@@ -76,7 +77,9 @@ TEST(ChannelReading, ColumnsThatCanNotBeChannels)
 TEST(ChannelReading, DecimalCommaAskedOfACommaTable)
 {
     try {
-        read_text_channels("t,v\n0,1\n1,2\n", "w.csv", {{}, false, true});
+        read_refusing([] {
+            return read_text_channels("t,v\n0,1\n1,2\n", "w.csv", {{}, false, true});
+        });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -100,7 +103,7 @@ TEST(ChannelReading, EveryChannelOfAWavFile)
     const MultiChannelWaveform two = read_wav_channels(bytes, "three.wav", {{"3", "1"}});
     EXPECT_EQ(names_of(two), (std::vector<std::string>{"channel 3", "channel 1"}));
     EXPECT_EQ(two.channels[1].values[5], 5.0 / 32768.0);
-    EXPECT_THROW(read_wav_channels(bytes, "three.wav", {{"2", "2"}}), HostError);
+    EXPECT_THROW(read_wav_channels(bytes, "three.wav", {{"2", "2"}}), RecordError);
 }
 
 TEST(ChannelFiles, OutputNamedAfterEachChannel)

@@ -5,6 +5,7 @@
 #include "hosts/common/HostError.h"
 #include "hosts/mdxtool/ComtradeRecord.h"
 #include "hosts/mdxtool/HarmonicFit.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "tests/mdxfit/ComtradeWriter.h"
 #include "tests/mdxfit/KnownSeries.h"
 #include "tests/support/CaseName.h"
@@ -261,9 +262,11 @@ TEST_P(ComtradeRefused, OneMessageWithFileAndPlace)
 {
     const BadRecord& c = GetParam();
     try {
-        const ComtradeRecord record = read_comtrade(c.cfg, "r.cfg", c.dat, "r.dat", c.wanted);
-        std::vector<std::string> warnings;
-        comtrade_waveform(record, "r.cfg", c.column, warnings);
+        read_refusing([&] {
+            const ComtradeRecord record = read_comtrade(c.cfg, "r.cfg", c.dat, "r.dat", c.wanted);
+            std::vector<std::string> warnings;
+            return comtrade_waveform(record, "r.cfg", c.column, warnings);
+        });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(error.status(), kExitUsage);

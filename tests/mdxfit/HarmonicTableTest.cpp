@@ -2,6 +2,7 @@
 // percent magnitudes, degrees and radians against sine or cosine; and the tables it refuses.
 #include "hosts/common/HostError.h"
 #include "hosts/mdxtool/HarmonicTable.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 
 #include <gtest/gtest.h>
 #include <numbers>
@@ -110,7 +111,7 @@ TEST_P(TableRefusal, OneMessageWithFileAndLine)
 {
     const RefusedTable& c = GetParam();
     try {
-        read_harmonic_table(c.table, "t.csv", c.request);
+        read_refusing([&] { return read_harmonic_table(c.table, "t.csv", c.request); });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(error.status(), kExitUsage);

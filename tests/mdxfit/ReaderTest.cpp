@@ -3,6 +3,7 @@
 // with the file and line in one message.
 #include "hosts/common/HostError.h"
 #include "hosts/mdxtool/NumberTable.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "hosts/mdxtool/Waveform.h"
 #include "tests/mdxfit/WavBytes.h"
@@ -65,7 +66,7 @@ TEST_P(BadWaveformText, OneMessageWithFileAndLine)
 {
     const BadText& c = GetParam();
     try {
-        read_text_waveform(c.text, "w.csv", c.column);
+        read_refusing([&] { return read_text_waveform(c.text, "w.csv", c.column); });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(error.status(), kExitUsage);
@@ -152,7 +153,7 @@ TEST(WavWaveform, CutShortOrNotAWav)
     };
     for (const Case& c : cases) {
         try {
-            read_wav_waveform(c.bytes, "a.wav", c.channel);
+            read_refusing([&] { return read_wav_waveform(c.bytes, "a.wav", c.channel); });
             ADD_FAILURE() << "no error for " << c.message;
         } catch (const HostError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
@@ -204,7 +205,10 @@ TEST(NumberTable, LargeFilesReadInPieces)
     EXPECT_EQ(table.row_line(299999), 300002u);
     const std::size_t at = text.find("\n250000,");
     try {
-        read_number_table(text.substr(0, at + 1) + "250000,x\n" + text.substr(at + 1), "big.csv");
+        read_refusing([&] {
+            return read_number_table(text.substr(0, at + 1) + "250000,x\n" + text.substr(at + 1),
+                                     "big.csv");
+        });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(std::string(error.what()), "big.csv:250003: field 2 is not a number: 'x'");

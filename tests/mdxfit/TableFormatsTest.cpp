@@ -3,6 +3,7 @@
 // number does not fit, and why a text has no line of numbers.
 #include "hosts/common/HostError.h"
 #include "hosts/mdxtool/NumberTable.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST_P(RefusedTable, SaysWhereWhatAndWhatWasAssumed)
 {
     const Refused& c = GetParam();
     try {
-        read_number_table(c.text, "t.csv", c.decimal_comma);
+        read_refusing([&] { return read_number_table(c.text, "t.csv", c.decimal_comma); });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(error.status(), kExitUsage);
@@ -181,8 +182,10 @@ TEST(NumberTable, DecimalCommasAndTextReadInPieces)
     EXPECT_EQ(table.row_line(199999), 200001u);
     const std::size_t at = text.find("\nL1;150000,5;");
     try {
-        read_number_table(text.substr(0, at + 1) + "L1;150000.5;0\n" + text.substr(at + 1),
-                          "big.csv");
+        read_refusing([&] {
+            return read_number_table(
+                text.substr(0, at + 1) + "L1;150000.5;0\n" + text.substr(at + 1), "big.csv");
+        });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(std::string(error.what()),
