@@ -11,6 +11,7 @@
 #include "hosts/mdxtool/FitRefusal.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicFit.h"
+#include "hosts/mdxtool/MdxWriteReport.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/PictureOption.h"
 #include "hosts/mdxtool/RecordRefusal.h"
@@ -291,7 +292,8 @@ int run_fit_command(const CommandArguments& arguments)
     }
     if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
     for (std::size_t c = 0; c < fits.size(); ++c) {
-        const MdxWriteResult written = write_mdx(outputs[c], fits[c].fit.rows, format);
+        const MdxWriteResult written =
+            write_tool_output([&] { return write_mdx(outputs[c], fits[c].fit.rows, format); });
         print_result(input, fits[c], !several, request, written);
     }
     // A picture of each channel, after the files: PICTURE, or PICTURE-<channel> for several.

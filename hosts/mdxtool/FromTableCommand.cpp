@@ -8,6 +8,7 @@
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicTable.h"
+#include "hosts/mdxtool/MdxWriteReport.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/mdxtool/SequenceFigures.h"
@@ -111,7 +112,8 @@ void write_three_phases(const std::string& output, const TableResult& table, Mdx
         tables.push_back(
             {file_name_of_set(output, std::string("-") + kPhases[phase]), &set.phases[phase]});
     }
-    const std::vector<MdxWriteResult> written = write_mdx_set(tables, format);
+    const std::vector<MdxWriteResult> written =
+        write_tool_output([&] { return write_mdx_set(tables, format); });
     if (unbalanced) {
         std::printf("unbalance: the fundamental times %s, %s, %s in phases a, b, c\n",
                     brief_text(factors[0], 12).c_str(), brief_text(factors[1], 12).c_str(),
@@ -183,7 +185,8 @@ int run_from_table_command(const CommandArguments& arguments)
         write_three_phases(output, table, format, factors, line.flag("--unbalance"));
         return kExitDone;
     }
-    const MdxWriteResult written = write_mdx(output, table.rows, format);
+    const MdxWriteResult written =
+        write_tool_output([&] { return write_mdx(output, table.rows, format); });
 
     std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),
                 table.orders ? "harmonic orders" : "frequencies");

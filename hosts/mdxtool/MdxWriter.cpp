@@ -1,8 +1,8 @@
 #include "hosts/mdxtool/MdxWriter.h"
-#include "hosts/common/NumberText.h"
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/LetterCase.h"
+#include "hosts/common/NumberText.h"
 #include "hosts/common/OutputFile.h"
 
 #include <cerrno>
@@ -115,7 +115,7 @@ std::vector<std::string> write_files_whole(
         }
     } catch (const HostError& error) {
         for (const std::string& name : written) std::remove(name.c_str());
-        throw run_failure(error.what());
+        throw MdxWriteError(error.what());
     }
     return written;
 }
@@ -159,7 +159,7 @@ namespace {
 void refuse_values_not_held(const std::string& path, const std::vector<SeriesRow>& rows,
                             MdxFormat format)
 {
-    if (rows.empty()) throw run_failure(path + ": no rows to write (a table needs one at least)");
+    if (rows.empty()) throw MdxWriteError(path + ": no rows to write (a table needs one at least)");
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const SeriesRow& row = rows[index];
         const double values[] = {row.frequency, row.amplitude, row.phase};
@@ -173,8 +173,8 @@ void refuse_values_not_held(const std::string& path, const std::vector<SeriesRow
                              " is beyond the range of a 4-byte float (binary4; largest " +
                              brief_text(std::numeric_limits<float>::max()) + ")"
                        : " is " + data_file_text(value) + ", not a finite number";
-            throw run_failure(path + ": row " + std::to_string(index + 1) + ": the " +
-                              kColumns[column] + what + "; nothing is written");
+            throw MdxWriteError(path + ": row " + std::to_string(index + 1) + ": the " +
+                                kColumns[column] + what + "; nothing is written");
         }
     }
 }
@@ -236,31 +236,4 @@ std::string file_name_of_set(const std::string& out, const std::string& suffix)
 {
     const std::string extension = fs::path(out).filename().extension().string();
     return out.substr(0, out.size() - extension.size()) + suffix + extension;
-}
-
-void print_files_written(const MdxWriteResult& written)
-{
-    std::printf(" written to %s", written.files.front().c_str());
-    for (std::size_t i = 1; i < written.files.size(); ++i)
-        std::printf(" and %s", written.files[i].c_str());
-    std::printf("\n");
-    print_single_precision_losses(written);
-}
-
-void print_single_precision_losses(const MdxWriteResult& written)
-{
-    if (!written.single_precision) return;
-    const auto count = [](std::uint64_t n) { return static_cast<unsigned long long>(n); };
-    std::printf("%llu of %llu values lost precision in 4 bytes\n", count(written.values_rounded),
-                count(written.values_written));
-    if (written.values_zeroed == 0) return;
-    const std::string smallest = brief_text(std::numeric_limits<float>::denorm_min());
-    std::printf("%llu of %llu values became 0 in 4 bytes (below the smallest 4-byte float %s)\n",
-                count(written.values_zeroed), count(written.values_written), smallest.c_str());
-    std::fflush(stdout);
-    std::fprintf(stderr,
-                 "harmonode-mdx: warning: %s: %s is below the smallest 4-byte float %s and is "
-                 "written as 0 (%llu %s in all)\n",
-                 written.files.front().c_str(), written.first_zeroed.c_str(), smallest.c_str(),
-                 count(written.values_zeroed), written.values_zeroed == 1 ? "value" : "values");
 }

@@ -1,7 +1,7 @@
 #include "hosts/mdxtool/PictureOption.h"
 
 #include "hosts/common/OutputFile.h"
-#include "hosts/mdxtool/MdxWriter.h"
+#include "hosts/mdxtool/MdxWriteReport.h"
 
 #include <cstdio>
 

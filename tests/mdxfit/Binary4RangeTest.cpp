@@ -2,6 +2,7 @@
 // largest float is refused (nothing written), a nonzero value below half the smallest
 // subnormal becomes 0 and is counted apart from the values that merely lose digits.
 #include "hosts/common/HostError.h"
+#include "hosts/mdxtool/MdxWriteReport.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
@@ -64,7 +65,7 @@ TEST_P(Binary4Range, RefusesCountsOrRoundsTheValue)
     const std::vector<SeriesRow> rows = {{50, 1, 0}, {150, c.amplitude, 0.5}};
     if (c.outcome == Outcome::refused) {
         try {
-            write_mdx(path, rows, MdxFormat::binary4);
+            write_tool_output([&] { return write_mdx(path, rows, MdxFormat::binary4); });
             FAIL() << "written";
         } catch (const HostError& error) {
             EXPECT_EQ(error.status(), kExitRunFailed);
