@@ -184,7 +184,7 @@ ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest
         CheckedFit checked = fit_with_findings(wave, request);
         channel.fit = std::move(checked.fit);
         for (const FitFinding& finding : checked.findings) {
-            const std::string text = (finding.after_f0_name ? f0_name + " " : "") + finding.text;
+            const std::string text = fit_finding_text(finding, f0_name);
             if (finding.error) throw run_failure(text);
             std::fprintf(stderr, "harmonode-mdx: warning: %s%s\n",
                          several ? (channel.name + ": ").c_str() : "", text.c_str());

@@ -68,28 +68,35 @@ const SeriesRow* largest_harmonic(const FitResult& fit)
     return largest;
 }
 
+// A warning whose text names one setting of the request: before, its name, a blank, after.
+FitFinding naming(FitSetting setting, const std::string& before, const std::string& name,
+                  const std::string& after)
+{
+    return FitFinding{false, before + name + ' ' + after, setting, before.size(),
+                      before.size() + name.size()};
+}
+
 std::optional<FitFinding> residual_finding(const FitRequest& request, const FitResult& fit)
 {
     const double share = fit.peak > 0.0 ? fit.residual_rms / fit.peak : 0.0;
     if (!(share > request.max_residual)) return std::nullopt;
-    return FitFinding{false, "the residual RMS " + brief_text(fit.residual_rms) + " is " +
-                                 brief_text(share, 3) + " of the peak " + brief_text(fit.peak) +
-                                 ", above --max-residual " + brief_text(request.max_residual) +
-                                 ": the rows do not describe the samples"};
+    return naming(FitSetting::max_residual,
+                  "the residual RMS " + brief_text(fit.residual_rms) + " is " +
+                      brief_text(share, 3) + " of the peak " + brief_text(fit.peak) + ", above ",
+                  "the residual limit",
+                  brief_text(request.max_residual) + ": the rows do not describe the samples");
 }
 
-// Its text follows the name of the f0 it is about (FitFinding::after_f0_name).
 std::optional<FitFinding> given_f0_finding(const FitResult& fit)
 {
     if (!f0_contradicted(fit)) return std::nullopt;
-    return FitFinding{false,
-                      brief_text(fit.f0, 12) +
-                          " Hz is not the record's fundamental: its own estimate is " +
-                          brief_text(*fit.record_f0, 12) + " Hz, " +
-                          brief_text(std::fabs(fit.f0 - *fit.record_f0), 3) +
-                          " Hz away, where the record resolves " +
-                          brief_text(fit.record_f0_resolution, 2) + " Hz",
-                      true};
+    return naming(FitSetting::given_f0, "", "the given f0",
+                  brief_text(fit.f0, 12) +
+                      " Hz is not the record's fundamental: its own estimate is " +
+                      brief_text(*fit.record_f0, 12) + " Hz, " +
+                      brief_text(std::fabs(fit.f0 - *fit.record_f0), 3) +
+                      " Hz away, where the record resolves " +
+                      brief_text(fit.record_f0_resolution, 2) + " Hz");
 }
 
 // Harmonics above the last row: their energy in the residual's spectrum, the noise's
@@ -138,14 +145,15 @@ std::optional<FitFinding> energy_above_finding(const FitRequest& request, const 
         tail += energy[enough];
         --enough;
     }
-    return FitFinding{
-        false,
+    return naming(
+        FitSetting::harmonics,
         "harmonics above the last row (the " + ordinal_text(last_row) + ") hold " +
-            brief_text(above / total, 3) + " of the series' energy: --harmonics " +
-            std::to_string(enough) + " would hold all but " + brief_text(kEnergyLeft) + " of it" +
+            brief_text(above / total, 3) + " of the series' energy: ",
+        "the count of harmonics",
+        std::to_string(enough) + " would hold all but " + brief_text(kEnergyLeft) + " of it" +
             (enough == fit.harmonics_available ? " (every harmonic below the Nyquist frequency)"
                                                : "") +
-            "; the THD is that of the rows written"};
+            "; the THD is that of the rows written");
 }
 
 std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResult& fit)
@@ -168,12 +176,13 @@ std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResu
     if (between > 0) {
         kinds += std::to_string(between) + " interharmonic" + (between == 1 ? "" : "s");
     }
-    return FitFinding{
-        false, std::to_string(fit.lines.size()) + " line" + (fit.lines.size() == 1 ? "" : "s") +
-                   " at no harmonic of f0 = " + brief_text(fit.f0, 12) + " Hz (" + kinds +
-                   "), above " + percent_text(kLeastLineShare) + " of the fundamental: " + list +
-                   (request.interharmonics ? "; written as rows"
-                                           : "; --interharmonics writes them as rows")};
+    const std::string found =
+        std::to_string(fit.lines.size()) + " line" + (fit.lines.size() == 1 ? "" : "s") +
+        " at no harmonic of f0 = " + brief_text(fit.f0, 12) + " Hz (" + kinds + "), above " +
+        percent_text(kLeastLineShare) + " of the fundamental: " + list;
+    if (request.interharmonics) return FitFinding{false, found + "; written as rows"};
+    return naming(FitSetting::interharmonics, found + "; ", "the lines asked for as rows",
+                  "writes them as rows");
 }
 
 std::optional<FitFinding> subharmonic_finding(const FitRequest& request, const FitResult& fit)
@@ -184,12 +193,14 @@ std::optional<FitFinding> subharmonic_finding(const FitRequest& request, const F
     const std::size_t h = static_cast<std::size_t>(std::round(largest->frequency / fit.f0));
     if (h < 2) return std::nullopt;
     const double own = row_amplitude_at(fit.rows, fit.f0);
-    return FitFinding{
-        false, "f0 " + brief_text(fit.f0, 12) + " Hz is a sub-harmonic of the largest line, its " +
-                   ordinal_text(h) + " harmonic at " + brief_text(largest->frequency, 12) +
-                   " Hz (the line at f0 is " + percent_text(own / largest->amplitude) +
-                   " of it): THD is taken against f0; --fundamental " +
-                   brief_text(largest->frequency, 12) + " takes it against the largest line"};
+    return naming(FitSetting::fundamental,
+                  "f0 " + brief_text(fit.f0, 12) +
+                      " Hz is a sub-harmonic of the largest line, its " + ordinal_text(h) +
+                      " harmonic at " + brief_text(largest->frequency, 12) +
+                      " Hz (the line at f0 is " + percent_text(own / largest->amplitude) +
+                      " of it): THD is taken against f0; ",
+                  "the fundamental asked for",
+                  brief_text(largest->frequency, 12) + " takes it against the largest line");
 }
 }  // namespace
 

@@ -24,12 +24,17 @@
 #include <string>
 #include <vector>
 
+// The setting of the request a finding names, so that a caller can name it as its user
+// gave it (an option, say).
+enum class FitSetting { none, given_f0, max_residual, harmonics, interharmonics, fundamental };
+
 struct FitFinding {
     bool error = false;  // the fit is refused (no periodic signal), not only warned about
     std::string text;    // without the program's prefix
-    // The text goes on from the name of the given f0 it is about ("50 Hz is not the
-    // record's fundamental: ..."): the caller names the f0 as its user gave it.
-    bool after_f0_name = false;
+    // text[setting_begin, setting_end) names setting in the analysis' words ("the given
+    // f0", "the residual limit").
+    FitSetting setting = FitSetting::none;
+    std::size_t setting_begin = 0, setting_end = 0;
 };
 
 // computed: the residual of the fit's rows and its spectrum where the search for lines

@@ -39,3 +39,29 @@ HostError fit_refusal(const FitError& error)
     }
     return run_failure(error.what());
 }
+
+std::string fit_finding_text(const FitFinding& finding, const std::string& f0_name)
+{
+    std::string option;
+    switch (finding.setting) {
+        case FitSetting::none:
+            return finding.text;
+        case FitSetting::given_f0:
+            option = f0_name;
+            break;
+        case FitSetting::max_residual:
+            option = "--max-residual";
+            break;
+        case FitSetting::harmonics:
+            option = "--harmonics";
+            break;
+        case FitSetting::interharmonics:
+            option = "--interharmonics";
+            break;
+        case FitSetting::fundamental:
+            option = "--fundamental";
+            break;
+    }
+    return finding.text.substr(0, finding.setting_begin) + option +
+           finding.text.substr(finding.setting_end);
+}

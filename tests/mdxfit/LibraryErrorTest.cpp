@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -67,6 +68,26 @@ TEST(FitError, CarriesTheFiguresTheCommandWordsWithItsOption)
         EXPECT_EQ(std::string(fit_refusal(error).what()),
                   "--fundamental 75 Hz: no row at a harmonic of f0 = " + brief_text(fit.f0, 12) +
                       " Hz there");
+    }
+}
+
+TEST(FitFinding, NamesTheSettingTheCommandWordsWithItsOption)
+{
+    const Waveform wave = sampled(known_series(50.0, 3, 0.0), 0.0, 1e-4, 2000);
+    FitRequest request;
+    request.f0 = 49.0;
+    request.harmonics = 3;
+    const CheckedFit checked = fit_with_findings(wave, request);
+    const auto given = std::find_if(
+        checked.findings.begin(), checked.findings.end(),
+        [](const FitFinding& finding) { return finding.setting == FitSetting::given_f0; });
+    ASSERT_NE(given, checked.findings.end());
+    EXPECT_EQ(given->text.find("--"), std::string::npos) << given->text;
+    for (const char* name : {"--f0", "the common f0"}) {
+        EXPECT_EQ(fit_finding_text(*given, name)
+                      .rfind(std::string(name) + " 49 Hz is not the record's fundamental", 0),
+                  0u)
+            << fit_finding_text(*given, name);
     }
 }
 
