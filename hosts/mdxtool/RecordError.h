@@ -5,8 +5,10 @@
 #ifndef HARMONODE_HOSTS_MDXTOOL_RECORDERROR_H
 #define HARMONODE_HOSTS_MDXTOOL_RECORDERROR_H
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 enum class RecordProblem {
     // The input is no recording the reader can read: what() is the whole story ("file:line:
@@ -32,6 +34,45 @@ enum class RecordProblem {
     one_column_with_comma,
 };
 
+// A setting of the caller's request that a message names ("the given f0"), so that the
+// caller can name it as its user gave it.
+enum class RecordSetting {
+    orders,             // the first column asked to hold harmonic orders
+    frequencies,        // the first column asked to hold frequencies
+    f0,                 // the given f0
+    f0_value,           // the given f0 as a value to give ("f0 in Hz")
+    fundamental,        // the fundamental's magnitude asked for
+    fundamental_value,  // the same as a value to give
+};
+
+// Where a message names a setting: text[begin, end).
+struct NamedSetting {
+    RecordSetting setting;
+    std::size_t begin = 0, end = 0;
+};
+
+// A message put together from plain text and the names of settings.
+class SettingText {
+public:
+    SettingText& operator<<(const std::string& plain)
+    {
+        text_ += plain;
+        return *this;
+    }
+    SettingText& name(RecordSetting setting, const std::string& words)
+    {
+        settings_.push_back({setting, text_.size(), text_.size() + words.size()});
+        text_ += words;
+        return *this;
+    }
+    const std::string& text() const { return text_; }
+    const std::vector<NamedSetting>& settings() const { return settings_; }
+
+private:
+    std::string text_;
+    std::vector<NamedSetting> settings_;
+};
+
 class RecordError : public std::runtime_error {
 public:
     RecordError(RecordProblem problem, const std::string& what, const std::string& where = "",
@@ -50,6 +91,13 @@ public:
     const std::string& column() const { return column_; }
     const std::string& other_column() const { return other_column_; }
     const std::string& detail() const { return detail_; }
+    // The settings what() names (RecordProblem::unreadable only).
+    const std::vector<NamedSetting>& settings() const { return settings_; }
+    RecordError& naming(const std::vector<NamedSetting>& settings)
+    {
+        settings_ = settings;
+        return *this;
+    }
 
 private:
     RecordProblem problem_;
@@ -57,12 +105,21 @@ private:
     std::string column_;
     std::string other_column_;
     std::string detail_;
+    std::vector<NamedSetting> settings_;
 };
 
 // A recording that can not be read, told as text.
 inline RecordError record_error(const std::string& text)
 {
     return RecordError(RecordProblem::unreadable, text);
+}
+
+// A recording that can not be read, told as a text that names settings of the request.
+inline RecordError record_error(const SettingText& text)
+{
+    RecordError error(RecordProblem::unreadable, text.text());
+    error.naming(text.settings());
+    return error;
 }
 
 // The column (or channel) column of the file where refused: detail goes on from its name.

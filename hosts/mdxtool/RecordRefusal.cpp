@@ -1,10 +1,45 @@
 #include "hosts/mdxtool/RecordRefusal.h"
 
+namespace {
+
+const char* option_of(RecordSetting setting)
+{
+    switch (setting) {
+        case RecordSetting::orders:
+            return "--orders";
+        case RecordSetting::frequencies:
+            return "--frequencies";
+        case RecordSetting::f0:
+            return "--f0";
+        case RecordSetting::f0_value:
+            return "--f0 HZ";
+        case RecordSetting::fundamental:
+            return "--fundamental";
+        case RecordSetting::fundamental_value:
+            return "--fundamental MAG";
+    }
+    return "";
+}
+
+// The text with each setting it names as the option that gives it.
+std::string with_options(const std::string& text, const std::vector<NamedSetting>& settings)
+{
+    std::string worded;
+    std::size_t at = 0;
+    for (const NamedSetting& named : settings) {
+        worded += text.substr(at, named.begin - at) + option_of(named.setting);
+        at = named.end;
+    }
+    return worded + text.substr(at);
+}
+
+}  // namespace
+
 HostError record_refusal(const RecordError& error)
 {
     switch (error.problem()) {
         case RecordProblem::unreadable:
-            break;
+            return usage_error(with_options(error.what(), error.settings()));
         case RecordProblem::column_refused:
             return usage_error(error.where() + ": --column " + error.column() + error.detail());
         case RecordProblem::same_column_twice:

@@ -3,6 +3,7 @@
 // the option, is refused with the choices.
 #include "hosts/common/HostError.h"
 #include "hosts/mdxtool/HarmonicTable.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_P(FirstColumnRule, IsSaidNotGuessed)
     request.f0 = c.f0;
     if (c.message != nullptr) {
         try {
-            read_harmonic_table(c.table, "t.csv", request);
+            read_refusing([&] { return read_harmonic_table(c.table, "t.csv", request); });
             FAIL() << "no error";
         } catch (const HostError& error) {
             EXPECT_EQ(error.status(), kExitUsage);
