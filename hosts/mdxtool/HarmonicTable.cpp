@@ -32,6 +32,17 @@ RecordSetting setting_of(FirstColumn column)
     return column == FirstColumn::orders ? RecordSetting::orders : RecordSetting::frequencies;
 }
 
+// A refusal at a row: why, then the setting that would mend it, in words, and what it does.
+RecordError refused_for_want_of(const std::string& at, const std::string& why,
+                                RecordSetting setting, const std::string& words,
+                                const std::string& then)
+{
+    SettingText message;
+    message << at << why;
+    message.name(setting, words) << then;
+    return record_error(message);
+}
+
 // What the first column's header names, or named_by_header when it names neither.
 FirstColumn first_column_from_header(const NumberTable& table)
 {
@@ -103,10 +114,9 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     TableResult result;
     result.orders = first_column_of(table, file_name, request.first_column) == FirstColumn::orders;
     if (result.orders && !request.f0) {
-        SettingText message;
-        message << file_name << ": the table gives harmonic orders: ";
-        message.name(RecordSetting::f0_value, "f0 in Hz") << " is needed";
-        throw record_error(message);
+        throw refused_for_want_of(file_name,
+                                  ": the table gives harmonic orders: ", RecordSetting::f0_value,
+                                  "f0 in Hz", " is needed");
     }
     std::vector<double> frequency(rows);
     for (std::size_t i = 0; i < rows; ++i) {
@@ -180,21 +190,17 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
             scale = magnitude[fundamental] / 100.0;
             fundamental_absolute = true;
         } else {
-            SettingText message;
-            message << place(file_name, table.row_line(fundamental))
-                    << "the fundamental's row says 100 %: ";
-            message.name(RecordSetting::fundamental_value, "the fundamental's magnitude asked for")
-                << " gives its magnitude";
-            throw record_error(message);
+            throw refused_for_want_of(
+                place(file_name, table.row_line(fundamental)),
+                "the fundamental's row says 100 %: ", RecordSetting::fundamental_value,
+                "the fundamental's magnitude asked for", " gives its magnitude");
         }
     } else if (request.fundamental) {
         if (!(magnitude[fundamental] > 0.0)) {
-            SettingText message;
-            message << place(file_name, table.row_line(fundamental))
-                    << "the fundamental's magnitude is 0: ";
-            message.name(RecordSetting::fundamental, "the fundamental asked for")
-                << " can not scale it";
-            throw record_error(message);
+            throw refused_for_want_of(
+                place(file_name, table.row_line(fundamental)),
+                "the fundamental's magnitude is 0: ", RecordSetting::fundamental,
+                "the fundamental asked for", " can not scale it");
         }
         scale = *request.fundamental / magnitude[fundamental];
     }
