@@ -6,11 +6,12 @@
 // the separator it is all .cfg and the .dat is empty.
 //
 // Oracle, on every input: the reader either gives a record that holds what it promises or
-// throws HostError with one line that begins with the name of one of the two files (no
-// other exception leaves it). A record: times finite and strictly increasing, each analog
-// channel's values as many as the times, each finite or NaN (missing). A channel as a
+// throws RecordError, which fit tells in one line that begins with the name of one of the
+// two files (no other exception leaves it). A record: times finite and strictly increasing, each
+// analog channel's values as many as the times, each finite or NaN (missing). A channel as a
 // waveform: as many times as values, at least 4, strictly increasing, all finite.
 #include "fuzz/FuzzSupport.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/waveform/ComtradeRecord.h"
 
@@ -90,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_EXPECT(warning.rfind(kConfigName, 0) == 0 || warning.rfind(kDataName, 0) == 0);
             FUZZ_EXPECT(warning.find('\n') == std::string::npos);
         }
+    } catch (const RecordError& error) {
+        expect_one_line_about_a_file(record_refusal(error));
     } catch (const HostError& error) {
         expect_one_line_about_a_file(error);
     }

@@ -9,16 +9,19 @@
 // --f0 is there). The rest is the file.
 //
 // Oracle, on every input: each reader either gives a result that holds what it promises
-// or throws HostError with one line that begins with the file's name (no other exception
-// leaves it). A waveform: as many times as values, at least 4, strictly increasing and
-// finite. A fit: HostError, or rows of finite numbers, frequencies rising from the DC row,
-// amplitudes not negative (but DC), phases within (-pi, pi], a residual not negative. A
-// table: rows of finite numbers, frequencies strictly rising, DC only first, amplitudes
-// not negative (but DC), phases within (-pi, pi]; so are the three phases of the set made
-// of it, whose sequence magnitudes are finite and not negative.
+// or throws what the command tells in one line that begins with the file's name
+// (RecordError, FitError or HostError; no other exception leaves it). A waveform: as many times as
+// values, at least 4, strictly increasing and finite. A fit: FitError, or rows of finite numbers,
+// frequencies rising from the DC row, amplitudes not negative (but DC), phases within (-pi, pi], a
+// residual not negative. A table: rows of finite numbers, frequencies strictly rising, DC only
+// first, amplitudes not negative (but DC), phases within (-pi, pi]; so are the three phases of the
+// set made of it, whose sequence magnitudes are finite and not negative.
 #include "fuzz/FuzzSupport.h"
 #include "hosts/mdxfiles/HarmonicTable.h"
+#include "hosts/mdxtool/FitRefusal.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/program_kit/HostError.h"
+#include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/HarmonicFit.h"
 #include "hosts/spectrum/SequenceFigures.h"
 #include "hosts/spectrum/ThreePhaseSet.h"
@@ -122,8 +125,9 @@ void check_waveform(const Waveform& wave, std::uint8_t selector)
         FUZZ_EXPECT(!(fit.residual_rms < 0.0));
         FUZZ_EXPECT(fit.f0 > 0.0 && std::isfinite(fit.f0));
         FUZZ_EXPECT(fit.periods >= 1);
-    } catch (const HostError& error) {
+    } catch (const FitError& fit_error) {
         // The fit's messages are prefixed with the file's name by the command.
+        const HostError error = fit_refusal(fit_error);
         FUZZ_EXPECT(std::string(error.what()).find('\n') == std::string::npos);
         FUZZ_EXPECT(error.status() == kExitUsage || error.status() == kExitRunFailed);
     }
@@ -182,6 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
         }
+    } catch (const RecordError& error) {
+        expect_one_line_about_the_file(record_refusal(error));
     } catch (const HostError& error) {
         expect_one_line_about_the_file(error);
     }

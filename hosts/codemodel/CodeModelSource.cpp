@@ -21,6 +21,7 @@
 #include "hosts/mdxfiles/HostFileCheck.h"
 #include "hosts/mdxfiles/MdxCheck.h"
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/LetterCase.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +43,6 @@ using codemodel::code_model_file;
 using codemodel::decoded_file_name;
 using codemodel::file_check_of;
 using codemodel::FileCheck;
-using codemodel::same_ignoring_case;
 using codemodel::with_case_on_disk;
 using embedding::declares_ideal_source;
 using embedding::InstanceOptions;
@@ -61,6 +61,7 @@ using mdxfiles::hint_after_message;
 using mdxfiles::HostInstanceFile;
 using mdxfiles::MdxCheckResult;
 using program_kit::run_failure;
+using program_kit::same_ignoring_case;
 
 namespace {
 

@@ -1,21 +1,16 @@
 #include "hosts/codemodel/FileNameCase.h"
 
-#include "platform/CCharacters.h"
+#include "hosts/program_kit/LetterCase.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+using program_kit::same_ignoring_case;
+
 namespace codemodel {
 
 namespace fs = std::filesystem;
-
-bool same_ignoring_case(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ToLowerC(x) == ToLowerC(y);
-           });
-}
 
 namespace {
 

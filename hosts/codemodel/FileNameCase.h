@@ -15,9 +15,6 @@ namespace codemodel {
 // the name is returned as it was, for the caller to report.
 std::string with_case_on_disk(const std::string& name, const std::string& folder);
 
-// True when the texts are the same but for the case of ASCII letters.
-bool same_ignoring_case(const std::string& a, const std::string& b);
-
 }  // namespace codemodel
 
 #endif

@@ -1,6 +1,8 @@
 #include "hosts/codemodel/ParameterText.h"
 
-#include "hosts/codemodel/FileNameCase.h"
+#include "hosts/program_kit/LetterCase.h"
+
+using program_kit::same_ignoring_case;
 
 namespace codemodel {
 

@@ -2,8 +2,10 @@
 
 #include "hosts/mdxfiles/SeriesRow.h"
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/waveform/NumberTable.h"
+#include "hosts/waveform/RecordError.h"
 #include "platform/CCharacters.h"
 
 #include <algorithm>
@@ -14,10 +16,15 @@
 #include <numeric>
 
 using program_kit::brief_text;
+using program_kit::lower_case;
 using program_kit::usage_error;
 using waveform::NumberTable;
 using waveform::place;
 using waveform::read_number_table;
+using waveform::record_error;
+using waveform::RecordError;
+using waveform::RecordSetting;
+using waveform::SettingText;
 
 namespace mdxfiles {
 
@@ -26,15 +33,36 @@ namespace {
 // The header words understood, and the options, for the messages that ask for them.
 const char kHeaderWords[] =
     "a header h, n, k, #, order... or harm... for orders; f, freq... or ...Hz for frequencies";
-const char kOptionWords[] =
-    "--orders (harmonic orders, with --f0) or --frequencies (in Hz) says which";
+
+// The settings that say it, for the same messages, named for the caller to word.
+void add_choices(SettingText& message)
+{
+    message.name(RecordSetting::orders, "orders asked for") << " (harmonic orders, with ";
+    message.name(RecordSetting::f0, "the given f0") << ") or ";
+    message.name(RecordSetting::frequencies, "frequencies asked for") << " (in Hz) says which";
+}
+
+RecordSetting setting_of(FirstColumn column)
+{
+    return column == FirstColumn::orders ? RecordSetting::orders : RecordSetting::frequencies;
+}
+
+// A refusal at a row: why, then the setting that would mend it, in words, and what it does.
+RecordError refused_for_want_of(const std::string& at, const std::string& why,
+                                RecordSetting setting, const std::string& words,
+                                const std::string& then)
+{
+    SettingText message;
+    message << at << why;
+    message.name(setting, words) << then;
+    return record_error(message);
+}
 
 // What the first column's header names, or named_by_header when it names neither.
 FirstColumn first_column_from_header(const NumberTable& table)
 {
     if (table.names.empty()) return FirstColumn::named_by_header;
-    std::string name = table.names.front();
-    for (char& c : name) c = ToLowerC(c);
+    const std::string name = lower_case(table.names.front());
     if (name == "f" || name.find("freq") != std::string::npos ||
         name.find("hz") != std::string::npos) {
         return FirstColumn::frequencies;
@@ -58,20 +86,25 @@ FirstColumn first_column_of(const NumberTable& table, const std::string& file_na
 {
     const FirstColumn named = first_column_from_header(table);
     if (named == FirstColumn::named_by_header && asked == FirstColumn::named_by_header) {
+        SettingText message;
         if (table.names.empty()) {
-            throw usage_error(place(file_name, table.row_line(0)) +
-                              "no header says what the first column holds: " + kOptionWords +
-                              " (or " + kHeaderWords + ")");
+            message << place(file_name, table.row_line(0))
+                    << "no header says what the first column holds: ";
+        } else {
+            message << place(file_name, table.names_line) << "the first column's header \""
+                    << table.names.front() << "\" says neither orders nor frequencies: ";
         }
-        throw usage_error(place(file_name, table.names_line) + "the first column's header \"" +
-                          table.names.front() + "\" says neither orders nor frequencies: " +
-                          kOptionWords + " (or " + kHeaderWords + ")");
+        add_choices(message);
+        throw record_error(message << " (or " << kHeaderWords << ")");
     }
     if (named != FirstColumn::named_by_header && asked != FirstColumn::named_by_header &&
         named != asked) {
-        throw usage_error(place(file_name, table.names_line) + "the first column's header \"" +
-                          table.names.front() + "\" says " + held(named) + ", --" + held(asked) +
-                          " says " + held(asked));
+        SettingText message;
+        message << place(file_name, table.names_line) << "the first column's header \""
+                << table.names.front() << "\" says " << held(named) << ", ";
+        message.name(setting_of(asked), std::string(held(asked)) + " asked for")
+            << " says " << held(asked);
+        throw record_error(message);
     }
     return named != FirstColumn::named_by_header ? named : asked;
 }
@@ -83,10 +116,10 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
 {
     const NumberTable table = read_number_table(text, file_name, request.decimal_comma);
     if (table.column_count() < 3) {
-        throw usage_error(place(file_name, table.row_line(0)) +
-                          std::to_string(table.column_count()) +
-                          (table.column_count() == 1 ? " column" : " columns") +
-                          ", 3 are needed: order or frequency, magnitude, phase");
+        throw record_error(place(file_name, table.row_line(0)) +
+                           std::to_string(table.column_count()) +
+                           (table.column_count() == 1 ? " column" : " columns") +
+                           ", 3 are needed: order or frequency, magnitude, phase");
     }
     const std::vector<double>& key = table.columns[0];
     const std::vector<double>& magnitude = table.columns[1];
@@ -96,26 +129,28 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     TableResult result;
     result.orders = first_column_of(table, file_name, request.first_column) == FirstColumn::orders;
     if (result.orders && !request.f0) {
-        throw usage_error(file_name + ": the table gives harmonic orders: --f0 HZ is needed");
+        throw refused_for_want_of(file_name,
+                                  ": the table gives harmonic orders: ", RecordSetting::f0_value,
+                                  "f0 in Hz", " is needed");
     }
     std::vector<double> frequency(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string at = place(file_name, table.row_line(i));
         if (key[i] < 0.0)
-            throw usage_error(at + (result.orders ? "negative order " : "negative frequency ") +
-                              brief_text(key[i], 10));
+            throw record_error(at + (result.orders ? "negative order " : "negative frequency ") +
+                               brief_text(key[i], 10));
         if (result.orders && key[i] != std::floor(key[i])) {
-            throw usage_error(at + "order " + brief_text(key[i], 10) + " is not a whole number");
+            throw record_error(at + "order " + brief_text(key[i], 10) + " is not a whole number");
         }
         frequency[i] = result.orders ? key[i] * *request.f0 : key[i];
         if (!std::isfinite(frequency[i])) {
-            throw usage_error(at + "order " + brief_text(key[i], 10) + " of f0 " +
-                              brief_text(*request.f0, 10) +
-                              " Hz is a frequency beyond the largest number " +
-                              brief_text(std::numeric_limits<double>::max()));
+            throw record_error(at + "order " + brief_text(key[i], 10) + " of f0 " +
+                               brief_text(*request.f0, 10) +
+                               " Hz is a frequency beyond the largest number " +
+                               brief_text(std::numeric_limits<double>::max()));
         }
         if (frequency[i] != 0.0 && magnitude[i] < 0.0) {
-            throw usage_error(at + "negative magnitude " + brief_text(magnitude[i], 10));
+            throw record_error(at + "negative magnitude " + brief_text(magnitude[i], 10));
         }
     }
     // The table's order by frequency; the same frequency twice is a mistake, not a sum.
@@ -125,9 +160,9 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
                      [&](std::size_t a, std::size_t b) { return frequency[a] < frequency[b]; });
     for (std::size_t i = 1; i < rows; ++i) {
         if (frequency[order[i]] == frequency[order[i - 1]]) {
-            throw usage_error(place(file_name, table.row_line(order[i])) + "frequency " +
-                              brief_text(frequency[order[i]], 10) + " Hz again (first in line " +
-                              std::to_string(table.row_line(order[i - 1])) + ")");
+            throw record_error(place(file_name, table.row_line(order[i])) + "frequency " +
+                               brief_text(frequency[order[i]], 10) + " Hz again (first in line " +
+                               std::to_string(table.row_line(order[i - 1])) + ")");
         }
     }
 
@@ -149,9 +184,14 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     // was given wrong or the table is not what it seems.
     if (fundamental == rows) {
         const bool need_fundamental = request.percent || request.fundamental;
-        throw usage_error(file_name + ": no row at the fundamental" +
-                          (request.f0 ? " " + brief_text(*request.f0, 10) + " Hz" : std::string()) +
-                          (need_fundamental ? " to take percent or --fundamental against" : ""));
+        SettingText message;
+        message << file_name << ": no row at the fundamental"
+                << (request.f0 ? " " + brief_text(*request.f0, 10) + " Hz" : std::string());
+        if (need_fundamental) {
+            message << " to take percent or ";
+            message.name(RecordSetting::fundamental, "the fundamental asked for") << " against";
+        }
+        throw record_error(message);
     }
     result.f0 = request.f0 ? *request.f0 : (fundamental < rows ? frequency[fundamental] : 0.0);
 
@@ -165,14 +205,17 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
             scale = magnitude[fundamental] / 100.0;
             fundamental_absolute = true;
         } else {
-            throw usage_error(
-                place(file_name, table.row_line(fundamental)) +
-                "the fundamental's row says 100 %: --fundamental MAG gives its magnitude");
+            throw refused_for_want_of(
+                place(file_name, table.row_line(fundamental)),
+                "the fundamental's row says 100 %: ", RecordSetting::fundamental_value,
+                "the fundamental's magnitude asked for", " gives its magnitude");
         }
     } else if (request.fundamental) {
         if (!(magnitude[fundamental] > 0.0)) {
-            throw usage_error(place(file_name, table.row_line(fundamental)) +
-                              "the fundamental's magnitude is 0: --fundamental can not scale it");
+            throw refused_for_want_of(
+                place(file_name, table.row_line(fundamental)),
+                "the fundamental's magnitude is 0: ", RecordSetting::fundamental,
+                "the fundamental asked for", " can not scale it");
         }
         scale = *request.fundamental / magnitude[fundamental];
     }
@@ -184,7 +227,7 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
         const bool direct = frequency[i] == 0.0;  // DC: as it is, no phase
         if (request.rms && !direct) amplitude *= root_two;
         if (!std::isfinite(amplitude)) {
-            throw usage_error(
+            throw record_error(
                 place(file_name, table.row_line(i)) + "magnitude " + brief_text(magnitude[i], 10) +
                 " gives an amplitude beyond the largest number " +
                 brief_text(std::numeric_limits<double>::max()) +

@@ -54,7 +54,8 @@ struct TableResult {
     double fundamental = 0.0;  // peak amplitude of the fundamental's row
 };
 
-// Throws HostError (kExitUsage) "file:line: what is wrong" for a table it can not take.
+// Throws RecordError "file:line: what is wrong" for a table it can not take, naming the
+// settings of the request it is about (RecordSetting).
 TableResult read_harmonic_table(std::string_view text, const std::string& file_name,
                                 const TableRequest& request);
 

@@ -2,26 +2,21 @@
 
 #include "host/HarmonodeModel.h"
 #include "hosts/mdxfiles/MdxCheck.h"
+#include "hosts/program_kit/LetterCase.h"
 #include "mdx/MDXFileName.h"
 
-#include <cctype>
 #include <cstring>
 #include <new>
+
+using program_kit::same_ignoring_case;
 
 namespace mdxfiles {
 
 namespace {
 
-std::string lower(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool names_kind(const std::string& type)
 {
-    const std::string kind = lower(type);
-    return kind == lower(kKindVoltage) || kind == lower(kKindCurrent);
+    return same_ignoring_case(type, kKindVoltage) || same_ignoring_case(type, kKindCurrent);
 }
 
 std::string quoted(const std::string& text)

@@ -1,10 +1,9 @@
 #include "hosts/mdxfiles/MdxWriter.h"
-#include "hosts/program_kit/NumberText.h"
-
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/LetterCase.h"
+#include "hosts/program_kit/NumberText.h"
 #include "hosts/program_kit/OutputFile.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,7 @@ using program_kit::data_file_text;
 using program_kit::HostError;
 using program_kit::OutputFile;
 using program_kit::run_failure;
+using program_kit::same_ignoring_case;
 
 namespace mdxfiles {
 
@@ -123,7 +123,7 @@ std::vector<std::string> write_files_whole(
         }
     } catch (const HostError& error) {
         for (const std::string& name : written) std::remove(name.c_str());
-        throw run_failure(error.what());
+        throw MdxWriteError(error.what());
     }
     return written;
 }
@@ -138,9 +138,8 @@ struct PairNames {
 PairNames pair_names(const std::string& path)
 {
     const std::string extension = fs::path(path).extension().string();
-    std::string lower = extension;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower != ".mdk" && lower != ".mda") return {path + ".mdk", path + ".mda"};
+    if (!same_ignoring_case(extension, ".mdk") && !same_ignoring_case(extension, ".mda"))
+        return {path + ".mdk", path + ".mda"};
     const std::string stem = path.substr(0, path.size() - 4);
     const bool capitals = extension == ".MDK" || extension == ".MDA";
     return {stem + (capitals ? ".MDK" : ".mdk"), stem + (capitals ? ".MDA" : ".mda")};
@@ -168,7 +167,7 @@ namespace {
 void refuse_values_not_held(const std::string& path, const std::vector<SeriesRow>& rows,
                             MdxFormat format)
 {
-    if (rows.empty()) throw run_failure(path + ": no rows to write (a table needs one at least)");
+    if (rows.empty()) throw MdxWriteError(path + ": no rows to write (a table needs one at least)");
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const SeriesRow& row = rows[index];
         const double values[] = {row.frequency, row.amplitude, row.phase};
@@ -182,8 +181,8 @@ void refuse_values_not_held(const std::string& path, const std::vector<SeriesRow
                              " is beyond the range of a 4-byte float (binary4; largest " +
                              brief_text(std::numeric_limits<float>::max()) + ")"
                        : " is " + data_file_text(value) + ", not a finite number";
-            throw run_failure(path + ": row " + std::to_string(index + 1) + ": the " +
-                              kColumns[column] + what + "; nothing is written");
+            throw MdxWriteError(path + ": row " + std::to_string(index + 1) + ": the " +
+                                kColumns[column] + what + "; nothing is written");
         }
     }
 }
@@ -245,33 +244,6 @@ std::string file_name_of_set(const std::string& out, const std::string& suffix)
 {
     const std::string extension = fs::path(out).filename().extension().string();
     return out.substr(0, out.size() - extension.size()) + suffix + extension;
-}
-
-void print_files_written(const MdxWriteResult& written)
-{
-    std::printf(" written to %s", written.files.front().c_str());
-    for (std::size_t i = 1; i < written.files.size(); ++i)
-        std::printf(" and %s", written.files[i].c_str());
-    std::printf("\n");
-    print_single_precision_losses(written);
-}
-
-void print_single_precision_losses(const MdxWriteResult& written)
-{
-    if (!written.single_precision) return;
-    const auto count = [](std::uint64_t n) { return static_cast<unsigned long long>(n); };
-    std::printf("%llu of %llu values lost precision in 4 bytes\n", count(written.values_rounded),
-                count(written.values_written));
-    if (written.values_zeroed == 0) return;
-    const std::string smallest = brief_text(std::numeric_limits<float>::denorm_min());
-    std::printf("%llu of %llu values became 0 in 4 bytes (below the smallest 4-byte float %s)\n",
-                count(written.values_zeroed), count(written.values_written), smallest.c_str());
-    std::fflush(stdout);
-    std::fprintf(stderr,
-                 "harmonode-mdx: warning: %s: %s is below the smallest 4-byte float %s and is "
-                 "written as 0 (%llu %s in all)\n",
-                 written.files.front().c_str(), written.first_zeroed.c_str(), smallest.c_str(),
-                 count(written.values_zeroed), written.values_zeroed == 1 ? "value" : "values");
 }
 
 }  // namespace mdxfiles

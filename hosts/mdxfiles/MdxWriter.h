@@ -8,15 +8,16 @@
 // nonzero value below half the smallest one (1.4013e-45, a subnormal) becomes 0, which is
 // counted apart from the values that merely lose digits.
 //
-// Files appear whole or not at all (hosts/program_kit/OutputFile.h).
+// Files appear whole or not at all (hosts/program_kit/OutputFile.h). What was written is told,
+// and a refusal ends a program, by the commands (MdxWriteReport.h).
 #ifndef HARMONODE_HOSTS_MDXFILES_MDXWRITER_H
 #define HARMONODE_HOSTS_MDXFILES_MDXWRITER_H
 
 #include "hosts/mdxfiles/SeriesRow.h"
-#include "hosts/program_kit/HostError.h"
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,13 @@ struct MdxWriteResult {
     std::string first_zeroed;
 };
 
+// Why nothing was written: "file: what is wrong" (no rows, a value the format can not hold,
+// a file that can not be written).
+class MdxWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // One table of a set written together: the file's name and its rows.
 struct MdxTable {
     std::string path;
@@ -51,8 +59,8 @@ struct MdxTable {
 
 // Writes the rows to path. For a pair, path may end in .mdk, .mda or neither; both files
 // are written beside it with those extensions. At least one row is needed (the library
-// refuses a table of no rows). Throws HostError (status 1) naming the file when it
-// cannot be written; nothing is left at the final names then.
+// refuses a table of no rows). Throws MdxWriteError naming the file when it cannot be
+// written; nothing is left at the final names then.
 MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& rows,
                          MdxFormat format);
 
@@ -66,26 +74,6 @@ std::vector<MdxWriteResult> write_mdx_set(const std::vector<MdxTable>& tables, M
 // whose pair is set-a.mdk and set-a.mda; "wave": "wave-a"). Only the file name's last
 // extension counts ("run.1/wave": "run.1/wave-a").
 std::string file_name_of_set(const std::string& out, const std::string& suffix);
-
-// Ends a summary line of what was written: " written to FILE" (" and FILE" for the second of
-// a pair) and a line break, then the lines of print_single_precision_losses.
-void print_files_written(const MdxWriteResult& written);
-
-// binary4 only: "N of M values lost precision in 4 bytes" on stdout, and when values became
-// 0 a line saying how many, with a warning on stderr naming the first of them.
-void print_single_precision_losses(const MdxWriteResult& written);
-
-// Runs writing, which writes through OutputFile; a file that can not be written ends the
-// program with status 1, as every failed output of harmonode-mdx does.
-template <typename Writing>
-void write_tool_output(Writing&& writing)
-{
-    try {
-        writing();
-    } catch (const program_kit::HostError& error) {
-        throw program_kit::run_failure(error.what());
-    }
-}
 
 }  // namespace mdxfiles
 

@@ -1,9 +1,11 @@
 #include "hosts/mdxtool/ChannelFiles.h"
 
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/LetterCase.h"
 #include "platform/CCharacters.h"
 
 using mdxfiles::MdxFormat;
+using program_kit::same_ignoring_case;
 using program_kit::usage_error;
 
 namespace mdxtool {
@@ -15,11 +17,8 @@ constexpr std::size_t kMostNameCharacters = 64;
 
 bool ends_with(const std::string& text, const std::string& end)
 {
-    if (text.size() < end.size()) return false;
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        if (ToLowerC(text[text.size() - end.size() + i]) != end[i]) return false;
-    }
-    return true;
+    return text.size() >= end.size() &&
+           same_ignoring_case(std::string_view(text).substr(text.size() - end.size()), end);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "hosts/mdxfiles/MdxCheck.h"
 #include "hosts/mdxfiles/SeriesSummary.h"
 #include "hosts/mdxtool/Commands.h"
-#include "hosts/pictures/PictureOption.h"
+#include "hosts/mdxtool/PictureOption.h"
 #include "hosts/pictures/SeriesPicture.h"
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/HostError.h"
@@ -24,13 +24,9 @@ using mdxfiles::kDistinctFrequencyLimit;
 using mdxfiles::MdxCheckResult;
 using mdxfiles::SeriesSummary;
 using mdxfiles::summarize_series;
-using pictures::picture_option;
-using pictures::PictureTarget;
 using pictures::series_picture_commands;
 using pictures::SeriesPictureRequest;
-using pictures::spectrum_scale_option;
 using pictures::SpectrumScale;
-using pictures::write_picture;
 using program_kit::answer_help_or_version;
 using program_kit::brief_text;
 using program_kit::CommandLine;

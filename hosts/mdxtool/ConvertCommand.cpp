@@ -3,6 +3,7 @@
 #include "hosts/mdxfiles/MdxWriter.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
+#include "hosts/mdxtool/MdxWriteReport.h"
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/HostError.h"
 
@@ -11,7 +12,6 @@
 
 using mdxfiles::MdxFormat;
 using mdxfiles::MdxWriteResult;
-using mdxfiles::print_single_precision_losses;
 using mdxfiles::run_on_checked_table;
 using mdxfiles::SeriesRow;
 using mdxfiles::write_mdx;
@@ -64,7 +64,8 @@ int run_convert_command(const CommandArguments& arguments)
     const std::optional<MdxFormat> format = format_option(line);
     if (!format) throw line.usage("--format FORMAT is needed");
     return run_on_checked_table("convert", input, [&](const std::vector<SeriesRow>& rows) {
-        const MdxWriteResult written = write_mdx(output, rows, *format);
+        const MdxWriteResult written =
+            write_tool_output([&] { return write_mdx(output, rows, *format); });
         for (const std::string& file : written.files) {
             std::printf("%zu rows written to %s\n", rows.size(), file.c_str());
         }

@@ -2,13 +2,17 @@
 #include "hosts/mdxfiles/MdxWriter.h"
 #include "hosts/mdxtool/ChannelFiles.h"
 #include "hosts/mdxtool/Commands.h"
+#include "hosts/mdxtool/FitRefusal.h"
 #include "hosts/mdxtool/FormatOption.h"
+#include "hosts/mdxtool/MdxWriteReport.h"
+#include "hosts/mdxtool/PictureOption.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/pictures/FitPicture.h"
-#include "hosts/pictures/PictureOption.h"
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/spectrum/FitDiagnostics.h"
+#include "hosts/spectrum/FitFundamental.h"
 #include "hosts/spectrum/HarmonicFit.h"
 #include "hosts/spectrum/SequenceFigures.h"
 #include "hosts/spectrum/SeriesFigures.h"
@@ -20,11 +24,10 @@
 
 using mdxfiles::MdxFormat;
 using mdxfiles::MdxWriteResult;
-using mdxfiles::print_files_written;
 using mdxfiles::write_mdx;
-using pictures::draw_fit_picture;
-using pictures::picture_option;
-using pictures::PictureTarget;
+using pictures::fit_picture_commands;
+using pictures::picture_format_of;
+using pictures::PictureFormat;
 using program_kit::answer_help_or_version;
 using program_kit::brief_text;
 using program_kit::CommandLine;
@@ -35,6 +38,7 @@ using program_kit::run_failure;
 using spectrum::CheckedFit;
 using spectrum::fit_method_text;
 using spectrum::fit_with_findings;
+using spectrum::FitError;
 using spectrum::FitFinding;
 using spectrum::FitRequest;
 using spectrum::FitResult;
@@ -206,7 +210,7 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
 // any warning, as the fit's failure. A message about it names the input, and the channel
 // when there are several.
 ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest& request,
-                       bool several, bool strict, bool keep_wave)
+                       const std::string& f0_name, bool several, bool strict, bool keep_wave)
 {
     ChannelFit channel{wave.value_name, wave.time.size(), {}, {}};
     const std::string where = input + ": " + (several ? channel.name + ": " : "");
@@ -215,11 +219,15 @@ ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest
         CheckedFit checked = fit_with_findings(wave, request);
         channel.fit = std::move(checked.fit);
         for (const FitFinding& finding : checked.findings) {
-            if (finding.error) throw run_failure(finding.text);
+            const std::string text = fit_finding_text(finding, f0_name);
+            if (finding.error) throw run_failure(text);
             std::fprintf(stderr, "harmonode-mdx: warning: %s%s\n",
-                         several ? (channel.name + ": ").c_str() : "", finding.text.c_str());
+                         several ? (channel.name + ": ").c_str() : "", text.c_str());
             ++warnings;
         }
+    } catch (const FitError& error) {
+        const HostError refusal = fit_refusal(error);
+        throw HostError(refusal.status(), where + refusal.what());
     } catch (const HostError& error) {
         throw HostError(error.status(), where + error.what());
     }
@@ -299,7 +307,8 @@ int run_fit_command(const CommandArguments& arguments)
     const ChannelChoice choice{
         chosen_columns(line), line.flag("--all-columns"), line.flag("--decimal-comma"),
         line.flag("--primary") ? ComtradeScale::primary : ComtradeScale::secondary};
-    MultiChannelWaveform waves = read_waveform_channels(input, choice);
+    MultiChannelWaveform waves =
+        read_refusing([&] { return read_waveform_channels(input, choice); });
     const bool several = choice.all || waves.channels.size() > 1;
     std::vector<std::string> names;
     for (const WaveformChannel& channel : waves.channels) names.push_back(channel.name);
@@ -307,17 +316,19 @@ int run_fit_command(const CommandArguments& arguments)
         several ? channel_files(output, format, names, input) : std::vector<std::string>{output};
     // The first channel's f0 is every channel's.
     std::vector<ChannelFit> fits;
+    std::string f0_name = "--f0";  // how the warnings name a given f0
     for (std::size_t c = 0; c < waves.channels.size(); ++c) {
-        fits.push_back(fit_channel(input, take_channel(waves, c), request, several,
+        fits.push_back(fit_channel(input, take_channel(waves, c), request, f0_name, several,
                                    line.flag("--strict"), picture.has_value()));
         if (c == 0 && !request.f0) {
             request.f0 = fits[0].fit.f0;
-            request.f0_name = "the common f0";
+            f0_name = "the common f0";
         }
     }
     if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
     for (std::size_t c = 0; c < fits.size(); ++c) {
-        const MdxWriteResult written = write_mdx(outputs[c], fits[c].fit.rows, format);
+        const MdxWriteResult written =
+            write_tool_output([&] { return write_mdx(outputs[c], fits[c].fit.rows, format); });
         print_result(input, fits[c], !several, request, written);
     }
     // A picture of each channel, after the files: PICTURE, or PICTURE-<channel> for several.
@@ -325,7 +336,9 @@ int run_fit_command(const CommandArguments& arguments)
         if (!picture) break;
         const std::string path =
             several ? channel_picture_file(picture->path, channel.name) : picture->path;
-        draw_fit_picture(channel.wave, channel.fit, path, picture->size);
+        const PictureFormat picture_format = picture_format_of(path).value_or(PictureFormat::png);
+        write_picture({path, picture_format, picture->size},
+                      fit_picture_commands(channel.wave, channel.fit, picture->size));
     }
     // Three channels are taken as the phases a, b and c of a three-phase set, in the order
     // chosen.

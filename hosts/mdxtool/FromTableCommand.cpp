@@ -5,6 +5,8 @@
 #include "hosts/mdxfiles/MdxWriter.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
+#include "hosts/mdxtool/MdxWriteReport.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
@@ -23,7 +25,6 @@ using mdxfiles::FirstColumn;
 using mdxfiles::MdxFormat;
 using mdxfiles::MdxTable;
 using mdxfiles::MdxWriteResult;
-using mdxfiles::print_files_written;
 using mdxfiles::read_harmonic_table;
 using mdxfiles::SeriesRow;
 using mdxfiles::TableRequest;
@@ -138,7 +139,8 @@ void write_three_phases(const std::string& output, const TableResult& table, Mdx
         tables.push_back(
             {file_name_of_set(output, std::string("-") + kPhases[phase]), &set.phases[phase]});
     }
-    const std::vector<MdxWriteResult> written = write_mdx_set(tables, format);
+    const std::vector<MdxWriteResult> written =
+        write_tool_output([&] { return write_mdx_set(tables, format); });
     if (unbalanced) {
         std::printf("unbalance: the fundamental times %s, %s, %s in phases a, b, c\n",
                     brief_text(factors[0], 12).c_str(), brief_text(factors[1], 12).c_str(),
@@ -200,7 +202,8 @@ int run_from_table_command(const CommandArguments& arguments)
     request.decimal_comma = line.flag("--decimal-comma");
     // A table of harmonics has tens or thousands of rows, never millions.
     const InputFile file(input, {"a table of harmonics", 64 * kMebibyte});
-    const TableResult table = read_harmonic_table(file.bytes(), input, request);
+    const TableResult table =
+        read_refusing([&] { return read_harmonic_table(file.bytes(), input, request); });
     if (three_phase) {
         std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),
                     table.orders ? "harmonic orders" : "frequencies");
@@ -209,7 +212,8 @@ int run_from_table_command(const CommandArguments& arguments)
         write_three_phases(output, table, format, factors, line.flag("--unbalance"));
         return kExitDone;
     }
-    const MdxWriteResult written = write_mdx(output, table.rows, format);
+    const MdxWriteResult written =
+        write_tool_output([&] { return write_mdx(output, table.rows, format); });
 
     std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),
                 table.orders ? "harmonic orders" : "frequencies");

@@ -1,7 +1,7 @@
 // harmonode-mdx plot: the waveform of an MDX file over a few periods and its spectrum.
 #include "hosts/mdxfiles/CheckedTable.h"
 #include "hosts/mdxtool/Commands.h"
-#include "hosts/pictures/PictureOption.h"
+#include "hosts/mdxtool/PictureOption.h"
 #include "hosts/pictures/SeriesPicture.h"
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/HostError.h"
@@ -11,12 +11,8 @@
 
 using mdxfiles::run_on_checked_table;
 using mdxfiles::SeriesRow;
-using pictures::picture_option;
-using pictures::PictureTarget;
 using pictures::series_picture_commands;
 using pictures::SeriesPictureRequest;
-using pictures::spectrum_scale_option;
-using pictures::write_picture;
 using program_kit::answer_help_or_version;
 using program_kit::CommandLine;
 using program_kit::kExitDone;

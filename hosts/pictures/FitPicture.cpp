@@ -1,7 +1,6 @@
 #include "hosts/pictures/FitPicture.h"
 
 #include "hosts/mdxfiles/SeriesSummary.h"
-#include "hosts/pictures/PictureOption.h"
 #include "hosts/program_kit/NumberText.h"
 
 #include <algorithm>
@@ -184,14 +183,6 @@ std::string fit_picture_commands(const Waveform& wave, const FitResult& fit, Pic
     commands += "plot $residual using 1:2 with lines lw 1 lc rgb '#b8401a'\n";
     commands += "unset multiplot\n";
     return commands;
-}
-
-void draw_fit_picture(const Waveform& wave, const FitResult& fit, const std::string& path,
-                      PictureSize size)
-{
-    const std::optional<PictureFormat> format = picture_format_of(path);
-    write_picture({path, format.value_or(PictureFormat::png), size},
-                  fit_picture_commands(wave, fit, size));
 }
 
 }  // namespace pictures

@@ -21,11 +21,6 @@ inline constexpr std::size_t kFitPictureBuckets = 2000;
 std::string fit_picture_commands(const waveform::Waveform& wave, const spectrum::FitResult& fit,
                                  PictureSize size);
 
-// Draws the fit of wave into path (.png or .svg), whole or not at all, and says so on
-// stdout. Throws HostError as draw_with_gnuplot does (status 1 when it can not be written).
-void draw_fit_picture(const waveform::Waveform& wave, const spectrum::FitResult& fit,
-                      const std::string& path, PictureSize size);
-
 }  // namespace pictures
 
 #endif

@@ -2,12 +2,12 @@
 
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
+#include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/program_kit/OutputFile.h"
 #include "hosts/program_kit/PrivateFolder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +21,7 @@ using program_kit::data_file_text;
 using program_kit::InputBound;
 using program_kit::InputFile;
 using program_kit::kGibibyte;
+using program_kit::lower_case;
 using program_kit::OutputFile;
 using program_kit::PrivateFolder;
 using program_kit::run_failure;
@@ -51,12 +52,6 @@ constexpr char kPathListSeparator = ':';
 constexpr const char* kGnuplotNames[] = {"gnuplot"};
 constexpr char kWhereGnuplotComesFrom[] = "on Debian: apt install gnuplot-nox";
 #endif
-
-std::string lower(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // True when the picture gnuplot wrote ends as a whole picture does: a PNG with its IEND
 // chunk, an SVG with its closing tag. gnuplot ends with status 0 also when its output was
@@ -95,7 +90,7 @@ bool run_gnuplot(const std::string& script)
 
 std::optional<PictureFormat> picture_format_of(const std::string& path)
 {
-    const std::string extension = lower(fs::path(path).extension().string());
+    const std::string extension = lower_case(fs::path(path).extension().string());
     if (extension == ".png") return PictureFormat::png;
     if (extension == ".svg") return PictureFormat::svg;
     return std::nullopt;

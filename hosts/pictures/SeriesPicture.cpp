@@ -1,10 +1,10 @@
 #include "hosts/pictures/SeriesPicture.h"
 
 #include "hosts/mdxfiles/SeriesSummary.h"
+#include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -19,6 +19,7 @@ using mdxfiles::wrapped_phase;
 using program_kit::brief_text;
 using program_kit::CommandLine;
 using program_kit::data_file_text;
+using program_kit::lower_case;
 
 namespace pictures {
 
@@ -287,20 +288,11 @@ std::string phase_panel(const std::vector<SeriesRow>& rows, PanelArea area, Pict
 std::optional<SpectrumScale> parse_spectrum_scale(std::string text)
 {
     // dB is how people write it.
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    text = lower_case(text);
     if (text == "linear") return SpectrumScale::linear;
     if (text == "log") return SpectrumScale::log;
     if (text == "db") return SpectrumScale::db;
     return std::nullopt;
-}
-
-std::optional<SpectrumScale> spectrum_scale_option(const CommandLine& line)
-{
-    const std::optional<std::string> text = line.text("--scale");
-    if (!text) return std::nullopt;
-    const std::optional<SpectrumScale> scale = parse_spectrum_scale(*text);
-    if (!scale) throw line.usage("--scale needs linear, log or db, not \"" + *text + "\"");
-    return scale;
 }
 
 SpectrumScale default_spectrum_scale(const std::vector<SeriesRow>& rows)

@@ -19,10 +19,6 @@ enum class SpectrumScale { linear, log, db };
 // "linear", "log" or "db" in any case; none for any other text.
 std::optional<SpectrumScale> parse_spectrum_scale(std::string text);
 
-// The value of --scale; none when it is not given. Throws the line's usage error for any
-// other value.
-std::optional<SpectrumScale> spectrum_scale_option(const program_kit::CommandLine& line);
-
 // Amplitudes spanning more than this (largest over smallest nonzero, in dB) are drawn on
 // a logarithmic scale unless a scale is asked for: on a linear one the small rows vanish.
 inline constexpr double kLinearSpanDecibels = 40.0;

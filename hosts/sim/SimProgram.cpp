@@ -7,6 +7,7 @@
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
+#include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/program_kit/OutputFile.h"
 #include "hosts/program_kit/ProgramMain.h"
@@ -16,7 +17,6 @@
 #include "hosts/sim/TableDump.h"
 #include "hosts/sim/Transient.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -40,6 +40,7 @@ using program_kit::OutputFile;
 using program_kit::round_trip_text;
 using program_kit::run_failure;
 using program_kit::run_reporting_errors;
+using program_kit::same_ignoring_case;
 using program_kit::usage_error;
 using recording::Trace;
 
@@ -63,10 +64,7 @@ HostInstanceFile checked_file(const SimOptions& options, const InstanceOptions& 
 
 bool is_current_source(const std::optional<std::string>& type)
 {
-    if (!type) return false;
-    std::string kind = *type;
-    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return kind == "i_src";
+    return type && same_ignoring_case(*type, "i_src");
 }
 
 InstanceOptions instance_options(const SimOptions& options, Trace& trace)

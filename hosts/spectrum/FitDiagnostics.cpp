@@ -2,6 +2,8 @@
 
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/FitError.h"
+#include "hosts/spectrum/FitFundamental.h"
 #include "hosts/spectrum/HarmonicOrder.h"
 #include "hosts/spectrum/InterharmonicSearch.h"
 
@@ -75,25 +77,35 @@ const SeriesRow* largest_harmonic(const FitResult& fit)
     return largest;
 }
 
+// A warning whose text names one setting of the request: before, its name, a blank, after.
+FitFinding naming(FitSetting setting, const std::string& before, const std::string& name,
+                  const std::string& after)
+{
+    return FitFinding{false, before + name + ' ' + after, setting, before.size(),
+                      before.size() + name.size()};
+}
+
 std::optional<FitFinding> residual_finding(const FitRequest& request, const FitResult& fit)
 {
     const double share = fit.peak > 0.0 ? fit.residual_rms / fit.peak : 0.0;
     if (!(share > request.max_residual)) return std::nullopt;
-    return FitFinding{false, "the residual RMS " + brief_text(fit.residual_rms) + " is " +
-                                 brief_text(share, 3) + " of the peak " + brief_text(fit.peak) +
-                                 ", above --max-residual " + brief_text(request.max_residual) +
-                                 ": the rows do not describe the samples"};
+    return naming(FitSetting::max_residual,
+                  "the residual RMS " + brief_text(fit.residual_rms) + " is " +
+                      brief_text(share, 3) + " of the peak " + brief_text(fit.peak) + ", above ",
+                  "the residual limit",
+                  brief_text(request.max_residual) + ": the rows do not describe the samples");
 }
 
-std::optional<FitFinding> given_f0_finding(const FitRequest& request, const FitResult& fit)
+std::optional<FitFinding> given_f0_finding(const FitResult& fit)
 {
     if (!f0_contradicted(fit)) return std::nullopt;
-    return FitFinding{false, request.f0_name + " " + brief_text(fit.f0, 12) +
-                                 " Hz is not the record's fundamental: its own estimate is " +
-                                 brief_text(*fit.record_f0, 12) + " Hz, " +
-                                 brief_text(std::fabs(fit.f0 - *fit.record_f0), 3) +
-                                 " Hz away, where the record resolves " +
-                                 brief_text(fit.record_f0_resolution, 2) + " Hz"};
+    return naming(FitSetting::given_f0, "", "the given f0",
+                  brief_text(fit.f0, 12) +
+                      " Hz is not the record's fundamental: its own estimate is " +
+                      brief_text(*fit.record_f0, 12) + " Hz, " +
+                      brief_text(std::fabs(fit.f0 - *fit.record_f0), 3) +
+                      " Hz away, where the record resolves " +
+                      brief_text(fit.record_f0_resolution, 2) + " Hz");
 }
 
 // Harmonics above the last row: their energy in the residual's spectrum, the noise's
@@ -142,14 +154,15 @@ std::optional<FitFinding> energy_above_finding(const FitRequest& request, const 
         tail += energy[enough];
         --enough;
     }
-    return FitFinding{
-        false,
+    return naming(
+        FitSetting::harmonics,
         "harmonics above the last row (the " + ordinal_text(last_row) + ") hold " +
-            brief_text(above / total, 3) + " of the series' energy: --harmonics " +
-            std::to_string(enough) + " would hold all but " + brief_text(kEnergyLeft) + " of it" +
+            brief_text(above / total, 3) + " of the series' energy: ",
+        "the count of harmonics",
+        std::to_string(enough) + " would hold all but " + brief_text(kEnergyLeft) + " of it" +
             (enough == fit.harmonics_available ? " (every harmonic below the Nyquist frequency)"
                                                : "") +
-            "; the THD is that of the rows written"};
+            "; the THD is that of the rows written");
 }
 
 std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResult& fit)
@@ -172,12 +185,13 @@ std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResu
     if (between > 0) {
         kinds += std::to_string(between) + " interharmonic" + (between == 1 ? "" : "s");
     }
-    return FitFinding{
-        false, std::to_string(fit.lines.size()) + " line" + (fit.lines.size() == 1 ? "" : "s") +
-                   " at no harmonic of f0 = " + brief_text(fit.f0, 12) + " Hz (" + kinds +
-                   "), above " + percent_text(kLeastLineShare) + " of the fundamental: " + list +
-                   (request.interharmonics ? "; written as rows"
-                                           : "; --interharmonics writes them as rows")};
+    const std::string found =
+        std::to_string(fit.lines.size()) + " line" + (fit.lines.size() == 1 ? "" : "s") +
+        " at no harmonic of f0 = " + brief_text(fit.f0, 12) + " Hz (" + kinds + "), above " +
+        percent_text(kLeastLineShare) + " of the fundamental: " + list;
+    if (request.interharmonics) return FitFinding{false, found + "; written as rows"};
+    return naming(FitSetting::interharmonics, found + "; ", "the lines asked for as rows",
+                  "writes them as rows");
 }
 
 std::optional<FitFinding> subharmonic_finding(const FitRequest& request, const FitResult& fit)
@@ -188,17 +202,18 @@ std::optional<FitFinding> subharmonic_finding(const FitRequest& request, const F
     const std::size_t h = static_cast<std::size_t>(std::round(largest->frequency / fit.f0));
     if (h < 2) return std::nullopt;
     const double own = row_amplitude_at(fit.rows, fit.f0);
-    return FitFinding{
-        false, "f0 " + brief_text(fit.f0, 12) + " Hz is a sub-harmonic of the largest line, its " +
-                   ordinal_text(h) + " harmonic at " + brief_text(largest->frequency, 12) +
-                   " Hz (the line at f0 is " + percent_text(own / largest->amplitude) +
-                   " of it): THD is taken against f0; --fundamental " +
-                   brief_text(largest->frequency, 12) + " takes it against the largest line"};
+    return naming(FitSetting::fundamental,
+                  "f0 " + brief_text(fit.f0, 12) +
+                      " Hz is a sub-harmonic of the largest line, its " + ordinal_text(h) +
+                      " harmonic at " + brief_text(largest->frequency, 12) +
+                      " Hz (the line at f0 is " + percent_text(own / largest->amplitude) +
+                      " of it): THD is taken against f0; ",
+                  "the fundamental asked for",
+                  brief_text(largest->frequency, 12) + " takes it against the largest line");
 }
 }  // namespace
 
-std::optional<double> record_fundamental(const Waveform& wave, const FitRequest& request,
-                                         double* resolution)
+RecordFundamental record_fundamental(const Waveform& wave, const FitRequest& request)
 {
     FitRequest estimate_request;
     estimate_request.from = request.from;
@@ -206,45 +221,18 @@ std::optional<double> record_fundamental(const Waveform& wave, const FitRequest&
     FitResult estimate;
     try {
         estimate = fit_clear_of_lines(wave, estimate_request);
-    } catch (const HostError&) {
-        return std::nullopt;  // no estimate to hold against it
+    } catch (const FitError&) {
+        return {};  // no estimate to hold against it
     }
     const double amplitude = row_amplitude_at(estimate.rows, estimate.f0);
     const double duration = estimate.window_end - estimate.window_begin;
-    if (!(amplitude > 0.0) || !(duration > 0.0) || estimate.samples < 2) return std::nullopt;
+    if (!(amplitude > 0.0) || !(duration > 0.0) || estimate.samples < 2) return {};
     // The Cramer-Rao bound of a line's frequency in white noise of the residual's RMS.
     const double standard_error =
         std::sqrt(24.0) / (2.0 * std::numbers::pi) * estimate.residual_rms /
         (amplitude * duration * std::sqrt(static_cast<double>(estimate.samples)));
-    *resolution = std::max(kResolveFactor * standard_error, kEstimateAccuracy * estimate.f0);
-    return estimate.f0;
-}
-
-bool f0_contradicted(const FitResult& fit)
-{
-    return fit.record_f0 && std::fabs(fit.f0 - *fit.record_f0) > fit.record_f0_resolution;
-}
-
-double row_amplitude_at(const std::vector<SeriesRow>& rows, double frequency)
-{
-    for (const SeriesRow& row : rows) {
-        if (std::fabs(row.frequency - frequency) <= 1e-6 * frequency) return row.amplitude;
-    }
-    return 0.0;
-}
-
-double fundamental_frequency(const FitRequest& request, const FitResult& fit)
-{
-    if (!request.fundamental) return fit.f0;
-    const double h = std::max(1.0, std::round(*request.fundamental / fit.f0));
-    const double frequency = h * fit.f0;
-    if (std::fabs(*request.fundamental - frequency) >= 0.01 * fit.f0 ||
-        row_amplitude_at(fit.rows, frequency) == 0.0) {
-        throw usage_error("--fundamental " + brief_text(*request.fundamental, 12) +
-                          " Hz: no row at a harmonic of f0 = " + brief_text(fit.f0, 12) +
-                          " Hz there");
-    }
-    return frequency;
+    return {estimate.f0,
+            std::max(kResolveFactor * standard_error, kEstimateAccuracy * estimate.f0)};
 }
 
 std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& request,
@@ -261,7 +249,7 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
         largest->amplitude > kClearFactor * most_hann_amplitude(fit.residual_rms) &&
         most_hann_energy(fit.residual_rms) <= kEnergyLeft * series_energy(fit.rows)) {
         for (const std::optional<FitFinding>& finding :
-             {residual_finding(request, fit), given_f0_finding(request, fit),
+             {residual_finding(request, fit), given_f0_finding(fit),
               subharmonic_finding(request, fit)}) {
             if (finding) findings.push_back(*finding);
         }
@@ -294,7 +282,7 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
         return findings;
     }
     for (const std::optional<FitFinding>& finding :
-         {residual_finding(request, fit), given_f0_finding(request, fit),
+         {residual_finding(request, fit), given_f0_finding(fit),
           energy_above_finding(request, fit, spectrum, residual), lines_finding(request, fit),
           subharmonic_finding(request, fit)}) {
         if (finding) findings.push_back(*finding);
@@ -304,8 +292,12 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
 
 CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request)
 {
+    // The record's own f0 first, to hold a given one against: the fit itself does not look
+    // for lines beside an f0 the record contradicts.
+    const RecordFundamental record =
+        request.f0 ? record_fundamental(wave, request) : RecordFundamental{};
     std::optional<ResidualOfRows> computed;
-    CheckedFit checked{fit_clear_of_lines(wave, request, &computed), {}};
+    CheckedFit checked{fit_clear_of_lines(wave, request, record, &computed), {}};
     fundamental_frequency(request, checked.fit);
     checked.findings = diagnose_fit(wave, request, checked.fit, computed);
     return checked;

@@ -2,7 +2,7 @@
 // line for stderr with the figures, for one channel's waveform, request and result.
 //
 // - the residual RMS above request.max_residual of the peak;
-// - a given --f0 that the record's own estimate differs from by more than the record
+// - a given f0 that the record's own estimate differs from by more than the record
 //   resolves (ten times the estimate's standard error from the residual, or 1e-8 of f0);
 // - energy of harmonics above the last row written, above 1e-6 of the series' energy and
 //   clear of the noise: the --harmonics that would hold all but 1e-6 of it;
@@ -16,6 +16,7 @@
 #ifndef HARMONODE_HOSTS_SPECTRUM_FITDIAGNOSTICS_H
 #define HARMONODE_HOSTS_SPECTRUM_FITDIAGNOSTICS_H
 
+#include "hosts/spectrum/FitFundamental.h"
 #include "hosts/spectrum/HarmonicFit.h"
 #include "hosts/spectrum/InterharmonicSearch.h"
 
@@ -25,9 +26,17 @@
 
 namespace spectrum {
 
+// The setting of the request a finding names, so that a caller can name it as its user
+// gave it (an option, say).
+enum class FitSetting { none, given_f0, max_residual, harmonics, interharmonics, fundamental };
+
 struct FitFinding {
     bool error = false;  // the fit is refused (no periodic signal), not only warned about
     std::string text;    // without the program's prefix
+    // text[setting_begin, setting_end) names setting in the analysis' words ("the given
+    // f0", "the residual limit").
+    FitSetting setting = FitSetting::none;
+    std::size_t setting_begin = 0, setting_end = 0;
 };
 
 // computed: the residual of the fit's rows and its spectrum where the search for lines
@@ -36,30 +45,20 @@ std::vector<FitFinding> diagnose_fit(const waveform::Waveform& wave, const FitRe
                                      const FitResult& fit,
                                      const std::optional<ResidualOfRows>& computed = std::nullopt);
 
-// What fit runs for one channel: the fit clear of the lines between the harmonics
-// (InterharmonicSearch.h), the fundamental that THD is taken against checked, and the
-// findings. Throws as fit_waveform and fundamental_frequency do.
+// What fit runs for one channel, one step after the other: for a given f0 the record's
+// own (record_fundamental), the fit clear of the lines between the harmonics
+// (InterharmonicSearch.h), the fundamental that THD is taken against checked
+// (FitFundamental.h), and the findings. Throws FitError as fit_waveform and
+// fundamental_frequency do.
 struct CheckedFit {
     FitResult fit;
     std::vector<FitFinding> findings;
 };
 CheckedFit fit_with_findings(const waveform::Waveform& wave, const FitRequest& request);
 
-// The record's own estimate of f0, found as when none is given (none when it has none),
-// and in resolution the difference from it that the record resolves.
-std::optional<double> record_fundamental(const waveform::Waveform& wave, const FitRequest& request,
-                                         double* resolution);
-
-// A given f0 that the record's own estimate (FitResult::record_f0) contradicts.
-bool f0_contradicted(const FitResult& fit);
-
-// The harmonic of f0 that THD and the percentages are taken against: request.fundamental
-// (the nearest multiple h f0, h >= 1), or f0. Throws HostError (kExitUsage) for a
-// --fundamental that lies 1% of f0 or more from every harmonic row.
-double fundamental_frequency(const FitRequest& request, const FitResult& fit);
-
-// The amplitude of the row within a millionth of frequency, or 0.
-double row_amplitude_at(const std::vector<mdxfiles::SeriesRow>& rows, double frequency);
+// The record's own estimate of f0, found by the fit clear of lines as when none is given
+// (none when it has none), and the difference from it that the record resolves.
+RecordFundamental record_fundamental(const waveform::Waveform& wave, const FitRequest& request);
 
 }  // namespace spectrum
 

@@ -2,6 +2,7 @@
 
 #include "hosts/program_kit/HostError.h"
 #include "hosts/spectrum/ChunkedWork.h"
+#include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/RealSpectrum.h"
 
 #include <cmath>
@@ -55,7 +56,8 @@ double frequency_from_spectrum(const std::complex<double>* bins, std::size_t bin
     // Nothing above the rounding of the samples' size: a constant, not a periodic signal.
     const double floor = 1e-12 * sums.size;
     if (peak == 0 || !(power(peak) > floor * floor)) {
-        throw run_failure("no periodic signal in the samples to find a fundamental in (give --f0)");
+        throw FitError(FitProblem::no_periodic_signal, {},
+                       "no periodic signal in the samples to find a fundamental in");
     }
     auto log_power = [&](std::size_t k) { return std::log(std::max(power(k), 1e-300)); };
     const double a = log_power(peak - 1), b = log_power(peak), c = log_power(peak + 1);
@@ -191,7 +193,8 @@ FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
         previous = size;
     }
     if (!(frequency > 0.0) || !(frequency < nyquist)) {
-        throw run_failure("no fundamental found below the Nyquist frequency (give --f0)");
+        throw FitError(FitProblem::no_fundamental_below_nyquist, {},
+                       "no fundamental found below the Nyquist frequency");
     }
     estimate.frequency = frequency;
     return estimate;

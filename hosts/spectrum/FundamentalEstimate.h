@@ -17,7 +17,8 @@ struct FundamentalEstimate {
     bool refined = false;
 };
 
-// Throws HostError (kExitRunFailed) when the samples hold no periodic signal to estimate.
+// Throws FitError (no_periodic_signal, no_fundamental_below_nyquist) when the samples hold
+// no periodic signal to estimate.
 FundamentalEstimate estimate_fundamental(const UniformSamples& samples);
 
 }  // namespace spectrum

@@ -3,6 +3,7 @@
 #include "hosts/mdxfiles/SeriesRow.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/FundamentalEstimate.h"
 #include "hosts/spectrum/HannSums.h"
 #include "hosts/spectrum/RealSpectrum.h"
@@ -163,14 +164,292 @@ std::size_t harmonics_wanted(const FitRequest& request, std::size_t available, s
 {
     if (request.harmonics) {
         if (*request.harmonics > available) {
-            throw usage_error("--harmonics " + std::to_string(*request.harmonics) + ": only " +
-                              std::to_string(available) +
-                              " harmonics of f0 lie below the Nyquist frequency of the samples");
+            FitFigures figures;
+            figures.asked = *request.harmonics;
+            figures.held = available;
+            throw FitError(
+                FitProblem::more_harmonics_than_nyquist_allows, figures,
+                "only " + std::to_string(available) +
+                    " harmonics of f0 lie below the Nyquist frequency of the samples, not " +
+                    std::to_string(*request.harmonics));
         }
         return *request.harmonics;
     }
     if (request.energy) return std::min(available, cap);
     return std::min(kDefaultHarmonics, available);
+}
+
+// The samples a fit works on: first..last of the waveform, within request.from and .to.
+struct SampleRange {
+    std::size_t first = 0, last = 0;
+    std::size_t count() const { return last - first + 1; }
+};
+
+SampleRange samples_in_range(const std::vector<double>& time, const FitRequest& request)
+{
+    SampleRange range{0, time.size() - 1};
+    if (request.from)
+        range.first = static_cast<std::size_t>(
+            std::lower_bound(time.begin(), time.end(), *request.from) - time.begin());
+    if (request.to) {
+        const auto end = std::upper_bound(time.begin(), time.end(), *request.to);
+        if (end == time.begin()) {
+            FitFigures figures;
+            figures.time = *request.to;
+            throw FitError(FitProblem::nothing_up_to_end, figures,
+                           "no samples up to " + brief_text(*request.to, 10) + " s");
+        }
+        range.last = static_cast<std::size_t>(end - time.begin()) - 1;
+    }
+    if (range.first > range.last || range.last - range.first + 1 < kWaveformMinimumSamples) {
+        FitFigures figures;
+        figures.count = kWaveformMinimumSamples;
+        throw FitError(
+            FitProblem::too_few_samples, figures,
+            "fewer than " + std::to_string(kWaveformMinimumSamples) + " samples in the range");
+    }
+    return range;
+}
+
+// The mean step of the range's samples, refused where it is no step a fit can work with.
+double mean_step(const std::vector<double>& time, const SampleRange& range)
+{
+    const double step =
+        (time[range.last] - time[range.first]) / static_cast<double>(range.count() - 1);
+    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(1.0 / step)) {
+        throw FitError(FitProblem::no_time_span, {},
+                       "the sample times span no range a fit can work in");
+    }
+    return step;
+}
+
+// True when every sample lies within kUniformTolerance of a step of its place on the grid.
+bool on_uniform_grid(const std::vector<double>& time, const SampleRange& range, double step)
+{
+    double deviation = 0.0;
+    for (std::size_t i = range.first; i <= range.last; ++i) {
+        const double grid = time[range.first] + static_cast<double>(i - range.first) * step;
+        deviation = std::max(deviation, std::fabs(time[i] - grid));
+    }
+    return deviation <= kUniformTolerance * step;
+}
+
+// Uniform samples of the range for the estimate: the samples themselves, or a spline
+// through them (solved once, for the estimate and the window). The spline's points sit in
+// an array of no zeros first: the threads that sample the spline fault its pages in.
+struct UniformRange {
+    UniformSamples samples;
+    std::optional<CubicSpline> spline;
+    std::unique_ptr<double[]> spline_values;
+};
+
+void make_uniform(UniformRange& uniform, const Waveform& wave, const SampleRange& range,
+                  double step, bool on_grid)
+{
+    uniform.samples = UniformSamples{wave.value.data() + range.first, range.count(),
+                                     wave.time[range.first], step};
+    if (on_grid) return;
+    uniform.spline.emplace(wave.time, wave.value, range.first, range.last);
+    uniform.spline_values.reset(new double[range.count()]);
+    uniform.spline->sample_into(uniform.spline_values.get(), wave.time[range.first], step,
+                                range.count());
+    uniform.samples.values = uniform.spline_values.get();
+}
+
+// f0 as given, or estimated from the uniform samples; refused at or above the Nyquist
+// frequency.
+void find_f0(FitResult& result, const FitRequest& request, const UniformSamples& uniform,
+             double step)
+{
+    double f0 = 0.0;
+    if (request.f0) {
+        f0 = *request.f0;
+    } else {
+        const FundamentalEstimate estimate = estimate_fundamental(uniform);
+        f0 = estimate.frequency;
+        result.f0_estimated = true;
+        result.f0_refined = estimate.refined;
+    }
+    if (!(f0 < 0.5 / step)) {
+        FitFigures figures;
+        figures.frequency = f0;
+        figures.nyquist = 0.5 / step;
+        throw FitError(FitProblem::f0_above_nyquist, figures,
+                       "f0 " + brief_text(f0, 10) + " Hz is not below the Nyquist frequency " +
+                           brief_text(0.5 / step, 10) + " Hz of the samples");
+    }
+    result.f0 = f0;
+}
+
+// The window's whole periods: every whole period the samples span, or request.periods.
+std::size_t window_periods(const FitRequest& request, double duration, double f0)
+{
+    // Within the estimate's accuracy of a whole number of periods counts as whole.
+    const double whole = std::floor(duration * f0 * (1.0 + 1e-9));
+    if (whole < 1.0) {
+        FitFigures figures;
+        figures.periods = duration * f0;
+        figures.frequency = f0;
+        throw FitError(FitProblem::under_one_period, figures,
+                       "the samples span " + brief_text(duration * f0, 10) + " periods of f0 = " +
+                           brief_text(f0, 10) + " Hz; a fit needs one at least");
+    }
+    const std::size_t periods = static_cast<std::size_t>(whole);
+    if (!request.periods) return periods;
+    if (*request.periods > periods) {
+        FitFigures figures;
+        figures.asked = *request.periods;
+        figures.held = periods;
+        figures.frequency = f0;
+        throw FitError(FitProblem::more_periods_than_recorded, figures,
+                       "a window of " + std::to_string(*request.periods) +
+                           " periods, where the samples span " + std::to_string(periods) +
+                           " whole periods of f0 = " + brief_text(f0, 10) + " Hz");
+    }
+    return *request.periods;
+}
+
+// The window of whole periods lies on the sample grid: its FFT, the rows and the residual
+// from the transform's own output, with no copy of it.
+void fit_on_sample_grid(FitResult& result, const FitRequest& request, const Waveform& wave,
+                        const SampleRange& range, const UniformSamples& uniform, double length,
+                        std::size_t size)
+{
+    const std::size_t periods = result.periods;
+    const double f0 = result.f0;
+    result.method = FitMethod::sample_grid;
+    const std::size_t begin = range.count() - size;
+    const double* window = uniform.values + begin;
+    const double window_begin = wave.time[range.first + begin];
+    result.harmonics_available = (size - 1) / 2 / periods;
+    const std::size_t wanted =
+        harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
+    Coefficients coefficients;
+    std::vector<std::size_t> harmonics;
+    bool with_dc = false;
+    use_real_spectrum(
+        size, [&](double* input) { std::copy(window, window + size, input); },
+        [&](const std::complex<double>* spectrum, std::size_t bins) {
+            coefficients = from_spectrum(spectrum, size, periods, wanted, f0, window_begin);
+            harmonics =
+                chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
+            result.residual_rms =
+                residual_from_spectrum(spectrum, bins, size, periods, harmonics, with_dc);
+        });
+    result.window_begin = window_begin;
+    result.window_end = window_begin + length;
+    result.samples = size;
+    result.rows = rows_of(coefficients, harmonics, with_dc, f0);
+}
+
+// Uniform samples over 2 periods or more off the sample grid: Hann-windowed sums at the
+// harmonics.
+Coefficients hann_window_coefficients(FitResult& result, const FitRequest& request,
+                                      const UniformSamples& uniform, double step, double begin,
+                                      double length)
+{
+    const double f0 = result.f0;
+    result.method = FitMethod::hann_window;
+    // Harmonics whose Hann line stays clear of the Nyquist frequency.
+    const double highest = (0.5 / step - 2.0 / length) / f0;
+    result.harmonics_available = highest >= 1.0 ? static_cast<std::size_t>(highest) : 0;
+    const std::size_t wanted =
+        harmonics_wanted(request, result.harmonics_available, kHannEnergyHarmonics);
+    const HannSums sums = hann_sums(uniform, begin, length, f0, 0, wanted);
+    return from_hann_sums(sums, wanted);
+}
+
+// Any other window: the spline sampled straight into the transform's input, enough points
+// a period for the samples the window holds.
+Coefficients resampled_coefficients(FitResult& result, const FitRequest& request,
+                                    UniformRange& uniform, const Waveform& wave,
+                                    const SampleRange& range, double begin, double length)
+{
+    const std::size_t periods = result.periods;
+    const double f0 = result.f0;
+    result.method = FitMethod::resampled;
+    const double points_per_period =
+        std::ceil(static_cast<double>(result.samples) / static_cast<double>(periods));
+    std::size_t per_period =
+        std::max(kLeastPointsPerPeriod, static_cast<std::size_t>(points_per_period));
+    per_period += per_period % 2;
+    per_period = std::min(
+        per_period, std::max<std::size_t>(kLeastPointsPerPeriod, kMostResampledPoints / periods));
+    const std::size_t size = per_period * periods;
+    if (!uniform.spline) uniform.spline.emplace(wave.time, wave.value, range.first, range.last);
+    const CubicSpline& spline = *uniform.spline;
+    result.harmonics_available = (size - 1) / 2 / periods;
+    const std::size_t wanted =
+        harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
+    Coefficients coefficients;
+    use_real_spectrum(
+        size,
+        [&](double* input) {
+            spline.sample_into(input, begin, length / static_cast<double>(size), size);
+        },
+        [&](const std::complex<double>* spectrum, std::size_t) {
+            coefficients = from_spectrum(spectrum, size, periods, wanted, f0, begin);
+        });
+    return coefficients;
+}
+
+// The window off the sample grid: whole periods that end half a step after the last sample
+// (uniform samples) or at it; the rows from the Hann sums or the resampled FFT, their
+// residual against the window's samples.
+void fit_off_sample_grid(FitResult& result, const FitRequest& request, const Waveform& wave,
+                         const SampleRange& range, UniformRange& uniform, double step,
+                         double length)
+{
+    const std::vector<double>& time = wave.time;
+    const double end = result.uniform ? time[range.last] + 0.5 * step : time[range.last];
+    const double begin = end - length;
+    const std::size_t first_in = static_cast<std::size_t>(
+        std::lower_bound(time.begin() + static_cast<std::ptrdiff_t>(range.first),
+                         time.begin() + static_cast<std::ptrdiff_t>(range.last) + 1, begin) -
+        time.begin());
+    result.window_begin = begin;
+    result.window_end = end;
+    result.samples = range.last - first_in + 1;
+    const Coefficients coefficients =
+        result.uniform && result.periods >= 2
+            ? hann_window_coefficients(result, request, uniform.samples, step, begin, length)
+            : resampled_coefficients(result, request, uniform, wave, range, begin, length);
+    bool with_dc = false;
+    const std::vector<std::size_t> harmonics =
+        chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
+    result.rows = rows_of(coefficients, harmonics, with_dc, result.f0);
+    result.residual_rms =
+        residual_rms(result.rows, result.f0, time, wave.value, first_in, range.last);
+}
+
+// A fit needs at least the fundamental below the Nyquist frequency, and finite rows.
+void refuse_empty_or_overflowing(const FitResult& result)
+{
+    if (result.harmonics_available == 0) {
+        FitFigures figures;
+        figures.frequency = result.f0;
+        throw FitError(FitProblem::no_harmonic_below_nyquist, figures,
+                       "no harmonic of f0 = " + brief_text(result.f0, 10) +
+                           " Hz lies below the Nyquist frequency of the samples");
+    }
+    for (const SeriesRow& row : result.rows) {
+        if (!std::isfinite(row.frequency) || !std::isfinite(row.amplitude) ||
+            !std::isfinite(row.phase)) {
+            throw FitError(FitProblem::values_too_large, {},
+                           "the samples' values are too large for the sums of a fit");
+        }
+    }
+}
+
+// The largest |sample| of the range from half a step before the window on.
+double window_peak(const Waveform& wave, const SampleRange& range, double window_begin, double step)
+{
+    double peak = 0.0;
+    for (std::size_t i = range.first; i <= range.last; ++i) {
+        if (wave.time[i] >= window_begin - 0.5 * step)
+            peak = std::max(peak, std::fabs(wave.value[i]));
+    }
+    return peak;
 }
 
 }  // namespace
@@ -190,177 +469,30 @@ const char* fit_method_text(FitMethod method)
 
 FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
 {
-    const std::vector<double>& time = wave.time;
-    const std::vector<double>& value = wave.value;
-    // The samples between --from and --to.
-    std::size_t first = 0, last = time.size() - 1;
-    if (request.from)
-        first = static_cast<std::size_t>(std::lower_bound(time.begin(), time.end(), *request.from) -
-                                         time.begin());
-    if (request.to) {
-        const auto end = std::upper_bound(time.begin(), time.end(), *request.to);
-        if (end == time.begin())
-            throw run_failure("no samples up to --to " + brief_text(*request.to, 10));
-        last = static_cast<std::size_t>(end - time.begin()) - 1;
-    }
-    if (first > last || last - first + 1 < kWaveformMinimumSamples) {
-        throw run_failure("fewer than " + std::to_string(kWaveformMinimumSamples) +
-                          " samples between --from and --to");
-    }
-    const std::size_t n = last - first + 1;
-    const double step = (time[last] - time[first]) / static_cast<double>(n - 1);
-    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(1.0 / step)) {
-        throw run_failure("the sample times span no range a fit can work in");
-    }
-    double deviation = 0.0;
-    for (std::size_t i = first; i <= last; ++i) {
-        const double grid = time[first] + static_cast<double>(i - first) * step;
-        deviation = std::max(deviation, std::fabs(time[i] - grid));
-    }
+    const SampleRange range = samples_in_range(wave.time, request);
+    const double step = mean_step(wave.time, range);
     FitResult result;
-    result.uniform = deviation <= kUniformTolerance * step;
-
-    // Uniform samples for the estimate: the samples themselves, or a spline through them.
-    // (The spline's points in an array of no zeros first: the threads that sample the
-    // spline fault its pages in.)
-    std::unique_ptr<double[]> uniform_values;
-    UniformSamples uniform{value.data() + first, n, time[first], step};
-    std::optional<CubicSpline> spline;  // solved once for the estimate and the window
-    if (!result.uniform) {
-        spline.emplace(time, value, first, last);
-        uniform_values.reset(new double[n]);
-        spline->sample_into(uniform_values.get(), time[first], step, n);
-        uniform.values = uniform_values.get();
-    }
-
-    double f0 = 0.0;
-    if (request.f0) {
-        f0 = *request.f0;
-    } else {
-        const FundamentalEstimate estimate = estimate_fundamental(uniform);
-        f0 = estimate.frequency;
-        result.f0_estimated = true;
-        result.f0_refined = estimate.refined;
-    }
-    if (!(f0 < 0.5 / step)) {
-        throw usage_error("f0 " + brief_text(f0, 10) + " Hz is not below the Nyquist frequency " +
-                          brief_text(0.5 / step, 10) + " Hz of the samples");
-    }
-    result.f0 = f0;
+    result.uniform = on_uniform_grid(wave.time, range, step);
+    UniformRange uniform;
+    make_uniform(uniform, wave, range, step, result.uniform);
+    find_f0(result, request, uniform.samples, step);
 
     // The window: whole periods at the end of the record.
-    const double duration =
-        result.uniform ? static_cast<double>(n) * step : time[last] - time[first];
-    // Within the estimate's accuracy of a whole number of periods counts as whole.
-    const double whole = std::floor(duration * f0 * (1.0 + 1e-9));
-    if (whole < 1.0) {
-        throw run_failure("the samples span " + brief_text(duration * f0, 10) +
-                          " periods of f0 = " + brief_text(f0, 10) +
-                          " Hz; a fit needs one at least");
-    }
-    std::size_t periods = static_cast<std::size_t>(whole);
-    if (request.periods) {
-        if (*request.periods > periods) {
-            throw usage_error("--periods " + std::to_string(*request.periods) +
-                              ": the samples span " + std::to_string(periods) +
-                              " whole periods of f0 = " + brief_text(f0, 10) + " Hz");
-        }
-        periods = *request.periods;
-    }
-    result.periods = periods;
-    const double length = static_cast<double>(periods) / f0;
-
-    Coefficients coefficients;
-    std::vector<std::size_t> harmonics;
-    bool with_dc = false;
+    const double duration = result.uniform ? static_cast<double>(range.count()) * step
+                                           : wave.time[range.last] - wave.time[range.first];
+    result.periods = window_periods(request, duration, result.f0);
+    const double length = static_cast<double>(result.periods) / result.f0;
     const double steps = length / step;
     const double whole_steps = std::round(steps);
     if (result.uniform && std::fabs(steps - whole_steps) <= kWholeStepsTolerance &&
-        whole_steps <= static_cast<double>(n)) {
-        result.method = FitMethod::sample_grid;
-        const std::size_t size = static_cast<std::size_t>(whole_steps);
-        const std::size_t begin = n - size;
-        const double* window = uniform.values + begin;
-        const double window_begin = time[first + begin];
-        result.harmonics_available = (size - 1) / 2 / periods;
-        const std::size_t wanted =
-            harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
-        // The rows and the residual from the transform's own output, with no copy of it.
-        use_real_spectrum(
-            size, [&](double* input) { std::copy(window, window + size, input); },
-            [&](const std::complex<double>* spectrum, std::size_t bins) {
-                coefficients = from_spectrum(spectrum, size, periods, wanted, f0, window_begin);
-                harmonics =
-                    chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
-                result.residual_rms =
-                    residual_from_spectrum(spectrum, bins, size, periods, harmonics, with_dc);
-            });
-        result.window_begin = window_begin;
-        result.window_end = window_begin + length;
-        result.samples = size;
-        result.rows = rows_of(coefficients, harmonics, with_dc, f0);
+        whole_steps <= static_cast<double>(range.count())) {
+        fit_on_sample_grid(result, request, wave, range, uniform.samples, length,
+                           static_cast<std::size_t>(whole_steps));
     } else {
-        const double end = result.uniform ? time[last] + 0.5 * step : time[last];
-        const double begin = end - length;
-        const std::size_t first_in = static_cast<std::size_t>(
-            std::lower_bound(time.begin() + static_cast<std::ptrdiff_t>(first),
-                             time.begin() + static_cast<std::ptrdiff_t>(last) + 1, begin) -
-            time.begin());
-        result.window_begin = begin;
-        result.window_end = end;
-        result.samples = last - first_in + 1;
-        if (result.uniform && periods >= 2) {
-            result.method = FitMethod::hann_window;
-            // Harmonics whose Hann line stays clear of the Nyquist frequency.
-            const double highest = (0.5 / step - 2.0 / length) / f0;
-            result.harmonics_available = highest >= 1.0 ? static_cast<std::size_t>(highest) : 0;
-            const std::size_t wanted =
-                harmonics_wanted(request, result.harmonics_available, kHannEnergyHarmonics);
-            const HannSums sums = hann_sums(uniform, begin, length, f0, 0, wanted);
-            coefficients = from_hann_sums(sums, wanted);
-        } else {
-            result.method = FitMethod::resampled;
-            const double points_per_period =
-                std::ceil(static_cast<double>(result.samples) / static_cast<double>(periods));
-            std::size_t per_period =
-                std::max(kLeastPointsPerPeriod, static_cast<std::size_t>(points_per_period));
-            per_period += per_period % 2;
-            per_period = std::min(
-                per_period,
-                std::max<std::size_t>(kLeastPointsPerPeriod, kMostResampledPoints / periods));
-            const std::size_t size = per_period * periods;
-            if (!spline) spline.emplace(time, value, first, last);
-            result.harmonics_available = (size - 1) / 2 / periods;
-            const std::size_t wanted =
-                harmonics_wanted(request, result.harmonics_available, result.harmonics_available);
-            // The spline sampled straight into the transform's input.
-            use_real_spectrum(
-                size,
-                [&](double* input) {
-                    spline->sample_into(input, begin, length / static_cast<double>(size), size);
-                },
-                [&](const std::complex<double>* spectrum, std::size_t) {
-                    coefficients = from_spectrum(spectrum, size, periods, wanted, f0, begin);
-                });
-        }
-        harmonics = chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
-        result.rows = rows_of(coefficients, harmonics, with_dc, f0);
-        result.residual_rms = residual_rms(result.rows, f0, time, value, first_in, last);
+        fit_off_sample_grid(result, request, wave, range, uniform, step, length);
     }
-    if (result.harmonics_available == 0) {
-        throw run_failure("no harmonic of f0 = " + brief_text(f0, 10) +
-                          " Hz lies below the Nyquist frequency of the samples");
-    }
-    for (const SeriesRow& row : result.rows) {
-        if (!std::isfinite(row.frequency) || !std::isfinite(row.amplitude) ||
-            !std::isfinite(row.phase)) {
-            throw run_failure("the samples' values are too large for the sums of a fit");
-        }
-    }
-    for (std::size_t i = first; i <= last; ++i) {
-        if (time[i] >= result.window_begin - 0.5 * step)
-            result.peak = std::max(result.peak, std::fabs(value[i]));
-    }
+    refuse_empty_or_overflowing(result);
+    result.peak = window_peak(wave, range, result.window_begin, step);
     return result;
 }
 

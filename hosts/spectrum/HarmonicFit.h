@@ -25,7 +25,6 @@ namespace spectrum {
 
 struct FitRequest {
     std::optional<double> f0;              // Hz; estimated when not given
-    std::string f0_name = "--f0";          // how messages name a given f0
     std::optional<std::size_t> harmonics;  // harmonics 1..N (and DC); default 50 or fewer
     std::optional<double> energy;          // or: the fewest rows with this share of energy
     std::optional<std::size_t> periods;    // the window; default every whole period
@@ -61,15 +60,18 @@ struct FitResult {
     // Lines at no harmonic of f0 (sub- and interharmonics), by InterharmonicSearch.h: also
     // in rows when the request wants them written.
     std::vector<mdxfiles::SeriesRow> lines;
-    // With a given f0, by InterharmonicSearch.h: the record's own estimate (none when it has
-    // none) and the difference from it that the record resolves (FitDiagnostics.h).
+    // With a given f0, as InterharmonicSearch.h takes it: the record's own estimate (none
+    // when it has none) and the difference from it that the record resolves
+    // (FitDiagnostics.h finds them).
     std::optional<double> record_f0;
     double record_f0_resolution = 0.0;
 };
 
-// Throws HostError: kExitUsage for a request the waveform can not meet (more harmonics than
-// below the Nyquist frequency, more periods than recorded), kExitRunFailed when no fit is
-// possible (too few samples, no fundamental).
+// One way through: the samples of the range, their uniformity (and the spline through
+// them where they are not uniform), f0, the window of whole periods, the rows by one of
+// the three ways above. Throws FitError (FitError.h) for a request the waveform can not
+// meet (more harmonics than below the Nyquist frequency, more periods than recorded) and
+// where no fit is possible (too few samples, no fundamental).
 FitResult fit_waveform(const waveform::Waveform& wave, const FitRequest& request);
 
 const char* fit_method_text(FitMethod method);

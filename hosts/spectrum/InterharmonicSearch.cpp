@@ -2,6 +2,7 @@
 
 #include "hosts/spectrum/ChunkedWork.h"
 #include "hosts/spectrum/FitDiagnostics.h"
+#include "hosts/spectrum/FitFundamental.h"
 #include "hosts/spectrum/HannSums.h"
 #include "hosts/spectrum/RealSpectrum.h"
 #include "hosts/spectrum/Resampling.h"
@@ -301,20 +302,18 @@ std::vector<SeriesRow> find_lines(const WindowResidual& residual, double f0, dou
 }
 
 FitResult fit_clear_of_lines(const Waveform& wave, const FitRequest& request,
+                             const RecordFundamental& record,
                              std::optional<ResidualOfRows>* computed)
 {
-    std::optional<double> record_f0;
-    double resolution = 0.0;
-    if (request.f0) record_f0 = record_fundamental(wave, request, &resolution);
     FitResult fit = fit_waveform(wave, request);
-    fit.record_f0 = record_f0;
-    fit.record_f0_resolution = resolution;
+    fit.record_f0 = record.f0;
+    fit.record_f0_resolution = record.resolution;
     // Against an f0 the record contradicts, every harmonic leaves lines beside it: the
     // fit is kept as asked for (the findings say why it does not fit).
     if (f0_contradicted(fit)) return fit;
     fit = fit_along_lines(wave, request, fit, computed);
-    fit.record_f0 = record_f0;
-    fit.record_f0_resolution = resolution;
+    fit.record_f0 = record.f0;
+    fit.record_f0_resolution = record.resolution;
     return fit;
 }
 

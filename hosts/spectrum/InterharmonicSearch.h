@@ -73,14 +73,22 @@ double most_hann_amplitude(double residual_rms);
 // The most energy (A^2/2 summed) that any set of the spectrum's bins can hold, as above.
 double most_hann_energy(double residual_rms);
 
+// The record's own estimate of f0, to hold a given f0 against (none when the record has
+// none), and the difference from it that the record resolves (FitDiagnostics.h finds it).
+struct RecordFundamental {
+    std::optional<double> f0;
+    double resolution = 0.0;
+};
+
 // fit_waveform, and when its residual holds lines above kLeastLineShare of the fundamental,
 // the fit again of the samples without them (a few rounds, each line set from what the
 // last fit leaves): the result's lines, in its rows too with request.interharmonics, its
-// residual that of the rows written against the samples as they are. A given f0 that the
-// record contradicts (FitDiagnostics.h) is fitted as it is, without lines. Throws as
-// fit_waveform does. Where the search found no lines, computed (if given) receives the
-// residual of the rows returned and its spectrum.
+// residual that of the rows written against the samples as they are. The result carries
+// record as its record_f0; a given f0 that record contradicts (FitFundamental.h) is fitted
+// as it is, without lines. Throws FitError as fit_waveform does. Where the search found no
+// lines, computed (if given) receives the residual of the rows returned and its spectrum.
 FitResult fit_clear_of_lines(const waveform::Waveform& wave, const FitRequest& request,
+                             const RecordFundamental& record = {},
                              std::optional<ResidualOfRows>* computed = nullptr);
 
 }  // namespace spectrum

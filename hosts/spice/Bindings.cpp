@@ -1,12 +1,15 @@
 #include "hosts/spice/Bindings.h"
 #include "host/HarmonodeModel.h"
+#include "hosts/program_kit/LetterCase.h"
+#include "platform/CCharacters.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <tuple>
 
 using embedding::SourceKind;
+using program_kit::lower_case;
+using program_kit::same_ignoring_case;
 
 namespace spice {
 
@@ -120,8 +123,7 @@ private:
 
 bool is_source_card(const NetlistCard& card)
 {
-    const char head =
-        static_cast<char>(std::tolower(static_cast<unsigned char>(card.tokens[0][0])));
+    const char head = ToLowerC(card.tokens[0][0]);
     return head == 'v' || head == 'i';
 }
 
@@ -138,9 +140,7 @@ bool has_source_form(const NetlistCard& card)
 
 SourceKind kind_of(const NetlistCard& card)
 {
-    return std::tolower(static_cast<unsigned char>(card.tokens[0][0])) == 'v'
-               ? SourceKind::kVoltage
-               : SourceKind::kCurrent;
+    return ToLowerC(card.tokens[0][0]) == 'v' ? SourceKind::kVoltage : SourceKind::kCurrent;
 }
 
 const char* kind_name(SourceKind kind)
@@ -194,7 +194,7 @@ void check_external_cards(const NetlistScan& scan, const std::vector<ParsedBindi
         }
         const bool bound =
             std::any_of(bindings.begin(), bindings.end(),
-                        [&](const ParsedBinding& b) { return same_name(b.name, name); });
+                        [&](const ParsedBinding& b) { return same_ignoring_case(b.name, name); });
         if (!bound) {
             problems.push_back({card.line,
                                 "the external source " + name + " has no *harmonode binding",
@@ -206,7 +206,8 @@ void check_external_cards(const NetlistScan& scan, const std::vector<ParsedBindi
 const NetlistCard* top_level_source(const NetlistScan& scan, const std::string& name)
 {
     for (const NetlistCard& card : scan.cards) {
-        if (card.subcircuit.empty() && is_source_card(card) && same_name(card.tokens[0], name)) {
+        if (card.subcircuit.empty() && is_source_card(card) &&
+            same_ignoring_case(card.tokens[0], name)) {
             return &card;
         }
     }
@@ -217,7 +218,7 @@ bool external_in_subcircuit(const NetlistScan& scan, const std::string& name)
 {
     return std::any_of(scan.cards.begin(), scan.cards.end(), [&](const NetlistCard& card) {
         return !card.subcircuit.empty() && is_source_card(card) && is_external(card) &&
-               same_name(card.tokens[0], name);
+               same_ignoring_case(card.tokens[0], name);
     });
 }
 
@@ -231,9 +232,9 @@ BindingCheck check_bindings(const NetlistScan& scan, const std::filesystem::path
     for (const BindingLine& line : scan.bindings) {
         std::optional<ParsedBinding> binding = BindingReader(line, check.problems).read();
         if (!binding) continue;
-        const auto earlier =
-            std::find_if(parsed.begin(), parsed.end(),
-                         [&](const ParsedBinding& b) { return same_name(b.name, binding->name); });
+        const auto earlier = std::find_if(
+            parsed.begin(), parsed.end(),
+            [&](const ParsedBinding& b) { return same_ignoring_case(b.name, binding->name); });
         if (earlier != parsed.end()) {
             const std::string first = earlier->file == line.file
                                           ? "line " + std::to_string(earlier->line)

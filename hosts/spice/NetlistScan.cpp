@@ -2,7 +2,7 @@
 
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
-
+#include "hosts/program_kit/LetterCase.h"
 #include "platform/CCharacters.h"
 
 #include <filesystem>
@@ -11,6 +11,8 @@
 
 using program_kit::HostError;
 using program_kit::InputFile;
+using program_kit::lower_case;
+using program_kit::same_ignoring_case;
 
 namespace spice {
 
@@ -118,8 +120,8 @@ public:
             if (!file.section.empty()) {
                 // A library file: only its section counts; its .lib lines open sections.
                 if (!in_section) {
-                    in_section =
-                        head == ".lib" && tokens.size() == 2 && same_name(tokens[1], file.section);
+                    in_section = head == ".lib" && tokens.size() == 2 &&
+                                 same_ignoring_case(tokens[1], file.section);
                     if (in_section) found_section_ = true;
                     continue;
                 }
@@ -249,17 +251,6 @@ private:
 bool is_blank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string lower_case(std::string text)
-{
-    for (char& c : text) c = ToLowerC(c);
-    return text;
-}
-
-bool same_name(const std::string& a, const std::string& b)
-{
-    return lower_case(a) == lower_case(b);
 }
 
 NetlistScan scan_netlist(const std::string& text, const std::string& netlist_file)

@@ -64,9 +64,6 @@ NetlistScan scan_netlist(const std::string& text, const std::string& netlist_fil
 
 // A blank between the tokens of a netlist line.
 bool is_blank(char c);
-// ASCII lower case, as ngspice folds names.
-std::string lower_case(std::string text);
-bool same_name(const std::string& a, const std::string& b);
 
 }  // namespace spice
 

@@ -1,6 +1,7 @@
 #include "hosts/spice/NgspiceSession.h"
 
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/LetterCase.h"
 
 #include <ngspice/sharedspice.h>
 
@@ -12,7 +13,9 @@
 #include <sstream>
 
 using embedding::SourceKind;
+using program_kit::lower_case;
 using program_kit::run_failure;
+using program_kit::same_ignoring_case;
 
 namespace spice {
 
@@ -321,7 +324,7 @@ void NgspiceSession::set_up_columns(const vecvaluesall& values)
 
     const auto find = [&](const std::string& name) {
         for (int i = 0; i < values.veccount; ++i) {
-            if (same_name(values.vecsa[i]->name, name)) return i;
+            if (same_ignoring_case(values.vecsa[i]->name, name)) return i;
         }
         return -1;
     };
@@ -373,7 +376,7 @@ double NgspiceSession::on_source_value(const char* name, double time, SourceKind
     try {
         for (HarmonodeSource* source : sources_) {
             const HarmonodeBinding& binding = source->binding();
-            if (binding.kind == kind && same_name(binding.name, name))
+            if (binding.kind == kind && same_ignoring_case(binding.name, name))
                 return source->value_at(time);
         }
         fail(std::string("ngspice asks for the external source ") + name +

@@ -1,14 +1,17 @@
 #include "hosts/waveform/ComtradeConfig.h"
 
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/LetterCase.h"
 #include "hosts/waveform/ComtradeText.h"
 #include "hosts/waveform/NumberTable.h"
+#include "hosts/waveform/RecordError.h"
 #include "platform/CCharacters.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
 
+using program_kit::same_ignoring_case;
 using program_kit::usage_error;
 
 namespace waveform {
@@ -28,8 +31,8 @@ public:
     {
         const std::optional<std::string_view> line = lines_.next();
         if (!line) {
-            throw usage_error(place(file_name_, lines_.line() + 1) + "the file ends where " + what +
-                              " is due");
+            throw record_error(place(file_name_, lines_.line() + 1) + "the file ends where " +
+                               what + " is due");
         }
         return comtrade_fields(*line);
     }
@@ -45,7 +48,7 @@ public:
 
     [[noreturn]] void fail(const std::string& what) const
     {
-        throw usage_error(place(file_name_, lines_.line()) + what);
+        throw record_error(place(file_name_, lines_.line()) + what);
     }
 
     void expect_fields(const std::vector<std::string_view>& fields, std::size_t least,
@@ -181,7 +184,7 @@ ComtradeDataFormat data_format(const ConfigReader& reader, std::string_view fiel
                                   {"BINARY32", ComtradeDataFormat::binary32},
                                   {"FLOAT32", ComtradeDataFormat::float32}};
     for (const Name& name : kNames) {
-        if (comtrade_same_name(field, name.text)) return name.format;
+        if (same_ignoring_case(field, name.text)) return name.format;
     }
     reader.fail("file type '" + std::string(field) +
                 "' is none of ASCII, BINARY, BINARY32 and FLOAT32");
@@ -197,8 +200,8 @@ ComtradeConfig read_comtrade_config(std::string_view text, const std::string& fi
         const std::size_t line =
             1 + static_cast<std::size_t>(std::count(
                     text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n'));
-        throw usage_error(place(file_name, line) +
-                          "binary data (a zero byte), not a COMTRADE configuration");
+        throw record_error(place(file_name, line) +
+                           "binary data (a zero byte), not a COMTRADE configuration");
     }
     ConfigReader reader(text, file_name);
     ComtradeConfig config;

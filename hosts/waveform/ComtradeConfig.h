@@ -58,7 +58,7 @@ struct ComtradeConfig {
     double timemult = 1.0;  // a time stamp times timemult is microseconds
 };
 
-// Reads the .cfg text. Throws HostError (kExitUsage) "file:line: what is wrong".
+// Reads the .cfg text. Throws RecordError "file:line: what is wrong".
 ComtradeConfig read_comtrade_config(std::string_view text, const std::string& file_name);
 
 }  // namespace waveform

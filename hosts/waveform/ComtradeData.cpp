@@ -3,6 +3,7 @@
 #include "hosts/program_kit/HostError.h"
 #include "hosts/waveform/ComtradeText.h"
 #include "hosts/waveform/NumberTable.h"
+#include "hosts/waveform/RecordError.h"
 
 #include <cmath>
 #include <cstdint>
@@ -41,12 +42,12 @@ std::size_t samples_to_read(std::uint64_t held, const ComtradeConfig& config,
                             const std::string& file_name, const std::string& config_name,
                             std::vector<std::string>& warnings)
 {
-    if (held == 0) throw usage_error(file_name + ": no samples");
+    if (held == 0) throw record_error(file_name + ": no samples");
     if (config.endsamp == 0) return static_cast<std::size_t>(held);
     if (held < config.endsamp) {
-        throw usage_error(file_name + ": " + std::to_string(held) + " samples where " +
-                          config_name + " says " + std::to_string(config.endsamp) +
-                          " (endsamp): the file is cut short");
+        throw record_error(file_name + ": " + std::to_string(held) + " samples where " +
+                           config_name + " says " + std::to_string(config.endsamp) +
+                           " (endsamp): the file is cut short");
     }
     if (held > config.endsamp) {
         warnings.push_back(file_name + ": " + std::to_string(held) + " samples where " +
@@ -90,9 +91,9 @@ ComtradeData read_binary(std::string_view bytes, const std::string& file_name,
     const std::size_t whole = bytes.size() / record_size;
     const std::size_t rest = bytes.size() % record_size;
     if (rest != 0 && config.endsamp == 0) {
-        throw usage_error(sample_place(file_name, whole + 1) +
-                          "cut short: " + std::to_string(rest) + " of its " +
-                          std::to_string(record_size) + " bytes");
+        throw record_error(sample_place(file_name, whole + 1) +
+                           "cut short: " + std::to_string(rest) + " of its " +
+                           std::to_string(record_size) + " bytes");
     }
     const std::size_t count = samples_to_read(whole, config, file_name, config_name, warnings);
     if (rest != 0 && whole == count) {
@@ -109,9 +110,9 @@ ComtradeData read_binary(std::string_view bytes, const std::string& file_name,
         for (std::size_t c = 0; c < channels; ++c) {
             const double value = stored_value(record + 8 + c * width, config.format);
             if (config.format == ComtradeDataFormat::float32 && !std::isfinite(value)) {
-                throw usage_error(sample_place(file_name, n + 1) + channel_text(config, c) +
-                                  " is " + (std::isnan(value) ? "NaN" : "infinite") +
-                                  ", not a number a fit can take");
+                throw record_error(sample_place(file_name, n + 1) + channel_text(config, c) +
+                                   " is " + (std::isnan(value) ? "NaN" : "infinite") +
+                                   ", not a number a fit can take");
             }
             data.stored[c][n] = value;
         }
@@ -153,10 +154,10 @@ ComtradeData read_ascii(std::string_view bytes, const std::string& file_name,
         // A comma at the line's end leaves one empty field more.
         if (fields.size() == field_count + 1 && fields.back().empty()) fields.pop_back();
         if (fields.size() != field_count) {
-            throw usage_error(where() + std::to_string(fields.size()) + " fields where " +
-                              config_name + " makes a sample " + std::to_string(field_count) +
-                              " (number, time stamp, " + std::to_string(channels) + " analog, " +
-                              std::to_string(config.digital_count) + " digital)");
+            throw record_error(where() + std::to_string(fields.size()) + " fields where " +
+                               config_name + " makes a sample " + std::to_string(field_count) +
+                               " (number, time stamp, " + std::to_string(channels) + " analog, " +
+                               std::to_string(config.digital_count) + " digital)");
         }
         const std::string_view stamp = fields[1];
         if (stamp.empty()) {
@@ -164,8 +165,8 @@ ComtradeData read_ascii(std::string_view bytes, const std::string& file_name,
         } else if (const std::optional<double> value = comtrade_number(stamp)) {
             data.stamps.push_back(*value);
         } else {
-            throw usage_error(where() + "the time stamp is not a number: '" + std::string(stamp) +
-                              "'");
+            throw record_error(where() + "the time stamp is not a number: '" + std::string(stamp) +
+                               "'");
         }
         for (std::size_t c = 0; c < channels; ++c) {
             const std::string_view field = fields[2 + c];
@@ -174,8 +175,8 @@ ComtradeData read_ascii(std::string_view bytes, const std::string& file_name,
             } else if (const std::optional<double> value = comtrade_number(field)) {
                 data.stored[c].push_back(*value);
             } else {
-                throw usage_error(where() + channel_text(config, c) + " is not a number: '" +
-                                  std::string(field) + "'");
+                throw record_error(where() + channel_text(config, c) + " is not a number: '" +
+                                   std::string(field) + "'");
             }
         }
     }
@@ -190,8 +191,8 @@ ComtradeData read_comtrade_data(std::string_view bytes, const std::string& file_
 {
     if (config.format == ComtradeDataFormat::ascii) {
         if (bytes.find('\0') != std::string_view::npos) {
-            throw usage_error(file_name + ": binary data (a zero byte), but " + config_name +
-                              " says ASCII");
+            throw record_error(file_name + ": binary data (a zero byte), but " + config_name +
+                               " says ASCII");
         }
         return read_ascii(bytes, file_name, config, config_name, warnings);
     }

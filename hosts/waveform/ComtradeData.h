@@ -25,7 +25,7 @@ struct ComtradeData {
 };
 
 // Reads the samples 1 to the .cfg's endsamp (all of them when it names none). Throws
-// HostError (kExitUsage) "file: sample N: what is wrong" ("file:line: sample N: ..." for
+// RecordError "file: sample N: what is wrong" ("file:line: sample N: ..." for
 // ASCII) for a record that cannot be read, and "file: ..." for fewer samples than endsamp;
 // more samples than endsamp are left out with a warning added to warnings.
 ComtradeData read_comtrade_data(std::string_view bytes, const std::string& file_name,

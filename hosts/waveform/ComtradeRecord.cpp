@@ -2,10 +2,12 @@
 
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
+#include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/waveform/ComtradeData.h"
 #include "hosts/waveform/ComtradeText.h"
 #include "hosts/waveform/NumberTable.h"
+#include "hosts/waveform/RecordError.h"
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +18,7 @@ using program_kit::InputFile;
 using program_kit::kGibibyte;
 using program_kit::kMebibyte;
 using program_kit::round_trip_text;
+using program_kit::same_ignoring_case;
 using program_kit::usage_error;
 
 namespace waveform {
@@ -35,12 +38,15 @@ double side_factor(const ComtradeAnalogChannel& channel, std::size_t index, Comt
     if (channel.scale == wanted) return 1.0;
     if (channel.scale == ComtradeScale::unknown) {
         if (wanted == ComtradeScale::secondary) return 1.0;
-        throw usage_error(place(config_name, channel.line) + channel_text(channel, index) +
-                          " does not say whether its values are primary or secondary (P or S): "
-                          "--primary cannot convert them");
+        const std::string where = place(config_name, channel.line) + channel_text(channel, index);
+        throw RecordError(RecordProblem::side_unknown,
+                          where +
+                              " does not say whether its values are primary or secondary (P or "
+                              "S): they can not be made primary",
+                          where);
     }
     if (!(channel.primary > 0.0) || !(channel.secondary > 0.0)) {
-        throw usage_error(
+        throw record_error(
             place(config_name, channel.line) + channel_text(channel, index) + ": its values are " +
             (channel.scale == ComtradeScale::primary ? "primary" : "secondary") +
             " and its ratio primary,secondary is " + round_trip_text(channel.primary) + "," +
@@ -50,10 +56,10 @@ double side_factor(const ComtradeAnalogChannel& channel, std::size_t index, Comt
     const double factor = wanted == ComtradeScale::primary ? channel.primary / channel.secondary
                                                            : channel.secondary / channel.primary;
     if (!std::isfinite(factor) || !(factor > 0.0)) {
-        throw usage_error(place(config_name, channel.line) + channel_text(channel, index) +
-                          ": the ratio primary,secondary " + round_trip_text(channel.primary) +
-                          "," + round_trip_text(channel.secondary) +
-                          " is beyond the range of a double");
+        throw record_error(place(config_name, channel.line) + channel_text(channel, index) +
+                           ": the ratio primary,secondary " + round_trip_text(channel.primary) +
+                           "," + round_trip_text(channel.secondary) +
+                           " is beyond the range of a double");
     }
     return factor;
 }
@@ -65,22 +71,22 @@ std::vector<double> stamp_times(const ComtradeData& data, const ComtradeConfig& 
     for (std::size_t n = 0; n < time.size(); ++n) {
         const double stamp = data.stamps[n];
         if (std::isnan(stamp)) {
-            throw usage_error(data_name + ": sample " + std::to_string(n + 1) +
-                              ": no time stamp, and " + config_name +
-                              " (nrates 0) takes the times from the time stamps");
+            throw record_error(data_name + ": sample " + std::to_string(n + 1) +
+                               ": no time stamp, and " + config_name +
+                               " (nrates 0) takes the times from the time stamps");
         }
         time[n] = stamp * config.timemult * 1e-6;
         if (!std::isfinite(time[n])) {
-            throw usage_error(data_name + ": sample " + std::to_string(n + 1) + ": time stamp " +
-                              round_trip_text(stamp) + " times timemult " +
-                              round_trip_text(config.timemult) +
-                              " is beyond the range of a double");
+            throw record_error(data_name + ": sample " + std::to_string(n + 1) + ": time stamp " +
+                               round_trip_text(stamp) + " times timemult " +
+                               round_trip_text(config.timemult) +
+                               " is beyond the range of a double");
         }
         if (n > 0 && !(time[n] > time[n - 1])) {
-            throw usage_error(data_name + ": sample " + std::to_string(n + 1) + ": time stamp " +
-                              round_trip_text(stamp) + " is not after the " +
-                              round_trip_text(data.stamps[n - 1]) +
-                              " of the sample before: the times must increase");
+            throw record_error(data_name + ": sample " + std::to_string(n + 1) + ": time stamp " +
+                               round_trip_text(stamp) + " is not after the " +
+                               round_trip_text(data.stamps[n - 1]) +
+                               " of the sample before: the times must increase");
         }
     }
     return time;
@@ -105,10 +111,10 @@ std::vector<double> rate_times(std::size_t count, const ComtradeConfig& config,
         time[i] = base_time + static_cast<double>(n - base) / config.rates[rate].samp;
         // Rates far apart (or far beyond a second's) can give no later time, or none at all.
         if (!std::isfinite(time[i]) || (i > 0 && !(time[i] > time[i - 1]))) {
-            throw usage_error(place(config_name, config.rates_line) +
-                              "the sample rates give sample " + std::to_string(n) + " the time " +
-                              round_trip_text(time[i]) + " s, " +
-                              (i > 0 ? "not after the sample before" : "no time"));
+            throw record_error(place(config_name, config.rates_line) +
+                               "the sample rates give sample " + std::to_string(n) + " the time " +
+                               round_trip_text(time[i]) + " s, " +
+                               (i > 0 ? "not after the sample before" : "no time"));
         }
     }
     return time;
@@ -127,23 +133,23 @@ std::string rates_text(const ComtradeConfig& config)
 std::size_t chosen_channel(const ComtradeRecord& record, const std::string& file_name,
                            const std::string& column)
 {
-    if (record.analog.empty()) throw usage_error(file_name + ": no analog channel to fit");
+    if (record.analog.empty()) throw record_error(file_name + ": no analog channel to fit");
     if (column.empty()) return 0;
     if (const std::optional<std::uint64_t> number = comtrade_count(column)) {
         if (*number < 1 || *number > record.analog.size()) {
-            throw usage_error(file_name + ": --column " + column +
-                              ": the record's analog channels are 1 to " +
-                              std::to_string(record.analog.size()));
+            throw column_refused(
+                file_name, column,
+                ": the record's analog channels are 1 to " + std::to_string(record.analog.size()));
         }
         return static_cast<std::size_t>(*number - 1);
     }
     std::string known;
     for (std::size_t i = 0; i < record.analog.size(); ++i) {
-        if (comtrade_same_name(record.analog[i].name, column)) return i;
+        if (same_ignoring_case(record.analog[i].name, column)) return i;
         known += (known.empty() ? "'" : ", '") + record.analog[i].name + "'";
     }
-    throw usage_error(file_name + ": no analog channel named '" + column + "' (they are " + known +
-                      ")");
+    throw record_error(file_name + ": no analog channel named '" + column + "' (they are " + known +
+                       ")");
 }
 
 std::optional<std::string> existing_beside(const std::string& path, const char* lower,
@@ -192,9 +198,9 @@ ComtradeRecord read_comtrade(std::string_view config_text, const std::string& co
             const double stored = value;
             value = (source.a * value + source.b) * factors[c];
             if (std::isinf(value)) {
-                throw usage_error(data_name + ": sample " + std::to_string(n + 1) + ": " +
-                                  channel_text(source, c) + ": " + round_trip_text(stored) +
-                                  " scaled is beyond the range of a double");
+                throw record_error(data_name + ": sample " + std::to_string(n + 1) + ": " +
+                                   channel_text(source, c) + ": " + round_trip_text(stored) +
+                                   " scaled is beyond the range of a double");
             }
         }
         record.analog.push_back(std::move(channel));
@@ -207,12 +213,12 @@ std::optional<ComtradeFiles> comtrade_files(const std::string& path)
     if (path.size() < 5) return std::nullopt;
     const std::string extension = path.substr(path.size() - 4);
     const bool upper = extension[1] == 'C' || extension[1] == 'D';
-    if (comtrade_same_name(extension, ".cfg")) {
+    if (same_ignoring_case(extension, ".cfg")) {
         const std::optional<std::string> data = existing_beside(path, ".dat", ".DAT", upper);
         return ComtradeFiles{
             path, data.value_or(path.substr(0, path.size() - 4) + (upper ? ".DAT" : ".dat"))};
     }
-    if (comtrade_same_name(extension, ".dat")) {
+    if (same_ignoring_case(extension, ".dat")) {
         if (const std::optional<std::string> config = existing_beside(path, ".cfg", ".CFG", upper))
             return ComtradeFiles{*config, path};
     }
@@ -250,10 +256,10 @@ Waveform comtrade_waveform(const ComtradeRecord& record, const std::string& file
                            "): left out, the others kept at their times");
     }
     if (wave.time.size() < kWaveformMinimumSamples) {
-        throw usage_error(file_name + ": " + wave.value_name + ": " +
-                          std::to_string(wave.time.size()) +
-                          " samples with values, fewer than the " +
-                          std::to_string(kWaveformMinimumSamples) + " a fit needs");
+        throw record_error(file_name + ": " + wave.value_name + ": " +
+                           std::to_string(wave.time.size()) +
+                           " samples with values, fewer than the " +
+                           std::to_string(kWaveformMinimumSamples) + " a fit needs");
     }
     return wave;
 }

@@ -33,7 +33,7 @@ struct ComtradeRecord {
 // times timemult (microseconds) as they are when nrates is 0. wanted is primary or secondary. The
 // values: a*x+b on the side the .cfg's P or S names, turned to the wanted side by the ratio
 // primary/secondary (primary = secondary * ratio); a channel without P or S (1991) is taken as it
-// is unless primary is wanted, which it refuses. Throws HostError (kExitUsage) "file.cfg:line: ..."
+// is unless primary is wanted, which it refuses. Throws RecordError "file.cfg:line: ..."
 // or "file.dat: sample N: ...".
 ComtradeRecord read_comtrade(std::string_view config_text, const std::string& config_name,
                              std::string_view data_bytes, const std::string& data_name,
@@ -54,7 +54,7 @@ ComtradeRecord read_comtrade_files(const ComtradeFiles& files, ComtradeScale wan
 
 // One channel as a waveform: column "" the first analog channel, N the Nth analog channel
 // counted from 1, or a ch_id (case does not matter). Samples whose value is missing are left
-// out, with a warning added to warnings. Throws HostError (kExitUsage) "file: ..." for a
+// out, with a warning added to warnings. Throws RecordError "file: ..." for a
 // channel that is not there or fewer than kWaveformMinimumSamples samples with values.
 Waveform comtrade_waveform(const ComtradeRecord& record, const std::string& file_name,
                            const std::string& column, std::vector<std::string>& warnings);

@@ -94,13 +94,4 @@ std::optional<std::uint64_t> comtrade_count(std::string_view field)
     return value;
 }
 
-bool comtrade_same_name(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerC(a[i]) != ToLowerC(b[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace waveform

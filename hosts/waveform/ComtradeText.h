@@ -42,9 +42,6 @@ std::optional<double> comtrade_number(std::string_view field);
 // anything else.
 std::optional<std::uint64_t> comtrade_count(std::string_view field);
 
-// Equal but for the case of ASCII letters.
-bool comtrade_same_name(std::string_view a, std::string_view b);
-
 }  // namespace waveform
 
 #endif

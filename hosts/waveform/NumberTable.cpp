@@ -1,6 +1,8 @@
 #include "hosts/waveform/NumberTable.h"
 
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/LetterCase.h"
+#include "hosts/waveform/RecordError.h"
 #include "platform/CCharacters.h"
 #include "platform/NumberConversion.h"
 
@@ -12,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+using program_kit::lower_case;
 using program_kit::usage_error;
 
 namespace waveform {
@@ -25,8 +28,9 @@ enum class Separator { comma, semicolon, blanks };
 struct Layout {
     Separator separator = Separator::comma;
     char mark = '.';
-    std::vector<bool> text;   // by field; empty: no text columns
-    std::string mark_reason;  // how separator and mark were chosen, for messages
+    std::vector<bool> text;    // by field; empty: no text columns
+    std::string mark_reason;   // how separator and mark were chosen, for messages
+    bool comma_asked = false;  // the caller said the decimal mark is a comma
     bool has_text() const { return !text.empty(); }
 };
 
@@ -127,8 +131,7 @@ std::string unquote(std::string_view field)
 bool names_non_finite(std::string_view field)
 {
     if (!field.empty() && (field.front() == '+' || field.front() == '-')) field.remove_prefix(1);
-    std::string lower(field.substr(0, 16));
-    for (char& c : lower) c = ToLowerC(c);
+    const std::string lower = lower_case(field.substr(0, 16));
     if (lower == "nan" || lower == "inf" || lower == "infinity") return true;
     return lower.rfind("nan(", 0) == 0 && lower.back() == ')';
 }
@@ -152,13 +155,19 @@ std::string field_problem(std::string_view field, std::size_t index)
     return which + " is not a number: " + quoted(field);
 }
 
+// True when the field holds a point, a comma or a semicolon: a separator or decimal mark
+// other than the table's may be why it is no number.
+bool has_mark(std::string_view field)
+{
+    return field.find_first_of(".,;") != std::string_view::npos;
+}
+
 // Why a field of the lines of numbers is not a number, with the separator and decimal mark
-// assumed when the field holds a point, a comma or a semicolon.
+// assumed when the field holds a point, a comma or a semicolon (and not asked for).
 std::string field_problem(std::string_view field, std::size_t index, const Layout& layout)
 {
     std::string problem = field_problem(field, index);
-    if (!layout.mark_reason.empty() && field.find_first_of(".,;") != std::string_view::npos)
-        problem += " (" + layout.mark_reason + ")";
+    if (!layout.mark_reason.empty() && has_mark(field)) problem += " (" + layout.mark_reason + ")";
     return problem;
 }
 
@@ -225,6 +234,7 @@ struct Piece {
     std::size_t lines = 0;
     std::size_t error_line = 0;  // 0: none
     std::string error;
+    bool error_after_comma = false;  // a field with a mark, in a table of decimal commas asked for
 };
 
 // The line (from 1) of the first zero byte in text, 0 when there is none: a zero byte is
@@ -289,6 +299,7 @@ void read_piece(Piece& piece, const Layout& layout, std::vector<std::vector<doub
                 if (i < layout.text.size() && layout.text[i]) continue;
                 if (!field_number(fields[i], &value, layout.mark)) {
                     piece.error = field_problem(fields[i], i, layout);
+                    piece.error_after_comma = layout.comma_asked && has_mark(fields[i]);
                     return;
                 }
             }
@@ -382,10 +393,15 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
     std::size_t line = first_line;
     std::size_t rows = 0;
     for (const Piece& piece : pieces) {
+        if (piece.error_line != 0 && piece.error_after_comma) {
+            const std::string where = place(file_name, line + piece.error_line - 1) + piece.error;
+            throw RecordError(RecordProblem::not_a_number_with_comma,
+                              where + " (the decimal mark is a comma, as asked)", where);
+        }
         if (piece.error_line != 0)
-            throw usage_error(place(file_name, line + piece.error_line - 1) + piece.error);
+            throw record_error(place(file_name, line + piece.error_line - 1) + piece.error);
         if (piece.zero_line != 0)
-            throw usage_error(place(file_name, line + piece.zero_line - 1) + kZeroByte);
+            throw record_error(place(file_name, line + piece.zero_line - 1) + kZeroByte);
         for (const auto& [row, piece_line] : piece.line_starts) {
             const std::size_t global_line = line + piece_line - 1;
             if (!table.line_starts.empty()) {
@@ -587,7 +603,7 @@ std::string no_line_of_numbers(const std::string& file_name, std::string_view la
     return place(file_name, last_line_number) + "no line of numbers: the last line's " +
            field_problem(best.fields[stop], stop) + ", and it has " + std::to_string(best.numbers) +
            " of the 2 numbers a line beside text columns needs" + " (read as " +
-           reading_text(best.layout) + (decimal_comma ? " as --decimal-comma says" : "") + ")";
+           reading_text(best.layout) + ")";
 }
 
 }  // namespace
@@ -614,7 +630,8 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         const std::string_view line = trim(text.substr(at, end_of_line - at));
         at = end_of_line + 1;
         ++line_number;
-        if (zero_byte_line(line) != 0) throw usage_error(place(file_name, line_number) + kZeroByte);
+        if (zero_byte_line(line) != 0)
+            throw record_error(place(file_name, line_number) + kZeroByte);
         if (line.empty()) continue;
         const std::vector<LineReading> readings = readings_of(line, decimal_comma);
         const LineReading* chosen = first_line_reading(readings, text, at);
@@ -631,10 +648,10 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
             double value = 0.0;
             if (!chosen->numeric[i] || field_number(chosen->fields[i], &value, layout.mark))
                 continue;
-            throw usage_error(place(file_name, line_number) + field_problem(chosen->fields[i], i));
+            throw record_error(place(file_name, line_number) + field_problem(chosen->fields[i], i));
         }
         if (decimal_comma) {
-            layout.mark_reason = "--decimal-comma: the decimal mark is a comma";
+            layout.comma_asked = true;
         } else if (layout.separator == Separator::comma) {
             layout.mark_reason = "the separator is a comma, as on line " +
                                  std::to_string(line_number) + ", the decimal mark a point";
@@ -658,8 +675,16 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
                      file_name);
         return table;
     }
-    if (line_number == 0) throw usage_error(file_name + ": no line of numbers (the file is empty)");
-    throw usage_error(no_line_of_numbers(file_name, last_header, last_header_line, decimal_comma));
+    if (line_number == 0)
+        throw record_error(file_name + ": no line of numbers (the file is empty)");
+    const std::string why =
+        no_line_of_numbers(file_name, last_header, last_header_line, decimal_comma);
+    // Only a line read in every way has the reading told of (why ends in its parenthesis).
+    if (decimal_comma && why.back() == ')') {
+        const std::string where = why.substr(0, why.size() - 1);
+        throw RecordError(RecordProblem::no_numbers_with_comma, where + ", as asked)", where);
+    }
+    throw record_error(why);
 }
 
 std::size_t NumberTable::row_line(std::size_t row) const

@@ -60,8 +60,8 @@ public:
     std::vector<std::pair<std::size_t, std::size_t>> line_starts;
 };
 
-// Reads the table from text; file_name names the file in messages. Throws HostError
-// (kExitUsage) "file:line: what is wrong" for binary data, a field that is not a finite
+// Reads the table from text; file_name names the file in messages. Throws RecordError
+// "file:line: what is wrong" for binary data, a field that is not a finite
 // number, a line with another number of fields, or text without a line of numbers (which
 // says which field of the last line stopped it, and how that line was read).
 NumberTable read_number_table(std::string_view text, const std::string& file_name,

@@ -1,6 +1,7 @@
 #include "hosts/waveform/WavWaveform.h"
 
 #include "hosts/program_kit/HostError.h"
+#include "hosts/waveform/RecordError.h"
 #include "platform/CCharacters.h"
 
 #include <sndfile.h>
@@ -55,26 +56,26 @@ void check_chunks(std::string_view bytes, const std::string& file_name)
         const std::uint64_t available = bytes.size() - at - 8;
         if (id == "data") {
             if (size > available) {
-                throw usage_error(file_name + ": WAV file cut short: its data chunk holds " +
-                                  std::to_string(available) + " of " + std::to_string(size) +
-                                  " bytes");
+                throw record_error(file_name + ": WAV file cut short: its data chunk holds " +
+                                   std::to_string(available) + " of " + std::to_string(size) +
+                                   " bytes");
             }
             if (!format_seen)
-                throw usage_error(file_name + ": WAV file without a format chunk before its data");
+                throw record_error(file_name + ": WAV file without a format chunk before its data");
             return;
         }
         if (size > available) break;
         if (id == "fmt ") {
             if (!known_sample_format(bytes, at, size)) {
-                throw usage_error(file_name +
-                                  ": WAV samples in a format not read here (PCM, float, A-law, "
-                                  "mu-law or ADPCM are)");
+                throw record_error(file_name +
+                                   ": WAV samples in a format not read here (PCM, float, A-law, "
+                                   "mu-law or ADPCM are)");
             }
             format_seen = true;
         }
         at += 8 + static_cast<std::size_t>(size) + (size & 1);
     }
-    throw usage_error(file_name + ": WAV file cut short: it ends before its data chunk");
+    throw record_error(file_name + ": WAV file cut short: it ends before its data chunk");
 }
 
 // libsndfile's virtual I/O over the bytes in memory.
@@ -129,8 +130,8 @@ int chosen_channel(const std::string& channel, int channels, const std::string& 
     for (const char c : channel) digits = digits && IsCDigit(c);
     const long number = digits ? std::stol(channel) : 0;
     if (number < 1 || number > channels) {
-        throw usage_error(file_name + ": --column " + channel +
-                          ": a WAV file's channels are 1 to " + std::to_string(channels));
+        throw column_refused(file_name, channel,
+                             ": a WAV file's channels are 1 to " + std::to_string(channels));
     }
     return static_cast<int>(number - 1);
 }
@@ -159,14 +160,15 @@ MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
     if (file == nullptr) {
-        throw usage_error(file_name + ": not a WAV file libsndfile reads: " + sf_strerror(nullptr));
+        throw record_error(file_name +
+                           ": not a WAV file libsndfile reads: " + sf_strerror(nullptr));
     }
     struct Closer {
         SNDFILE* file;
         ~Closer() { sf_close(file); }
     } closer{file};
     if (info.samplerate <= 0 || info.channels <= 0) {
-        throw usage_error(file_name + ": WAV file without a sample rate or channels");
+        throw record_error(file_name + ": WAV file without a sample rate or channels");
     }
     std::vector<std::size_t> chosen;
     for (int i = 0; choice.all && i < info.channels; ++i)
@@ -178,19 +180,18 @@ MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string
             static_cast<std::size_t>(chosen_channel(named[k], info.channels, file_name)));
         for (std::size_t j = 0; j < k; ++j) {
             if (chosen[j] == chosen[k]) {
-                throw usage_error(file_name + ": --column " + named[j] + " and --column " +
-                                  named[k] + " are the same channel");
+                throw same_column_twice(file_name, named[j], named[k], "channel");
             }
         }
     }
     if (info.frames < static_cast<sf_count_t>(kWaveformMinimumSamples)) {
-        throw usage_error(file_name + ": " + std::to_string(info.frames) +
-                          " samples, fewer than the " + std::to_string(kWaveformMinimumSamples) +
-                          " a fit needs");
+        throw record_error(file_name + ": " + std::to_string(info.frames) +
+                           " samples, fewer than the " + std::to_string(kWaveformMinimumSamples) +
+                           " a fit needs");
     }
     const std::size_t frames = static_cast<std::size_t>(info.frames);
     const std::size_t channels = static_cast<std::size_t>(info.channels);
-    if (frames > bytes.size()) throw usage_error(file_name + ": WAV file cut short");
+    if (frames > bytes.size()) throw record_error(file_name + ": WAV file cut short");
     MultiChannelWaveform wave;
     wave.time.resize(frames);
     for (const std::size_t index : chosen)
@@ -203,15 +204,15 @@ MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string
             static_cast<sf_count_t>(std::min<std::size_t>(4096, frames - done));
         const sf_count_t got = sf_readf_double(file, block.data(), wanted);
         if (got <= 0) {
-            throw usage_error(file_name + ": WAV file cut short: " + std::to_string(done) + " of " +
-                              std::to_string(frames) + " frames could be read");
+            throw record_error(file_name + ": WAV file cut short: " + std::to_string(done) +
+                               " of " + std::to_string(frames) + " frames could be read");
         }
         for (std::size_t c = 0; c < chosen.size(); ++c) {
             for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
                 const double sample = block[i * channels + chosen[c]];
                 if (!std::isfinite(sample)) {
-                    throw usage_error(file_name + ": sample " + std::to_string(done + i + 1) +
-                                      " is not a finite number");
+                    throw record_error(file_name + ": sample " + std::to_string(done + i + 1) +
+                                       " is not a finite number");
                 }
                 wave.channels[c].values[done + i] = sample;
             }

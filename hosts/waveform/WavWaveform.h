@@ -16,7 +16,7 @@ namespace waveform {
 bool looks_like_wav(std::string_view bytes);
 
 // The samples of one channel ("" the first, "N" the Nth from 1) at times n / sample rate,
-// in libsndfile's scale (integer formats to [-1, 1)). Throws HostError (kExitUsage)
+// in libsndfile's scale (integer formats to [-1, 1)). Throws RecordError
 // "file: ..." for a file cut short, a channel that is not there, or what libsndfile refuses.
 Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
                            const std::string& channel);

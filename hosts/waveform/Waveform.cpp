@@ -2,9 +2,11 @@
 
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
+#include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/waveform/ComtradeRecord.h"
 #include "hosts/waveform/NumberTable.h"
+#include "hosts/waveform/RecordError.h"
 #include "hosts/waveform/WavWaveform.h"
 #include "platform/CCharacters.h"
 
@@ -14,20 +16,12 @@ using program_kit::InputBound;
 using program_kit::InputFile;
 using program_kit::kGibibyte;
 using program_kit::round_trip_text;
+using program_kit::same_ignoring_case;
 using program_kit::usage_error;
 
 namespace waveform {
 
 namespace {
-
-bool same_name(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerC(a[i]) != ToLowerC(b[i])) return false;
-    }
-    return true;
-}
 
 bool all_digits(const std::string& text)
 {
@@ -46,34 +40,35 @@ std::size_t chosen_column(const NumberTable& table, const std::string& file_name
     // The field a column comes from, from 0: the number of the column a user counts.
     const auto column_of_field = [&table, &file_name, &column](std::size_t field) {
         if (field == table.fields[0])
-            throw usage_error(file_name + ": --column " + column + " is the time column");
+            throw column_refused(file_name, column, " is the time column");
         for (std::size_t i = 1; i < table.column_count(); ++i) {
             if (table.fields[i] == field) return i;
         }
-        throw usage_error(file_name + ": --column " + column + " is a column of text");
+        throw column_refused(file_name, column, " is a column of text");
     };
     if (all_digits(column)) {
         const std::size_t number = std::stoul(column);
         const bool text_columns = table.field_count != table.column_count();
         if (number < 1 || number > table.field_count || (number == 1 && !text_columns)) {
-            throw usage_error(file_name + ": --column " + column + ": the table has columns 1 to " +
-                              std::to_string(table.field_count) +
-                              ", the first of them the time; the values are in 2 to " +
-                              std::to_string(table.field_count));
+            throw column_refused(file_name, column,
+                                 ": the table has columns 1 to " +
+                                     std::to_string(table.field_count) +
+                                     ", the first of them the time; the values are in 2 to " +
+                                     std::to_string(table.field_count));
         }
         return column_of_field(number - 1);
     }
     for (std::size_t i = 0; i < table.names.size() && i < table.field_count; ++i) {
-        if (same_name(table.names[i], column)) return column_of_field(i);
+        if (same_ignoring_case(table.names[i], column)) return column_of_field(i);
     }
     std::string known;
     for (std::size_t i = 1; i < table.column_count(); ++i) {
         if (table.fields[i] < table.names.size())
             known += (known.empty() ? "" : ", ") + table.names[table.fields[i]];
     }
-    throw usage_error(file_name + ": no column named '" + column + "'" +
-                      (known.empty() ? std::string(" (the table has no header line)")
-                                     : " (the value columns are " + known + ")"));
+    throw record_error(file_name + ": no column named '" + column + "'" +
+                       (known.empty() ? std::string(" (the table has no header line)")
+                                      : " (the value columns are " + known + ")"));
 }
 
 // The columns choice names, each once.
@@ -90,8 +85,7 @@ std::vector<std::size_t> chosen_columns(const NumberTable& table, const std::str
         chosen.push_back(chosen_column(table, file_name, choice.columns[k]));
         for (std::size_t j = 0; j < k; ++j) {
             if (chosen[j] == chosen[k]) {
-                throw usage_error(file_name + ": --column " + choice.columns[j] + " and --column " +
-                                  choice.columns[k] + " are the same column");
+                throw same_column_twice(file_name, choice.columns[j], choice.columns[k], "column");
             }
         }
     }
@@ -112,16 +106,16 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
 {
     NumberTable table = read_number_table(text, file_name, choice.decimal_comma);
     if (table.column_count() < 2) {
-        throw usage_error(place(file_name, table.row_line(0)) +
-                          "one column only: a time column and a value column are needed" +
-                          (choice.decimal_comma ? " (with --decimal-comma a comma separates no "
-                                                  "fields)"
-                                                : ""));
+        const std::string why = place(file_name, table.row_line(0)) +
+                                "one column only: a time column and a value column are needed";
+        if (!choice.decimal_comma) throw record_error(why);
+        throw RecordError(RecordProblem::one_column_with_comma,
+                          why + " (with a decimal comma a comma separates no fields)", why);
     }
     if (table.row_count() < kWaveformMinimumSamples) {
-        throw usage_error(file_name + ": " + std::to_string(table.row_count()) +
-                          " samples, fewer than the " + std::to_string(kWaveformMinimumSamples) +
-                          " a fit needs");
+        throw record_error(file_name + ": " + std::to_string(table.row_count()) +
+                           " samples, fewer than the " + std::to_string(kWaveformMinimumSamples) +
+                           " a fit needs");
     }
     const std::vector<std::size_t> chosen = chosen_columns(table, file_name, choice);
     // The columns move into the waveform; repeated times are taken out in place.
@@ -145,10 +139,10 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
             continue;
         }
         if (i > 0 && !(time[i] > time[i - 1])) {
-            throw usage_error(place(file_name, table.row_line(i)) + "time " +
-                              round_trip_text(time[i]) + " is before " +
-                              round_trip_text(time[i - 1]) +
-                              " of the line before: the times must increase");
+            throw record_error(place(file_name, table.row_line(i)) + "time " +
+                               round_trip_text(time[i]) + " is before " +
+                               round_trip_text(time[i - 1]) +
+                               " of the line before: the times must increase");
         }
         time[kept] = time[i];
         for (WaveformChannel& channel : wave.channels) channel.values[kept] = channel.values[i];
@@ -157,9 +151,9 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
     time.resize(kept);
     for (WaveformChannel& channel : wave.channels) channel.values.resize(kept);
     if (wave.time.size() < kWaveformMinimumSamples) {
-        throw usage_error(file_name + ": " + std::to_string(wave.time.size()) +
-                          " samples at distinct times, fewer than the " +
-                          std::to_string(kWaveformMinimumSamples) + " a fit needs");
+        throw record_error(file_name + ": " + std::to_string(wave.time.size()) +
+                           " samples at distinct times, fewer than the " +
+                           std::to_string(kWaveformMinimumSamples) + " a fit needs");
     }
     return wave;
 }
@@ -187,8 +181,8 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
         Waveform wave = comtrade_waveform(record, files.config, column, record.warnings);
         for (const WaveformChannel& earlier : waves.channels) {
             if (earlier.name == wave.value_name) {
-                throw usage_error(files.config + ": the channel " + wave.value_name +
-                                  " is chosen twice");
+                throw record_error(files.config + ": the channel " + wave.value_name +
+                                   " is chosen twice");
             }
         }
         WaveformChannel channel{wave.value_name, std::move(wave.value), {}};

@@ -18,7 +18,7 @@ namespace waveform {
 // Reads a text table's waveform: the first column of numbers is the time (text columns are
 // skipped), the value column is chosen by column: "" the one after the time, a number N
 // the Nth column counted from 1 (text columns counted too), or a name of the header line
-// (case does not matter). Throws HostError (kExitUsage) "file:line: ..." for anything it
+// (case does not matter). Throws RecordError "file:line: ..." for anything it
 // can not take.
 Waveform read_text_waveform(std::string_view text, const std::string& file_name,
                             const std::string& column);

@@ -2,6 +2,7 @@
 // largest float is refused (nothing written), a nonzero value below half the smallest
 // subnormal becomes 0 and is counted apart from the values that merely lose digits.
 #include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/mdxtool/MdxWriteReport.h"
 #include "hosts/program_kit/HostError.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
@@ -20,6 +21,7 @@ using mdxfiles::MdxFormat;
 using mdxfiles::MdxWriteResult;
 using mdxfiles::SeriesRow;
 using mdxfiles::write_mdx;
+using mdxtool::write_tool_output;
 using program_kit::HostError;
 using program_kit::kExitRunFailed;
 
@@ -71,7 +73,7 @@ TEST_P(Binary4Range, RefusesCountsOrRoundsTheValue)
     const std::vector<SeriesRow> rows = {{50, 1, 0}, {150, c.amplitude, 0.5}};
     if (c.outcome == Outcome::refused) {
         try {
-            write_mdx(path, rows, MdxFormat::binary4);
+            write_tool_output([&] { return write_mdx(path, rows, MdxFormat::binary4); });
             FAIL() << "written";
         } catch (const HostError& error) {
             EXPECT_EQ(error.status(), kExitRunFailed);

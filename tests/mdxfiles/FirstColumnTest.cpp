@@ -2,6 +2,7 @@
 // --orders or --frequencies; a table that says neither, or whose header says the other than
 // the option, is refused with the choices.
 #include "hosts/mdxfiles/HarmonicTable.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/program_kit/HostError.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ using mdxfiles::read_harmonic_table;
 using mdxfiles::SeriesRow;
 using mdxfiles::TableRequest;
 using mdxfiles::TableResult;
+using mdxtool::read_refusing;
 using program_kit::HostError;
 using program_kit::kExitUsage;
 
@@ -116,7 +118,7 @@ TEST_P(FirstColumnRule, IsSaidNotGuessed)
     request.f0 = c.f0;
     if (c.message != nullptr) {
         try {
-            read_harmonic_table(c.table, "t.csv", request);
+            read_refusing([&] { return read_harmonic_table(c.table, "t.csv", request); });
             FAIL() << "no error";
         } catch (const HostError& error) {
             EXPECT_EQ(error.status(), kExitUsage);

@@ -1,6 +1,7 @@
 // from-table's conversions on tables of known values: orders and frequencies, peak, RMS and
 // percent magnitudes, degrees and radians against sine or cosine; and the tables it refuses.
 #include "hosts/mdxfiles/HarmonicTable.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/program_kit/HostError.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ using mdxfiles::read_harmonic_table;
 using mdxfiles::SeriesRow;
 using mdxfiles::TableRequest;
 using mdxfiles::TableResult;
+using mdxtool::read_refusing;
 using program_kit::HostError;
 using program_kit::kExitUsage;
 
@@ -118,7 +120,7 @@ TEST_P(TableRefusal, OneMessageWithFileAndLine)
 {
     const RefusedTable& c = GetParam();
     try {
-        read_harmonic_table(c.table, "t.csv", c.request);
+        read_refusing([&] { return read_harmonic_table(c.table, "t.csv", c.request); });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(error.status(), kExitUsage);

@@ -1,6 +1,7 @@
 // Several channels read at once from a table or a WAV file, one time axis for all of them,
 // and the file each channel's series is written to.
 #include "hosts/mdxtool/ChannelFiles.h"
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/waveform/WavWaveform.h"
 #include "hosts/waveform/Waveform.h"
@@ -13,11 +14,13 @@
 
 using mdxfiles::MdxFormat;
 using mdxtool::channel_files;
+using mdxtool::read_refusing;
 using program_kit::HostError;
 using waveform::ChannelChoice;
 using waveform::MultiChannelWaveform;
 using waveform::read_text_channels;
 using waveform::read_wav_channels;
+using waveform::RecordError;
 using waveform::WaveformChannel;
 
 namespace {
@@ -73,7 +76,7 @@ TEST(ChannelReading, ColumnsThatCanNotBeChannels)
     };
     for (const Case& c : cases) {
         try {
-            read_text_channels(kThreeChannels, "w.csv", {c.columns});
+            read_refusing([&] { return read_text_channels(kThreeChannels, "w.csv", {c.columns}); });
             ADD_FAILURE() << "no error for " << c.message;
         } catch (const HostError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
@@ -85,7 +88,9 @@ TEST(ChannelReading, ColumnsThatCanNotBeChannels)
 TEST(ChannelReading, DecimalCommaAskedOfACommaTable)
 {
     try {
-        read_text_channels("t,v\n0,1\n1,2\n", "w.csv", {{}, false, true});
+        read_refusing([] {
+            return read_text_channels("t,v\n0,1\n1,2\n", "w.csv", {{}, false, true});
+        });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -109,7 +114,7 @@ TEST(ChannelReading, EveryChannelOfAWavFile)
     const MultiChannelWaveform two = read_wav_channels(bytes, "three.wav", {{"3", "1"}});
     EXPECT_EQ(names_of(two), (std::vector<std::string>{"channel 3", "channel 1"}));
     EXPECT_EQ(two.channels[1].values[5], 5.0 / 32768.0);
-    EXPECT_THROW(read_wav_channels(bytes, "three.wav", {{"2", "2"}}), HostError);
+    EXPECT_THROW(read_wav_channels(bytes, "three.wav", {{"2", "2"}}), RecordError);
 }
 
 TEST(ChannelFiles, OutputNamedAfterEachChannel)

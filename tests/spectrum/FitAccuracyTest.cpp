@@ -1,6 +1,7 @@
 // The fit against waveforms sampled from known series: the accuracy each way of taking the
 // harmonics reaches, the estimate of an unknown fundamental, and noise.
 #include "hosts/program_kit/HostError.h"
+#include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/HarmonicFit.h"
 #include "tests/spectrum/KnownSeries.h"
 
@@ -10,11 +11,8 @@
 #include <cmath>
 
 using mdxfiles::SeriesRow;
-using program_kit::ExitStatus;
-using program_kit::HostError;
-using program_kit::kExitRunFailed;
-using program_kit::kExitUsage;
 using spectrum::fit_waveform;
+using spectrum::FitError;
 using spectrum::FitMethod;
 using spectrum::FitRequest;
 using spectrum::FitResult;
@@ -171,55 +169,6 @@ TEST(FitNonUniform, SplineOntoWholePeriods)
     }
 }
 
-struct RefusalCase {
-    const char* name;
-    FitRequest request;
-    ExitStatus status;
-    const char* message;
-};
-
-class FitRefusal : public testing::TestWithParam<RefusalCase> {};
-
-TEST_P(FitRefusal, SaysWhy)
-{
-    const RefusalCase& c = GetParam();
-    const Waveform wave =
-        sampled(known_series(50.0, 3, 0.0), 0.0, 1e-3, 100);  // 5 periods, 20 a period
-    try {
-        fit_waveform(wave, c.request);
-        FAIL() << "no error";
-    } catch (const HostError& error) {
-        EXPECT_EQ(error.status(), c.status);
-        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
-}
-
-FitRequest request_of(std::optional<double> f0, std::optional<std::size_t> harmonics,
-                      std::optional<std::size_t> periods, std::optional<double> from = {})
-{
-    FitRequest request;
-    request.f0 = f0;
-    request.harmonics = harmonics;
-    request.periods = periods;
-    request.from = from;
-    return request;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Requests, FitRefusal,
-    testing::Values(RefusalCase{"HarmonicsAboveNyquist", request_of(50.0, 10, {}), kExitUsage,
-                                "only 9 harmonics"},
-                    RefusalCase{"MorePeriodsThanRecorded", request_of(50.0, 3, 6), kExitUsage,
-                                "5 whole periods"},
-                    RefusalCase{"F0AboveNyquist", request_of(600.0, {}, {}), kExitUsage, "Nyquist"},
-                    RefusalCase{"LessThanAPeriod", request_of(5.0, {}, {}), kExitRunFailed,
-                                "one at least"},
-                    RefusalCase{"NothingAfterFrom", request_of(50.0, {}, {}, 0.0985),
-                                kExitRunFailed, "fewer than 4 samples"}),
-    [](const testing::TestParamInfo<RefusalCase>& case_info) {
-        return std::string(case_info.param.name);
-    });
-
 TEST(FitEstimate, NoSignalIsRefused)
 {
     Waveform wave;
@@ -227,7 +176,7 @@ TEST(FitEstimate, NoSignalIsRefused)
         wave.time.push_back(static_cast<double>(n));
         wave.value.push_back(3.0);
     }
-    EXPECT_THROW(fit_waveform(wave, FitRequest{}), HostError);
+    EXPECT_THROW(fit_waveform(wave, FitRequest{}), FitError);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // fitted from each data format and revision, the scaling a*x+b and the primary and secondary
 // sides, time stamps and several sample rates, missing values, and one table of what it
 // refuses, each with the file and the line or sample in one message.
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/spectrum/HarmonicFit.h"
 #include "hosts/waveform/ComtradeRecord.h"
@@ -16,6 +17,7 @@
 #include <limits>
 
 using mdxfiles::SeriesRow;
+using mdxtool::read_refusing;
 using program_kit::HostError;
 using program_kit::kExitUsage;
 using spectrum::fit_waveform;
@@ -274,9 +276,11 @@ TEST_P(ComtradeRefused, OneMessageWithFileAndPlace)
 {
     const BadRecord& c = GetParam();
     try {
-        const ComtradeRecord record = read_comtrade(c.cfg, "r.cfg", c.dat, "r.dat", c.wanted);
-        std::vector<std::string> warnings;
-        comtrade_waveform(record, "r.cfg", c.column, warnings);
+        read_refusing([&] {
+            const ComtradeRecord record = read_comtrade(c.cfg, "r.cfg", c.dat, "r.dat", c.wanted);
+            std::vector<std::string> warnings;
+            return comtrade_waveform(record, "r.cfg", c.column, warnings);
+        });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(error.status(), kExitUsage);

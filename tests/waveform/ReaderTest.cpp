@@ -1,6 +1,7 @@
 // The waveform and table readers on the files people have: oscilloscope exports with their
 // header lines, simulator CSVs, ngspice wrdata, WAV files; and on what they must refuse,
 // with the file and line in one message.
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/waveform/NumberTable.h"
 #include "hosts/waveform/WavWaveform.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 
+using mdxtool::read_refusing;
 using program_kit::HostError;
 using program_kit::kExitUsage;
 using waveform::looks_like_wav;
@@ -74,7 +76,7 @@ TEST_P(BadWaveformText, OneMessageWithFileAndLine)
 {
     const BadText& c = GetParam();
     try {
-        read_text_waveform(c.text, "w.csv", c.column);
+        read_refusing([&] { return read_text_waveform(c.text, "w.csv", c.column); });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(error.status(), kExitUsage);
@@ -161,7 +163,7 @@ TEST(WavWaveform, CutShortOrNotAWav)
     };
     for (const Case& c : cases) {
         try {
-            read_wav_waveform(c.bytes, "a.wav", c.channel);
+            read_refusing([&] { return read_wav_waveform(c.bytes, "a.wav", c.channel); });
             ADD_FAILURE() << "no error for " << c.message;
         } catch (const HostError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
@@ -213,7 +215,10 @@ TEST(NumberTable, LargeFilesReadInPieces)
     EXPECT_EQ(table.row_line(299999), 300002u);
     const std::size_t at = text.find("\n250000,");
     try {
-        read_number_table(text.substr(0, at + 1) + "250000,x\n" + text.substr(at + 1), "big.csv");
+        read_refusing([&] {
+            return read_number_table(text.substr(0, at + 1) + "250000,x\n" + text.substr(at + 1),
+                                     "big.csv");
+        });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(std::string(error.what()), "big.csv:250003: field 2 is not a number: 'x'");

@@ -1,6 +1,7 @@
 // Tables as European instruments and data loggers export them: decimal commas in files
 // separated by semicolons or tabs, text columns beside the numbers; what is assumed when a
 // number does not fit, and why a text has no line of numbers.
+#include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/waveform/NumberTable.h"
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+using mdxtool::read_refusing;
 using program_kit::HostError;
 using program_kit::kExitUsage;
 using waveform::NumberTable;
@@ -128,7 +130,7 @@ TEST_P(RefusedTable, SaysWhereWhatAndWhatWasAssumed)
 {
     const Refused& c = GetParam();
     try {
-        read_number_table(c.text, "t.csv", c.decimal_comma);
+        read_refusing([&] { return read_number_table(c.text, "t.csv", c.decimal_comma); });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(error.status(), kExitUsage);
@@ -186,8 +188,10 @@ TEST(NumberTable, DecimalCommasAndTextReadInPieces)
     EXPECT_EQ(table.row_line(199999), 200001u);
     const std::size_t at = text.find("\nL1;150000,5;");
     try {
-        read_number_table(text.substr(0, at + 1) + "L1;150000.5;0\n" + text.substr(at + 1),
-                          "big.csv");
+        read_refusing([&] {
+            return read_number_table(
+                text.substr(0, at + 1) + "L1;150000.5;0\n" + text.substr(at + 1), "big.csv");
+        });
         FAIL() << "no error";
     } catch (const HostError& error) {
         EXPECT_EQ(std::string(error.what()),

@@ -2,21 +2,22 @@
 // extension and its size (--size WxH), all checked before any work is done, so that a
 // name gnuplot can not write, a size it can not draw or a missing gnuplot ends the command
 // before it writes anything.
-#ifndef HARMONODE_HOSTS_PICTURES_PICTUREOPTION_H
-#define HARMONODE_HOSTS_PICTURES_PICTUREOPTION_H
+#ifndef HARMONODE_HOSTS_MDXTOOL_PICTUREOPTION_H
+#define HARMONODE_HOSTS_MDXTOOL_PICTUREOPTION_H
 
 #include "hosts/pictures/GnuplotPipe.h"
+#include "hosts/pictures/SeriesPicture.h"
 #include "hosts/program_kit/CommandLine.h"
 
 #include <optional>
 #include <string>
 
-namespace pictures {
+namespace mdxtool {
 
 struct PictureTarget {
     std::string path;
-    PictureFormat format = PictureFormat::png;
-    PictureSize size;
+    pictures::PictureFormat format = pictures::PictureFormat::png;
+    pictures::PictureSize size;
 };
 
 // The picture named by option (with --size, when given); none when option is not given
@@ -29,6 +30,10 @@ std::optional<PictureTarget> picture_option(const program_kit::CommandLine& line
 // written), and says so on stdout.
 void write_picture(const PictureTarget& target, const std::string& commands);
 
-}  // namespace pictures
+// The value of --scale; none when it is not given. Throws the line's usage error for any
+// other value.
+std::optional<pictures::SpectrumScale> spectrum_scale_option(const program_kit::CommandLine& line);
+
+}  // namespace mdxtool
 
 #endif

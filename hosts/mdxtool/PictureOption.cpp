@@ -1,15 +1,24 @@
-#include "hosts/pictures/PictureOption.h"
+#include "hosts/mdxtool/PictureOption.h"
 
-#include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/mdxtool/MdxWriteReport.h"
 #include "hosts/program_kit/OutputFile.h"
 
 #include <cstdio>
 
-using mdxfiles::write_tool_output;
+using pictures::draw_with_gnuplot;
+using pictures::kLargestPictureSide;
+using pictures::kSmallestPicture;
+using pictures::parse_picture_size;
+using pictures::parse_spectrum_scale;
+using pictures::picture_format_of;
+using pictures::PictureFormat;
+using pictures::PictureSize;
+using pictures::require_gnuplot;
+using pictures::SpectrumScale;
 using program_kit::CommandLine;
 using program_kit::OutputFile;
 
-namespace pictures {
+namespace mdxtool {
 
 std::optional<PictureTarget> picture_option(const CommandLine& line, const std::string& option)
 {
@@ -50,4 +59,13 @@ void write_picture(const PictureTarget& target, const std::string& commands)
     std::printf("picture written to %s\n", target.path.c_str());
 }
 
-}  // namespace pictures
+std::optional<SpectrumScale> spectrum_scale_option(const CommandLine& line)
+{
+    const std::optional<std::string> text = line.text("--scale");
+    if (!text) return std::nullopt;
+    const std::optional<SpectrumScale> scale = parse_spectrum_scale(*text);
+    if (!scale) throw line.usage("--scale needs linear, log or db, not \"" + *text + "\"");
+    return scale;
+}
+
+}  // namespace mdxtool
