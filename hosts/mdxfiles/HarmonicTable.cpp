@@ -17,7 +17,6 @@
 
 using program_kit::brief_text;
 using program_kit::lower_case;
-using program_kit::usage_error;
 using waveform::NumberTable;
 using waveform::place;
 using waveform::read_number_table;

@@ -16,7 +16,6 @@ using program_kit::brief_text;
 using program_kit::data_file_text;
 using program_kit::HostError;
 using program_kit::OutputFile;
-using program_kit::run_failure;
 using program_kit::same_ignoring_case;
 
 namespace mdxfiles {

@@ -10,8 +10,6 @@
 using mdxfiles::MdxWriteResult;
 using program_kit::brief_text;
 
-using program_kit::brief_text;
-
 namespace mdxtool {
 
 void print_files_written(const MdxWriteResult& written)

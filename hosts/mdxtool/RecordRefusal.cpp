@@ -7,7 +7,6 @@ using waveform::RecordProblem;
 using waveform::RecordSetting;
 
 using waveform::NamedSetting;
-using waveform::RecordSetting;
 
 namespace mdxtool {
 

@@ -17,7 +17,6 @@ using mdxfiles::SpectrumLine;
 using mdxfiles::summarize_series;
 using mdxfiles::wrapped_phase;
 using program_kit::brief_text;
-using program_kit::CommandLine;
 using program_kit::data_file_text;
 using program_kit::lower_case;
 

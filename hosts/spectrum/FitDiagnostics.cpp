@@ -14,7 +14,6 @@
 using mdxfiles::SeriesRow;
 using program_kit::brief_text;
 using program_kit::HostError;
-using program_kit::usage_error;
 using waveform::Waveform;
 
 namespace spectrum {

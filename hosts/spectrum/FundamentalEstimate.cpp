@@ -9,8 +9,6 @@
 #include <numbers>
 #include <vector>
 
-using program_kit::run_failure;
-
 namespace spectrum {
 
 namespace {

@@ -22,8 +22,6 @@
 using mdxfiles::SeriesRow;
 using mdxfiles::wrapped_phase;
 using program_kit::brief_text;
-using program_kit::run_failure;
-using program_kit::usage_error;
 using waveform::kWaveformMinimumSamples;
 using waveform::Waveform;
 

@@ -12,7 +12,6 @@
 #include <optional>
 
 using program_kit::same_ignoring_case;
-using program_kit::usage_error;
 
 namespace waveform {
 

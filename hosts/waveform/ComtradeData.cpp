@@ -11,8 +11,6 @@
 #include <limits>
 #include <optional>
 
-using program_kit::usage_error;
-
 namespace waveform {
 
 namespace {

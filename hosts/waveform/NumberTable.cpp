@@ -15,7 +15,6 @@
 #include <thread>
 
 using program_kit::lower_case;
-using program_kit::usage_error;
 
 namespace waveform {
 

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <vector>
 
-using program_kit::usage_error;
-
 namespace waveform {
 
 namespace {

@@ -17,7 +17,6 @@ using program_kit::InputFile;
 using program_kit::kGibibyte;
 using program_kit::round_trip_text;
 using program_kit::same_ignoring_case;
-using program_kit::usage_error;
 
 namespace waveform {
 

@@ -20,7 +20,6 @@ using mdxtool::fit_refusal;
 using mdxtool::record_refusal;
 using program_kit::brief_text;
 using program_kit::HostError;
-using program_kit::kExitRunFailed;
 using program_kit::kExitUsage;
 using spectrum::CheckedFit;
 using spectrum::fit_waveform;
