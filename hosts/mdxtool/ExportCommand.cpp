@@ -51,8 +51,8 @@ prints it), the pins and the sign convention. OUT appears whole or not at all.
 
 Every number is written so that it reads back as the same double. The export is a copy:
 it does not follow later changes of FILE. More than 5000 rows give a warning: every row is
-a source the simulator evaluates at every time point, where harmonode.cm evaluates the
-series once.
+a source the simulator evaluates at every time point (in ngspice 5000 rows took 10 times
+as long as harmonode.cm), where harmonode.cm evaluates the series once.
 
 An option's value follows it as --name VALUE or --name=VALUE (-o only as -o OUT); each
 option is given once.
@@ -123,10 +123,10 @@ void warn_of_size(const std::string& output, std::size_t rows, std::size_t bytes
 {
     if (rows <= subcircuit::kSensibleRows) return;
     std::fprintf(stderr,
-                 "harmonode-mdx: warning: %s: %zu rows make a subcircuit of %zu bytes that the "
-                 "simulator evaluates row by row at every time point: in ngspice a SIN chain "
-                 "of 1000 rows takes 4 to 8 times as long as harmonode.cm, and the cost grows "
-                 "with the rows; harmonode.cm reads the file itself\n",
+                 "harmonode-mdx: warning: %s: %zu rows make a subcircuit of %zu bytes, every row "
+                 "a source the simulator evaluates at every time point (in ngspice a SIN chain "
+                 "of 1000 rows took 7 times as long as harmonode.cm, of 5000 rows 10 times); "
+                 "harmonode.cm reads the file itself\n",
                  output.c_str(), rows, bytes);
 }
 

@@ -7,10 +7,11 @@
 // harmonode.cm's %vd(p n) and %id(p n).
 //
 //   sin-chain  the constant as one DC source and each other row as one SIN(0 A f 0 0 PHASE)
-//              source (no delay, no damping, PHASE in degrees: the one form every one of
-//              them reads as A*sin(2*pi*f*t + PHASE*pi/180), at t = 0 too), in series for a
-//              voltage, side by side for a current; the sources are named after their rows
-//              (V3 is row 3), the constant's VDC or IDC.
+//              source (no delay, no damping, PHASE in degrees: the form ngspice, LTspice,
+//              PSpice and Xyce all read as A*sin(2*pi*f*t + PHASE*pi/180), at t = 0 too;
+//              SPICE 3f5's SIN reads five values and drops PHASE), in series for a voltage,
+//              side by side for a current; the sources are named after their rows (V3 is
+//              row 3), the constant's VDC or IDC.
 //   b-source   one behavioural source B1 with V= or I= the constant plus one term
 //              A*sin(2*pi*f*time+phi) per row (phi in radians), in the library's order of
 //              operations, one term a line.
@@ -47,7 +48,7 @@ struct SubcircuitRequest {
 
 // Beyond this many rows a subcircuit is no sensible way to hold a table: each row is a
 // source of the simulator's matrix (and in series one more node), evaluated at every
-// time point and Newton iteration, and the file grows by some 40 bytes a row.
+// time point and Newton iteration, and the file grows by some 70 bytes a row.
 inline constexpr std::size_t kSensibleRows = 5000;
 
 // The subcircuit: the comments, the pins and sign convention, how to place it, then the
