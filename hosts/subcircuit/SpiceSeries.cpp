@@ -37,7 +37,8 @@ SpiceSeries spice_series(const std::vector<SeriesRow>& rows)
             series.constant = term + (series.constant ? *series.constant : dc_term);
             series.constant_rows.push_back(i);
         } else if (row.frequency < 0.0) {
-            series.sines.push_back({i, -row.amplitude, -row.frequency, -row.phase});
+            // 0 - x is -x exactly, but +0 for a zero: no "-0" in the netlist.
+            series.sines.push_back({i, 0.0 - row.amplitude, -row.frequency, 0.0 - row.phase});
         } else {
             series.sines.push_back({i, row.amplitude, row.frequency, row.phase});
         }
