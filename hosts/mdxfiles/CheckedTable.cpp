@@ -12,7 +12,8 @@ using program_kit::usage_error;
 
 namespace mdxfiles {
 
-std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file)
+std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file,
+                                          CheckErrors errors)
 {
     CheckOptions options;
     options.rows_to_keep = kKeepAllRows;
@@ -21,13 +22,14 @@ std::vector<SeriesRow> read_checked_table(const char* command, const std::string
     const auto first_error =
         std::find_if(result.findings.begin(), result.findings.end(),
                      [](const CheckFinding& f) { return f.severity == FindingSeverity::error; });
-    if (first_error != result.findings.end()) {
-        const auto errors = std::count_if(
+    const bool loaded = result.readable && !result.library_refuses;
+    if (first_error != result.findings.end() && (errors == CheckErrors::refuse || !loaded)) {
+        const auto error_count = std::count_if(
             result.findings.begin(), result.findings.end(),
             [](const CheckFinding& f) { return f.severity == FindingSeverity::error; });
         std::string line = std::string(command) + ": " + format_finding(*first_error);
-        if (errors > 1) {
-            line += " (and " + std::to_string(errors - 1) + " more: see harmonode-mdx check)";
+        if (error_count > 1) {
+            line += " (and " + std::to_string(error_count - 1) + " more: see harmonode-mdx check)";
         }
         if (!result.readable) throw usage_error(line);
         throw run_failure(line);
@@ -42,10 +44,11 @@ std::vector<SeriesRow> read_checked_table(const char* command, const std::string
 }
 
 int run_on_checked_table(const char* command, const std::string& file,
-                         const std::function<int(const std::vector<SeriesRow>&)>& work)
+                         const std::function<int(const std::vector<SeriesRow>&)>& work,
+                         CheckErrors errors)
 {
     try {
-        return work(read_checked_table(command, file));
+        return work(read_checked_table(command, file, errors));
     } catch (const std::bad_alloc&) {
         throw usage_error(std::string(command) + ": " + file +
                           ": not enough memory for the table and the work on it");

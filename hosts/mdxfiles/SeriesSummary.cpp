@@ -1,9 +1,13 @@
 #include "hosts/mdxfiles/SeriesSummary.h"
 
+#include "hosts/program_kit/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
+
+using program_kit::brief_text;
 
 namespace mdxfiles {
 
@@ -145,6 +149,23 @@ SeriesSummary summarize_series(const std::vector<SeriesRow>& rows, std::optional
         summary.peak = std::max(summary.peak, std::fabs(evaluate_series(rows, time)));
     }
     return summary;
+}
+
+std::vector<std::string> summary_lines(const std::string& file, const SeriesSummary& summary)
+{
+    std::string line = file + ": " + std::to_string(summary.rows) +
+                       (summary.rows == 1 ? " row" : " rows") + ", DC " + brief_text(summary.dc);
+    if (summary.lowest_frequency) {
+        line += ", " + brief_text(*summary.lowest_frequency) + " to " +
+                brief_text(*summary.highest_frequency) + " Hz, fundamental " +
+                brief_text(*summary.fundamental) + " Hz" +
+                (summary.common_period
+                     ? " (common period " + brief_text(1.0 / *summary.fundamental) + " s)"
+                     : " (the largest row; no common period)");
+    }
+    return {line, "  peak |e(t)| " + brief_text(summary.peak) + " over " +
+                      brief_text(summary.span) + " s, RMS " + brief_text(summary.rms) + ", THD " +
+                      (summary.thd ? brief_text(*summary.thd * 100.0) + " %" : "not defined")};
 }
 
 }  // namespace mdxfiles

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace mdxfiles {
@@ -50,6 +51,15 @@ struct SeriesSummary {
 // span: the time the peak is sought over; none: one common period (ten periods of the
 // lowest frequency when there is no common one, 0 for DC only).
 SeriesSummary summarize_series(const std::vector<SeriesRow>& rows, std::optional<double> span);
+
+// The largest table whose summary is computed: its rows are kept for it (24 bytes each),
+// so that whatever the file's size the memory stays below a fixed bound.
+inline constexpr std::size_t kSummaryRows = std::size_t{1} << 20;
+
+// The summary in the two lines check prints, without line ends:
+//   "FILE: 4 rows, DC 0, 50 to 250 Hz, fundamental 50 Hz (common period 0.02 s)"
+//   "  peak |e(t)| 339.2 over 0.02 s, RMS 231.4, THD 5.21 %"
+std::vector<std::string> summary_lines(const std::string& file, const SeriesSummary& summary);
 
 }  // namespace mdxfiles
 

@@ -21,6 +21,7 @@ using mdxfiles::FindingSeverity;
 using mdxfiles::format_finding;
 using mdxfiles::kCheckOutOfMemoryText;
 using mdxfiles::kDistinctFrequencyLimit;
+using mdxfiles::kSummaryRows;
 using mdxfiles::MdxCheckResult;
 using mdxfiles::SeriesSummary;
 using mdxfiles::summarize_series;
@@ -75,10 +76,6 @@ can not be drawn, 2 usage error, a file that cannot be read, not enough memory t
 it, or (with --plot) gnuplot is not installed.
 )";
 
-// The largest table whose summary is computed: its rows are kept for it (24 bytes each),
-// whatever the file's size the check's memory stays below a fixed bound.
-constexpr std::size_t kSummaryRows = std::size_t{1} << 20;
-
 void print_summary(const MdxCheckResult& result, std::optional<double> span)
 {
     if (result.repeats_bounded) {
@@ -94,21 +91,10 @@ void print_summary(const MdxCheckResult& result, std::optional<double> span)
             result.file.c_str(), static_cast<unsigned long long>(result.row_count), kSummaryRows);
         return;
     }
-    const SeriesSummary summary = summarize_series(result.rows, span);
-    std::string line = result.file + ": " + std::to_string(summary.rows) +
-                       (summary.rows == 1 ? " row" : " rows") + ", DC " + brief_text(summary.dc);
-    if (summary.lowest_frequency) {
-        line += ", " + brief_text(*summary.lowest_frequency) + " to " +
-                brief_text(*summary.highest_frequency) + " Hz, fundamental " +
-                brief_text(*summary.fundamental) + " Hz" +
-                (summary.common_period
-                     ? " (common period " + brief_text(1.0 / *summary.fundamental) + " s)"
-                     : " (the largest row; no common period)");
+    for (const std::string& line :
+         summary_lines(result.file, summarize_series(result.rows, span))) {
+        std::printf("%s\n", line.c_str());
     }
-    std::printf("%s\n", line.c_str());
-    std::printf("  peak |e(t)| %s over %s s, RMS %s, THD %s\n", brief_text(summary.peak).c_str(),
-                brief_text(summary.span).c_str(), brief_text(summary.rms).c_str(),
-                summary.thd ? (brief_text(*summary.thd * 100.0) + " %").c_str() : "not defined");
 }
 
 // The picture of a checked file, as plot draws it; none for a file with errors.

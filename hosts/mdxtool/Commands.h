@@ -14,6 +14,7 @@ using CommandArguments = std::vector<std::string>;
 int run_check_command(const CommandArguments& arguments);       // check FILE...
 int run_convert_command(const CommandArguments& arguments);     // convert IN -o OUT
 int run_plot_command(const CommandArguments& arguments);        // plot FILE -o PICTURE
+int run_export_command(const CommandArguments& arguments);      // export FILE -o OUT
 int run_fit_command(const CommandArguments& arguments);         // fit WAVEFORM -o OUT
 int run_from_table_command(const CommandArguments& arguments);  // from-table TABLE -o OUT
 

@@ -1,4 +1,4 @@
-// harmonode-mdx: makes, checks, converts and plots MDX files (see --help).
+// harmonode-mdx: makes, checks, converts, plots, fits and exports MDX files (see --help).
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/ProgramMain.h"
@@ -15,6 +15,7 @@
 using mdxtool::CommandArguments;
 using mdxtool::run_check_command;
 using mdxtool::run_convert_command;
+using mdxtool::run_export_command;
 using mdxtool::run_fit_command;
 using mdxtool::run_from_table_command;
 using mdxtool::run_plot_command;
@@ -24,7 +25,8 @@ using program_kit::run_reporting_errors;
 
 namespace {
 const char kUsage[] = R"(Usage: harmonode-mdx COMMAND [OPTION]... [FILE]...
-Makes, checks, converts and plots the MDX files that the Harmonode model library reads.
+Makes, checks, converts, plots and exports the MDX files that the Harmonode model library
+reads.
 
 Commands:
   check FILE...          reads each file as the library does and reports what the library
@@ -38,6 +40,9 @@ Commands:
   convert IN -o OUT --format text|binary8|binary4|pair
                          rewrites an MDX file in another layout, exactly
   plot FILE -o PICTURE   draws the waveform and the spectrum (PNG or SVG, by gnuplot)
+  export FILE -o OUT --type V_Src|I_Src
+                         writes the series as a SPICE subcircuit (SIN sources or one B
+                         source) for simulators without harmonode.cm: LTspice, PSpice, Xyce
 
 harmonode-mdx COMMAND --help describes each command and its options. An option's value
 follows it as --name VALUE or --name=VALUE (-o only as -o OUT); each option is given once.
@@ -59,6 +64,7 @@ constexpr Command kCommands[] = {
     {"from-table", &run_from_table_command},
     {"convert", &run_convert_command},
     {"plot", &run_plot_command},
+    {"export", &run_export_command},
 };
 
 // The command and the arguments after it, or the program's own options before any command.

@@ -110,9 +110,14 @@ VectorTable read_data(const std::string& path)
     return table;
 }
 
-std::string write_data_control(const std::string& file, const std::vector<std::string>& vectors)
+std::string write_data_control(const std::string& file, const std::vector<std::string>& vectors,
+                               int significant_digits)
 {
-    std::string control = ".control\nset wr_singlescale\nset wr_vecnames\nrun\nwrdata " + file;
+    std::string control = ".control\nset wr_singlescale\nset wr_vecnames\n";
+    // wrdata writes %.*e with numdgt digits after the point.
+    if (significant_digits > 0)
+        control += "set numdgt=" + std::to_string(significant_digits - 1) + "\n";
+    control += "run\nwrdata " + file;
     for (const std::string& vector : vectors) control += " " + vector;
     return control + "\n.endc\n";
 }

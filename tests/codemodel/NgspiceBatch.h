@@ -43,7 +43,10 @@ std::vector<std::string> records_of_ours(const std::string& valgrind_log);
 // rows (the scale first).
 VectorTable read_data(const std::string& path);
 
-// The control block that runs the netlist's analysis and writes these vectors to file.
-std::string write_data_control(const std::string& file, const std::vector<std::string>& vectors);
+// The control block that runs the netlist's analysis and writes these vectors to file;
+// with significant_digits, each value with that many digits (ngspice's numdgt; 17 gives
+// every double to its last bit), otherwise with wrdata's 9.
+std::string write_data_control(const std::string& file, const std::vector<std::string>& vectors,
+                               int significant_digits = 0);
 
 #endif
