@@ -1,8 +1,9 @@
 // Where harmonode.cm finds the files its model names, in the real ngspice: a relative ch
 // or lib is taken from the folder of the netlist ngspice was given, also when the model
 // is in a file read by .include from another folder and ngspice runs in a third one; a
-// name with blanks (each written \040, as ngspice splits parameters at blanks) and
-// non-ASCII letters works for ch and lib alike.
+// name with blanks and non-ASCII letters works for ch and lib alike (each blank written
+// \040, as ngspice splits parameters at blanks) and for file as typed (ngspice keeps the
+// quoted name of a model's file="..." whole, its case too).
 #include "tests/codemodel/NgspiceBatch.h"
 #include "tests/support/FourierTable.h"
 
@@ -73,18 +74,22 @@ TEST(CodeModelFileNameTest, NamesWithBlanksAndNonAsciiLettersWork)
     std::filesystem::copy_file(library_file(), library);
     struct Case {
         const char* name;
-        std::string ch;
+        std::string file;  // the model parameter that names the MDX file
         std::string lib;
     };
     for (const Case& c :
-         {Case{"absolute", with_blanks_escaped(table), with_blanks_escaped(library)},
-          Case{"relative", "my\\040tables/wärme\\040welle.mdx",
+         {Case{"absolute", "ch=\"" + with_blanks_escaped(table) + "\"",
+               with_blanks_escaped(library)},
+          Case{"relative", "ch=\"my\\040tables/wärme\\040welle.mdx\"",
+               "bibliothèque\\040à\\040moi/libharmonode.so"},
+          Case{"file absolute", "file=\"" + table + "\"", with_blanks_escaped(library)},
+          Case{"file relative", "file=\"my tables/Wärme Welle.mdx\"",
                "bibliothèque\\040à\\040moi/libharmonode.so"}}) {
         SCOPED_TRACE(c.name);
         std::string output;
         const VectorTable op = operating_point(
             folder, "circuit.cir",
-            "Names\n.model wave harmonode(ch=\"" + c.ch + "\" type=\"V_Src\" lib=\"" + c.lib +
+            "Names\n.model wave harmonode(" + c.file + " type=\"V_Src\" lib=\"" + c.lib +
                 "\")\na1 %vd(a 0) wave\na2 %vd(b 0) wave\n" + kOperatingPoint,
             &output);
         ASSERT_EQ(op.rows.size(), 1u) << output;
