@@ -11,7 +11,11 @@ install(FILES ${HARMONODE_WINDOWS_NGSPICE}/share/licence/COPYING
 # ngspice reads .spiceinit from the folder it runs in; LoadLibrary finds a bare
 # harmonode.cm in the folder of ngspice.exe, so the file serves wherever it is copied.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/spiceinit DESTINATION . RENAME .spiceinit)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.md DESTINATION .)
+string(REGEX REPLACE "^([0-9.]+).*$" "\\1" HARMONODE_WINDOWS_NGSPICE_UPSTREAM
+  "${HARMONODE_WINDOWS_NGSPICE_VERSION}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.md
+  ${CMAKE_CURRENT_BINARY_DIR}/README.md @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.md DESTINATION .)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/harmonode-cm-windows.txt DESTINATION . RENAME harmonode.cm.txt)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/symbols/xschem DESTINATION symbols)
