@@ -75,6 +75,10 @@ ngspice)
         $host-g++-posix -print-file-name=libgcc_s_seh-1.dll)" \
         "/usr/$host/lib/libwinpthread-1.dll" "$staging/bin/"
     cp "$build/src/include/ngspice/config.h" "$staging/include/ngspice/"
+    # ngspice 44's configure enables OpenMP by default: ngspice.exe then needs GCC's.
+    if grep -q '^#define USE_OMP' "$staging/include/ngspice/config.h"; then
+        cp "$($host-gcc-posix -print-file-name=libgomp-1.dll)" "$staging/bin/"
+    fi
     ;;
 fftw3)
     # MinGW has no aligned malloc that FFTW's configure recognises: FFTW's own serves.

@@ -4,8 +4,8 @@
 # is a simulator with the model in it.
 set(ngspice_bin ${HARMONODE_WINDOWS_NGSPICE}/bin)
 install(PROGRAMS ${ngspice_bin}/ngspice.exe DESTINATION .)
-install(FILES ${ngspice_bin}/libstdc++-6.dll ${ngspice_bin}/libgcc_s_seh-1.dll
-  ${ngspice_bin}/libwinpthread-1.dll DESTINATION .)
+file(GLOB ngspice_runtime ${ngspice_bin}/*.dll)
+install(FILES ${ngspice_runtime} DESTINATION .)
 install(FILES ${HARMONODE_WINDOWS_NGSPICE}/share/licence/COPYING
   ${HARMONODE_WINDOWS_NGSPICE}/share/licence/copyright DESTINATION licences/ngspice)
 # ngspice reads .spiceinit from the folder it runs in; LoadLibrary finds a bare

@@ -64,6 +64,41 @@ TEST(CodeModelFileNameTest, RelativeNamesAreTakenFromTheNetlistsFolder)
     EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(b)")], -0.25);
 }
 
+// The separator a user of the ngspice under test writes: Windows users write backslashes.
+#ifdef HX_WINDOWS_NAMES
+const std::string kSeparator = "\\";
+#else
+const std::string kSeparator = "/";
+#endif
+
+// As users run it: ngspice in the netlist's folder on the netlist's bare name. A relative
+// name with a folder keeps its folder, in the netlist and in a file that .include reads
+// from a sibling folder by a name with "..", written with either separator on Windows
+// (where the library would put the host directory in place of a folder that has no drive
+// letter) and with a blank as typed in file.
+TEST(CodeModelFileNameTest, FoldersAreKeptFromInsideTheNetlistsFolder)
+{
+    TempDir folder;
+    folder.write("main/tables/wave.mdx", mdx_text({{0.0, 1.5, 0.0}}));
+    folder.write("main/my tables/other.mdx", mdx_text({{0.0, -0.25, 0.0}}));
+    for (const char* decoy : {"main/wave.mdx", "main/other.mdx", "parts/my tables/other.mdx",
+                              "parts/other.mdx", "other.mdx", "wave.mdx"}) {
+        folder.write(decoy, mdx_text({{0.0, 99.0, 0.0}}));
+    }
+    folder.write("parts/sources.inc", ".model other harmonode(file=\"my tables" + kSeparator +
+                                          "other.mdx\" type=\"V_Src\")\na2 %vd(b 0) other\n");
+    folder.write(
+        "main/circuit.cir",
+        std::string("Folders\n.model wave harmonode(ch=\"tables/wave.mdx\" type=\"V_Src\")\n"
+                    "a1 %vd(a 0) wave\n.include ..") +
+            kSeparator + "parts" + kSeparator + "sources.inc\n" + kOperatingPoint);
+    const BatchResult run = run_ngspice_in(folder, "main", "circuit.cir");
+    const VectorTable op = read_data((folder.path() / "main" / "op.txt").string());
+    ASSERT_EQ(op.rows.size(), 1u) << run.output;
+    EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(a)")], 1.5);
+    EXPECT_DOUBLE_EQ(op.rows[0][op.column("v(b)")], -0.25);
+}
+
 TEST(CodeModelFileNameTest, NamesWithBlanksAndNonAsciiLettersWork)
 {
     TempDir folder;
