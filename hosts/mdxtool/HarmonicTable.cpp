@@ -141,9 +141,10 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
     // was given wrong or the table is not what it seems.
     if (fundamental == rows) {
         const bool need_fundamental = request.percent || request.fundamental;
-        throw usage_error(file_name + ": no row at the fundamental" +
-                          (request.f0 ? " " + brief_text(*request.f0, 10) + " Hz" : std::string()) +
-                          (need_fundamental ? " to take percent or --fundamental against" : ""));
+        throw usage_error(
+            file_name + ": no row at the fundamental" +
+            (request.f0 ? " " + brief_text(*request.f0, 10) + " Hz" : std::string()) +
+            (need_fundamental ? " to take percent or --fundamental-amplitude against" : ""));
     }
     result.f0 = request.f0 ? *request.f0 : (fundamental < rows ? frequency[fundamental] : 0.0);
 
@@ -157,14 +158,15 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
             scale = magnitude[fundamental] / 100.0;
             fundamental_absolute = true;
         } else {
-            throw usage_error(
-                place(file_name, table.row_line(fundamental)) +
-                "the fundamental's row says 100 %: --fundamental MAG gives its magnitude");
+            throw usage_error(place(file_name, table.row_line(fundamental)) +
+                              "the fundamental's row says 100 %: --fundamental-amplitude MAG gives "
+                              "its amplitude");
         }
     } else if (request.fundamental) {
         if (!(magnitude[fundamental] > 0.0)) {
-            throw usage_error(place(file_name, table.row_line(fundamental)) +
-                              "the fundamental's magnitude is 0: --fundamental can not scale it");
+            throw usage_error(
+                place(file_name, table.row_line(fundamental)) +
+                "the fundamental's magnitude is 0: --fundamental-amplitude can not scale it");
         }
         scale = *request.fundamental / magnitude[fundamental];
     }
