@@ -14,6 +14,7 @@
 #include "hosts/codemodel/CodeModelFile.h"
 #include "hosts/codemodel/FileNameCase.h"
 #include "hosts/codemodel/ParameterText.h"
+#include "hosts/codemodel/WindowsFileName.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/LibraryLocation.h"
 #include "hosts/common/MatrixCheck.h"
@@ -247,7 +248,7 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
     // ngspice's input path; without one, the folder ngspice runs in.
     const std::string folder = host_folder(settings.host_directory);
     const NamedFile mdx_file = named_file(settings);
-    if (mdx_file.name) options.ch = name_from_folder(*mdx_file.name, folder);
+    if (mdx_file.name) options.ch = in_windows_code_page(name_from_folder(*mdx_file.name, folder));
     options.type = text_or_none(settings.type);
     if (!folder.empty()) options.host_directory = folder;
     options.on_message = [&source,
@@ -265,9 +266,10 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
     }
     if (options.ch && *mode != FileCheck::kOff) check_file(source, *options.ch, folder, *mode);
 
-    source.library_path = settings.lib != nullptr
-                              ? name_from_folder(decoded_file_name(settings.lib), folder)
-                              : locate_library(code_model_file().parent_path()).string();
+    source.library_path =
+        settings.lib != nullptr
+            ? in_windows_code_page(name_from_folder(decoded_file_name(settings.lib), folder))
+            : locate_library(code_model_file().parent_path()).string();
     const ModelLibrary& library = acquire_library(source.library_path);
     source.holds_library = true;
     source.instance = std::make_unique<ModelInstance>(library, std::move(options));

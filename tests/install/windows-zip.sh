@@ -83,6 +83,17 @@ if [ -n "$ngspice" ]; then
   (cd "$work/circuit" && wine "$folder/ngspice.exe" -b circuit.cir) >"$work/ngspice.out" 2>&1 || true
   rows=$(rows_of "$work/ngspice.out")
   [ "$rows" -ge 20 ] || fail "ngspice.exe with the ZIP's .spiceinit printed $rows rows of v(in): $(cat "$work/ngspice.out")"
+  # A full name with letters beyond ASCII, as ngspice reads the netlist (UTF-8): the code
+  # model hands it to the library in the Windows code page.
+  mkdir -p "$work/circuit/Wärme"
+  cp mains.mdx "$work/circuit/Wärme/"
+  windows_table=$(printf 'Z:%s' "$work/circuit/Wärme/mains.mdx" | tr / '\\')
+  printf '%s\n' "mains" ".model m harmonode(file=\"$windows_table\" type=\"V_Src\")" \
+    "a1 %vd(in 0) m" "R1 in 0 1k" ".tran 1m 20m" \
+    ".control" "run" "print v(in)" ".endc" ".end" >"$work/circuit/utf8.cir"
+  (cd "$work/circuit" && wine "$folder/ngspice.exe" -b utf8.cir) >"$work/utf8.out" 2>&1 || true
+  rows=$(rows_of "$work/utf8.out")
+  [ "$rows" -ge 20 ] || fail "ngspice.exe on a full name with a UTF-8 letter printed $rows rows of v(in): $(cat "$work/utf8.out")"
   # The folder ngspice runs in is where .spiceinit is read, not the netlist's folder ...
   (cd "$work" && wine "$folder/ngspice.exe" -b 'circuit\circuit.cir') >"$work/elsewhere.out" 2>&1 || true
   tr -d '\r' <"$work/elsewhere.out" | grep -q 'Unknown model type harmonode' ||
