@@ -73,9 +73,10 @@ const std::string kSeparator = "/";
 
 // As users run it: ngspice in the netlist's folder on the netlist's bare name. A relative
 // name with a folder keeps its folder, in the netlist and in a file that .include reads
-// from a sibling folder by a name with "..", written with either separator on Windows
-// (where the library would put the host directory in place of a folder that has no drive
-// letter) and with a blank as typed in file.
+// from a sibling folder by a name with "..", with the separator users write (on Windows a
+// backslash in ch and in .include, a slash in file; there the library would put the host
+// directory in place of a folder that has no drive letter) and with a blank as typed in
+// file.
 TEST(CodeModelFileNameTest, FoldersAreKeptFromInsideTheNetlistsFolder)
 {
     TempDir folder;
@@ -85,13 +86,13 @@ TEST(CodeModelFileNameTest, FoldersAreKeptFromInsideTheNetlistsFolder)
                               "parts/other.mdx", "other.mdx", "wave.mdx"}) {
         folder.write(decoy, mdx_text({{0.0, 99.0, 0.0}}));
     }
-    folder.write("parts/sources.inc", ".model other harmonode(file=\"my tables" + kSeparator +
-                                          "other.mdx\" type=\"V_Src\")\na2 %vd(b 0) other\n");
-    folder.write(
-        "main/circuit.cir",
-        std::string("Folders\n.model wave harmonode(ch=\"tables/wave.mdx\" type=\"V_Src\")\n"
-                    "a1 %vd(a 0) wave\n.include ..") +
-            kSeparator + "parts" + kSeparator + "sources.inc\n" + kOperatingPoint);
+    folder.write("parts/sources.inc",
+                 ".model other harmonode(file=\"my tables/other.mdx\" type=\"V_Src\")\n"
+                 "a2 %vd(b 0) other\n");
+    folder.write("main/circuit.cir",
+                 "Folders\n.model wave harmonode(ch=\"tables" + kSeparator +
+                     "wave.mdx\" type=\"V_Src\")\na1 %vd(a 0) wave\n.include .." + kSeparator +
+                     "parts" + kSeparator + "sources.inc\n" + kOperatingPoint);
     const BatchResult run = run_ngspice_in(folder, "main", "circuit.cir");
     const VectorTable op = read_data((folder.path() / "main" / "op.txt").string());
     ASSERT_EQ(op.rows.size(), 1u) << run.output;
