@@ -108,9 +108,22 @@ if(TARGET harmonode_codemodel AND HARMONODE_INSTALL_CODEMODEL)
   list(APPEND HARMONODE_MAN_PAGE_NAMES harmonode.cm.7)
 endif()
 list(SORT HARMONODE_MAN_PAGE_NAMES)
+# harmonode_add_man_page(program summary [COMMANDS command...]): with COMMANDS, the page
+# carries each command's --help in a section of its own (cmake/ManPageCommands.cmake).
 function(harmonode_add_man_page program summary)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "COMMANDS")
   set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
   set(see_also ${CMAKE_BINARY_DIR}/man/${program}.see-also.h2m)
+  set(includes --include=${see_also})
+  set(command_steps "")
+  if(arg_COMMANDS)
+    set(commands_file ${CMAKE_BINARY_DIR}/man/${program}.commands.h2m)
+    list(APPEND includes --include=${commands_file})
+    list(JOIN arg_COMMANDS "," command_list)
+    set(command_steps COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
+      -DNAME=${program} -DCOMMANDS=${command_list} -DOUTPUT=${commands_file}
+      -P ${PROJECT_SOURCE_DIR}/cmake/ManPageCommands.cmake)
+  endif()
   set(references "")
   foreach(other IN LISTS HARMONODE_MAN_PAGE_NAMES)
     if(NOT other STREQUAL "${program}.1")
@@ -125,10 +138,11 @@ function(harmonode_add_man_page program summary)
     "under the installation prefix\n.RI ( /usr/${HARMONODE_INSTALL_DOC}\nfor the Debian package).\n")
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${HARMONODE_HELP2MAN} --no-info --name=${summary} --include=${see_also}
+    ${command_steps}
+    COMMAND ${HARMONODE_HELP2MAN} --no-info --name=${summary} ${includes}
             --output=${page} $<TARGET_FILE:${program}>
     COMMAND ${HARMONODE_GZIP} -9nf ${page}
-    DEPENDS ${program} ${see_also}
+    DEPENDS ${program} ${see_also} ${PROJECT_SOURCE_DIR}/cmake/ManPageCommands.cmake
     COMMENT "man page of ${program}"
     VERBATIM)
   add_custom_target(${program}_man_page ALL DEPENDS ${page}.gz)
@@ -161,7 +175,8 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT HARMONODE_SANITIZE AND NOT HARMONODE_FUZZ)
   if(HARMONODE_HELP2MAN AND HARMONODE_GZIP)
     set(HARMONODE_MAN_PAGES ON)
     harmonode_add_man_page(harmonode-sim "run the Harmonode model library over a transient analysis")
-    harmonode_add_man_page(harmonode-mdx "make, check, convert, plot and export MDX files")
+    harmonode_add_man_page(harmonode-mdx "make, check, convert, plot and export MDX files"
+      COMMANDS check fit from-table convert plot export)
     if(TARGET harmonode-spice)
       harmonode_add_man_page(harmonode-spice "run ngspice netlists whose sources are Harmonode instances")
     endif()

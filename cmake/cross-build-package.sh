@@ -2,8 +2,10 @@
 # Cross-builds a package for 64-bit Windows with MinGW-w64 from its Debian source package,
 # for the Windows build and its tests under wine:
 #   ngspice     ngspice.exe alone (not ngspice's own code models, which a netlist of ours
-#               does not need), the MinGW runtime DLLs beside it, and the config.h of this
-#               Windows configure: the Windows code model is compiled with it.
+#               does not need), the MinGW runtime DLLs beside it, ngspice's licence, the
+#               config.h of this Windows configure (the Windows code model is compiled
+#               with it) and the code model preprocessor cmpp of the same source, built for
+#               this machine (libexec/cmpp), which writes the Windows code model's sources.
 #   fftw3       static libfftw3.a with its threads combined into it, and fftw3.h.
 #   libsndfile  static libsndfile.a without external codec libraries (WAV needs none).
 # Usage: cross-build-package.sh PACKAGE SOURCE_TREE WORK_FOLDER RESULT_FOLDER
@@ -52,21 +54,31 @@ ngspice)
         (cd "$source_tree" && autoreconf -fi) >>"$log" 2>&1 || fail "autoreconf -fi"
     fi
     # configure's check for /proc/meminfo looks at the build machine; Windows has none.
+    # The console ngspice.exe reads its prompt without GNU readline, which MinGW lacks.
     in_build "$source_tree/configure" -q --build="$(build_machine)" --host=$host \
-        --enable-xspice --enable-cider --disable-debug \
+        --enable-xspice --enable-cider --disable-debug --with-readline=no \
         CC=$host-gcc-posix CXX=$host-g++-posix ac_cv_header__proc_meminfo=no ||
         fail "configure"
     # The simulator alone: not ngspice's own code models nor their preprocessor.
-    sed -i 's/^SUBDIRS = mif cm enh evt ipc idn cmpp icm$/SUBDIRS = mif cm enh evt ipc idn/' \
+    sed -i -E 's/^(SUBDIRS = mif cm enh evt ipc idn) cmpp icm.*$/\1/' \
         "$build/src/xspice/Makefile"
     in_build make -C src -j"$jobs" || fail "make"
     test -f "$build/src/ngspice.exe" || fail "make (no ngspice.exe)"
-    mkdir -p "$staging/bin" "$staging/include/ngspice"
+    # cmpp for this machine; its link asks for a Windows library it does not use.
+    in_build make -C src/xspice/cmpp build/cmpp cmpp_LDADD= || fail "make cmpp"
+    mkdir -p "$staging/bin" "$staging/include/ngspice" "$staging/libexec" "$staging/share/licence"
+    cp "$build/src/xspice/cmpp/build/cmpp" "$staging/libexec/"
+    cp "$source_tree/COPYING" "$staging/share/licence/COPYING"
+    cp "$source_tree/debian/copyright" "$staging/share/licence/copyright"
     cp "$build/src/ngspice.exe" "$(
         $host-g++-posix -print-file-name=libstdc++-6.dll)" "$(
         $host-g++-posix -print-file-name=libgcc_s_seh-1.dll)" \
         "/usr/$host/lib/libwinpthread-1.dll" "$staging/bin/"
     cp "$build/src/include/ngspice/config.h" "$staging/include/ngspice/"
+    # ngspice 44's configure enables OpenMP by default: ngspice.exe then needs GCC's.
+    if grep -q '^#define USE_OMP' "$staging/include/ngspice/config.h"; then
+        cp "$($host-gcc-posix -print-file-name=libgomp-1.dll)" "$staging/bin/"
+    fi
     ;;
 fftw3)
     # MinGW has no aligned malloc that FFTW's configure recognises: FFTW's own serves.

@@ -14,6 +14,7 @@
 #include "hosts/codemodel/CodeModelFile.h"
 #include "hosts/codemodel/FileNameCase.h"
 #include "hosts/codemodel/ParameterText.h"
+#include "hosts/codemodel/WindowsFileName.h"
 #include "hosts/embedding/LibraryLocation.h"
 #include "hosts/embedding/MatrixCheck.h"
 #include "hosts/embedding/ModelInstance.h"
@@ -132,6 +133,44 @@ std::string name_from_folder(const std::string& name, const std::string& folder)
     return with_case_on_disk((std::filesystem::path(folder) / path).string(), "");
 }
 
+// The folder relative names are taken from. On Windows the library gives a name without a
+// drive letter the host directory's drive and folder in place of its own, so "sub\t.mdx"
+// from a folder ngspice names relatively (".\") would lose "sub": the folder is made
+// whole there, drive letter and all.
+std::string host_folder(const char* input_path)
+{
+    std::error_code no_folder;
+    std::string folder = input_path != nullptr ? std::string(input_path)
+                                               : std::filesystem::current_path(no_folder).string();
+#ifdef _WIN32
+    if (!folder.empty()) {
+        const std::filesystem::path whole = std::filesystem::absolute(folder, no_folder);
+        if (!no_folder) folder = whole.string();
+    }
+#endif
+    return folder;
+}
+
+// The MDX file the model names, and the parameter that names it: file takes the name as
+// typed (ngspice keeps the case and the blanks of a quoted file="..."), ch with its blanks
+// written as \040.
+struct NamedFile {
+    std::optional<std::string> name;
+    const char* parameter = "file";  // the one the hints name when neither is given
+};
+
+NamedFile named_file(const HarmonodeCodeModelSettings& settings)
+{
+    if (settings.file != nullptr && settings.ch != nullptr) {
+        throw run_failure(
+            "the model names its MDX file twice, with file and with ch: give "
+            "only file=\"...\"");
+    }
+    if (settings.file != nullptr) return {std::string(settings.file), "file"};
+    if (settings.ch != nullptr) return {decoded_file_name(settings.ch), "ch"};
+    return {};
+}
+
 // The MDX files whose findings have been printed since the circuit's setup began, each
 // with the time it was last written: the devices sharing a file print them once.
 std::set<std::pair<std::string, std::filesystem::file_time_type>>& files_checked()
@@ -232,17 +271,15 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
 
     InstanceOptions options;
     // ngspice's input path; without one, the folder ngspice runs in.
-    std::error_code no_folder;
-    const std::string folder = settings.host_directory != nullptr
-                                   ? std::string(settings.host_directory)
-                                   : std::filesystem::current_path(no_folder).string();
-    if (settings.ch != nullptr)
-        options.ch = name_from_folder(decoded_file_name(settings.ch), folder);
+    const std::string folder = host_folder(settings.host_directory);
+    const NamedFile mdx_file = named_file(settings);
+    if (mdx_file.name) options.ch = in_windows_code_page(name_from_folder(*mdx_file.name, folder));
     options.type = text_or_none(settings.type);
     if (!folder.empty()) options.host_directory = folder;
-    options.on_message = [&source, file = HostInstanceFile{options.ch, options.type,
-                                                           options.host_directory, std::nullopt,
-                                                           "ch", "type"}](const std::string& text) {
+    options.on_message = [&source,
+                          file = HostInstanceFile{options.ch, options.type, options.host_directory,
+                                                  std::nullopt, mdx_file.parameter,
+                                                  "type"}](const std::string& text) {
         source.say(text);
         if (const auto hint = hint_after_message("harmonode", text, file)) source.say(*hint);
     };
@@ -254,9 +291,10 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
     }
     if (options.ch && *mode != FileCheck::kOff) check_file(source, *options.ch, folder, *mode);
 
-    source.library_path = settings.lib != nullptr
-                              ? name_from_folder(decoded_file_name(settings.lib), folder)
-                              : locate_library(code_model_file().parent_path()).string();
+    source.library_path =
+        settings.lib != nullptr
+            ? in_windows_code_page(name_from_folder(decoded_file_name(settings.lib), folder))
+            : locate_library(code_model_file().parent_path()).string();
     const ModelLibrary& library = acquire_library(source.library_path);
     source.holds_library = true;
     source.instance = std::make_unique<ModelInstance>(library, std::move(options));

@@ -18,6 +18,7 @@ enum HarmonodePortKind { HARMONODE_PORT_VOLTAGE = 0, HARMONODE_PORT_CURRENT = 1 
 
 struct HarmonodeCodeModelSettings {
     const char* ch;             /* the model's ch, or null */
+    const char* file;           /* the model's file (the MDX file as typed), or null */
     const char* type;           /* the model's type, or null */
     const char* lib;            /* the model's lib, or null: the library beside harmonode.cm */
     const char* check;          /* the model's check ("error", "warn", "off"), or null */

@@ -5,6 +5,8 @@
 // arrives as "/home/me/my" and a stray parameter "tables". A file name with blanks is
 // written with each blank as \040 (as in /etc/fstab): "/home/me/my\040tables/x.mdx".
 // Other bytes (UTF-8 names too) arrive as written inside the quotes, lower-cased.
+// The parameter file is the exception ngspice makes: the quoted name of a model's
+// file="..." keeps its blanks and its case, and the code model takes it as it arrives.
 #ifndef HARMONODE_HOSTS_CODEMODEL_PARAMETERTEXT_H
 #define HARMONODE_HOSTS_CODEMODEL_PARAMETERTEXT_H
 

@@ -75,6 +75,7 @@ static void harmonode_open(ARGS, HarmonodeCodeModelMessage message)
         STATIC_VAR(source) = NULL;
     }
     settings.ch = harmonode_text(PARAM(ch));
+    settings.file = harmonode_text(PARAM(file));
     settings.type = harmonode_text(PARAM(type));
     settings.lib = harmonode_text(PARAM(lib));
     settings.check = harmonode_text(PARAM(check));

@@ -207,7 +207,7 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
             throw refused_for_want_of(
                 place(file_name, table.row_line(fundamental)),
                 "the fundamental's row says 100 %: ", RecordSetting::fundamental_value,
-                "the fundamental's magnitude asked for", " gives its magnitude");
+                "the fundamental's magnitude asked for", " gives its amplitude");
         }
     } else if (request.fundamental) {
         if (!(magnitude[fundamental] > 0.0)) {

@@ -11,9 +11,9 @@
 // Magnitudes are peak values, or RMS (--rms: times sqrt 2, DC as it is), or percent of the
 // fundamental's magnitude (--percent). The fundamental is the row at f0 (--f0), or in a
 // table of frequencies without --f0 the lowest frequency above 0. Its magnitude is
-// --fundamental MAG; or, with --percent, its own row when that does not say 100 (the
-// "V1 = 230 V, h3 = 5 %" style). --fundamental without --percent scales the whole table so
-// that the fundamental has MAG (a table per unit of the fundamental).
+// --fundamental-amplitude MAG; or, with --percent, its own row when that does not say 100
+// (the "V1 = 230 V, h3 = 5 %" style). --fundamental-amplitude without --percent scales the
+// whole table so that the fundamental has MAG (a table per unit of the fundamental).
 //
 // Phases are in degrees (or radians) against sine, or against cosine (--cosine:
 // phi_sine = phi_cos + pi/2); they are written in radians within (-pi, pi].

@@ -62,10 +62,14 @@ Options:
   --frequencies      the first column holds frequencies in Hz
   --f0 HZ            the fundamental's frequency (needed for orders; for frequencies it
                      picks the fundamental's row, by default the lowest frequency above 0)
-  --fundamental MAG  the fundamental's magnitude (peak, or RMS with --rms): the reference
-                     of --percent, or without --percent the magnitude the table is scaled to
-  --percent          magnitudes in percent of the fundamental's; without --fundamental the
-                     fundamental's own row gives its magnitude when it does not say 100
+  --fundamental-amplitude MAG
+                     the fundamental's amplitude (peak, or RMS with --rms): the reference
+                     of --percent, or without --percent the amplitude the table is scaled to
+  --fundamental MAG  the old name of --fundamental-amplitude, still read (in fit,
+                     --fundamental is a frequency)
+  --percent          magnitudes in percent of the fundamental's; without
+                     --fundamental-amplitude the fundamental's own row gives its amplitude
+                     when it does not say 100
   --rms              magnitudes are RMS values (times sqrt 2 for the file; DC as it is)
   --degrees          phases in degrees (the default)
   --radians          phases in radians
@@ -162,6 +166,7 @@ int run_from_table_command(const CommandArguments& arguments)
     const CommandLine line({"harmonode-mdx", "from-table"},
                            {{"-o", OptionForm::kWithValue},
                             {"--f0", OptionForm::kWithValue},
+                            {"--fundamental-amplitude", OptionForm::kWithValue},
                             {"--fundamental", OptionForm::kWithValue},
                             {"--format", OptionForm::kWithValue},
                             {"--unbalance", OptionForm::kWithValue},
@@ -194,7 +199,9 @@ int run_from_table_command(const CommandArguments& arguments)
     if (line.flag("--orders")) request.first_column = FirstColumn::orders;
     if (line.flag("--frequencies")) request.first_column = FirstColumn::frequencies;
     request.f0 = line.positive_number("--f0");
-    request.fundamental = line.positive_number("--fundamental");
+    line.refuse_together("--fundamental-amplitude", "--fundamental");
+    request.fundamental = line.positive_number("--fundamental-amplitude");
+    if (!request.fundamental) request.fundamental = line.positive_number("--fundamental");
     request.rms = line.flag("--rms");
     request.percent = line.flag("--percent");
     request.radians = line.flag("--radians");

@@ -24,9 +24,9 @@ const char* option_of(RecordSetting setting)
         case RecordSetting::f0_value:
             return "--f0 HZ";
         case RecordSetting::fundamental:
-            return "--fundamental";
+            return "--fundamental-amplitude";
         case RecordSetting::fundamental_value:
-            return "--fundamental MAG";
+            return "--fundamental-amplitude MAG";
     }
     return "";
 }

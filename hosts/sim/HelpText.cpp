@@ -49,6 +49,9 @@ The circuit and the time points:
   --tstart T        the first time point (default 0)
   --tstop T         the last time point (default 0.02)
   --dt T            the step between time points (default 1e-5)
+These take plain numbers or SPICE's scale factors, in any letter case as ngspice reads
+them: --tstop 40m, --dt 100u, --r 1k, --r 2meg, --c 470n (f p n u m k meg g t, also a
+and mil; m and M are both milli). No unit after them: 40m, not 40ms.
 
 Output:
   -o FILE           write the CSV to FILE and a short summary (rows, time span, the

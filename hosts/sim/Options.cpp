@@ -1,13 +1,18 @@
 #include "hosts/sim/Options.h"
 
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/SpiceNumber.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 using program_kit::CommandLine;
 using program_kit::HostError;
+using program_kit::kSpiceScaleFactors;
 using program_kit::OptionDeclaration;
 using program_kit::OptionForm;
+using program_kit::spice_number;
 
 namespace sim {
 
@@ -28,6 +33,20 @@ const std::vector<OptionDeclaration>& sim_declarations()
         {"--tstop", OptionForm::kWithValue},    {"--dt", OptionForm::kWithValue},
     };
     return declarations;
+}
+
+// A value of the circuit or the time grid, plain or with SPICE's scale factors ("40m",
+// "100u", "1k", "2meg"), nan refused.
+std::optional<double> circuit_value(const CommandLine& line, const std::string& name)
+{
+    const std::optional<std::string> given = line.text(name);
+    if (!given) return std::nullopt;
+    const std::optional<double> value = spice_number(*given);
+    if (!value || std::isnan(*value)) {
+        throw line.usage(name + " needs a number, plain or with one of SPICE's scale factors " +
+                         kSpiceScaleFactors + ", not \"" + *given + "\"");
+    }
+    return value;
 }
 
 void check_together(const CommandLine& line, const SimOptions& options)
@@ -70,11 +89,11 @@ SimOptions sim_options(const CommandLine& line)
     options.trace_file = line.text("--trace");
     options.plot_file = line.text("--plot");
     options.no_check = line.flag("--no-check");
-    options.resistance = line.number("--r").value_or(options.resistance);
-    options.capacitance = line.number("--c").value_or(options.capacitance);
-    options.tstart = line.number("--tstart").value_or(options.tstart);
-    options.tstop = line.number("--tstop").value_or(options.tstop);
-    options.dt = line.number("--dt").value_or(options.dt);
+    options.resistance = circuit_value(line, "--r").value_or(options.resistance);
+    options.capacitance = circuit_value(line, "--c").value_or(options.capacitance);
+    options.tstart = circuit_value(line, "--tstart").value_or(options.tstart);
+    options.tstop = circuit_value(line, "--tstop").value_or(options.tstop);
+    options.dt = circuit_value(line, "--dt").value_or(options.dt);
     check_together(line, options);
     try {
         options.grid = make_time_grid(options.tstart, options.tstop, options.dt);

@@ -34,15 +34,12 @@ bool have_valgrind()
     return run_command_line("valgrind --version >/dev/null 2>&1") == 0;
 }
 
-BatchResult run_ngspice(const TempDir& folder, const std::string& netlist, bool under_valgrind,
-                        InitFile init)
+namespace {
+
+// ngspice -b on the netlist, run in folder/run_folder, HOME set to home.
+BatchResult run_batch(const TempDir& folder, const std::string& run_folder,
+                      const std::string& netlist, bool under_valgrind, const std::string& home)
 {
-    const std::string home =
-        init == InitFile::kHome ? (folder.path() / "home").string() : folder.path().string();
-    if (init != InitFile::kNone) {
-        folder.write(init == InitFile::kHome ? "home/.spiceinit" : ".spiceinit",
-                     "codemodel " + code_model() + "\n");
-    }
     const std::string output_file = (folder.path() / "ngspice.output").string();
     const std::string valgrind_file = (folder.path() / "valgrind.log").string();
     std::string command = "HOME=" + shell_quoted(home) + " ";
@@ -56,10 +53,31 @@ BatchResult run_ngspice(const TempDir& folder, const std::string& netlist, bool 
                shell_quoted(output_file) + " 2>&1";
 
     BatchResult result;
-    result.status = run_command_line_in(folder.path(), command);
+    result.status = run_command_line_in(folder.path() / run_folder, command);
     result.output = file_text(output_file);
     if (under_valgrind) result.valgrind = file_text(valgrind_file);
     return result;
+}
+
+}  // namespace
+
+BatchResult run_ngspice(const TempDir& folder, const std::string& netlist, bool under_valgrind,
+                        InitFile init)
+{
+    const std::string home =
+        init == InitFile::kHome ? (folder.path() / "home").string() : folder.path().string();
+    if (init != InitFile::kNone) {
+        folder.write(init == InitFile::kHome ? "home/.spiceinit" : ".spiceinit",
+                     "codemodel " + code_model() + "\n");
+    }
+    return run_batch(folder, ".", netlist, under_valgrind, home);
+}
+
+BatchResult run_ngspice_in(const TempDir& folder, const std::string& run_folder,
+                           const std::string& netlist)
+{
+    folder.write(run_folder + "/.spiceinit", "codemodel " + code_model() + "\n");
+    return run_batch(folder, run_folder, netlist, false, folder.path().string());
 }
 
 std::vector<std::string> records_of_ours(const std::string& valgrind_log)

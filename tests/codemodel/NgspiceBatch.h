@@ -32,6 +32,12 @@ enum class InitFile {
 BatchResult run_ngspice(const TempDir& folder, const std::string& netlist,
                         bool under_valgrind = false, InitFile init = InitFile::kCurrentFolder);
 
+// As users run it: ngspice -b on the netlist (a name relative to run_folder) with ngspice
+// running in run_folder (a folder of folder's), which the .spiceinit that loads the code
+// model is written into; HOME set to folder.
+BatchResult run_ngspice_in(const TempDir& folder, const std::string& run_folder,
+                           const std::string& netlist);
+
 // True when valgrind can be run here.
 bool have_valgrind();
 

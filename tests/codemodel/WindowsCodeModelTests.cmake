@@ -17,16 +17,19 @@ add_executable(codemodel_wine_tests
   NgspiceBatch.cpp
   ${PROJECT_SOURCE_DIR}/tests/spice/SineNetlist.cpp
   CodeModelEquivalenceTest.cpp
-  CodeModelAnalysisTest.cpp)
+  CodeModelAnalysisTest.cpp
+  CodeModelFileNameTest.cpp)
 target_link_libraries(codemodel_wine_tests PRIVATE harmonode_shell_test_support
   harmonode_test_support ${HARMONODE_GTEST_LIBS})
 target_compile_definitions(codemodel_wine_tests PRIVATE
   HX_NGSPICE_PROGRAM="${ngspice_COMMAND}"
-  HX_CODE_MODEL="${harmonode_windows_code_model}")
+  HX_CODE_MODEL="${harmonode_windows_code_model}"
+  HX_WINDOWS_NAMES=1)
 add_dependencies(codemodel_wine_tests harmonode_windows)
-# With the operating point and the AC analysis; not the tests that need valgrind, a Unix
-# path in a netlist or HOME as the home folder, which a Windows program does not have.
+# With the operating point, the AC analysis and relative names with folders run from inside
+# the netlist's folder; not the tests that need valgrind, a Unix path in a netlist or HOME
+# as the home folder, which a Windows program does not have.
 add_test(NAME windows_codemodel_ngspice COMMAND codemodel_wine_tests
-  --gtest_filter=*Equivalence*:*OperatingPoint*:*AcSource*)
+  --gtest_filter=*Equivalence*:*OperatingPoint*:*AcSource*:*FromInsideTheNetlistsFolder*)
 set_tests_properties(windows_codemodel_ngspice PROPERTIES
   FIXTURES_REQUIRED wine RESOURCE_LOCK wine ENVIRONMENT "HARMONODE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

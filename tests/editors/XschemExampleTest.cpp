@@ -53,9 +53,9 @@ TEST(XschemExampleTest, NetlistOfTheExampleRunsInNgspiceAndMatchesSinSources)
     std::string xschem_output;
     ASSERT_EQ(netlist_with_xschem(folder, "mains_drive.sch", &xschem_output), 0) << xschem_output;
     const std::string netlist = file_text((folder.path() / "mains_drive.spice").string());
-    ASSERT_NE(netlist.find("harmonode(ch=\"mains.mdx\" type=\"V_Src\")"), std::string::npos)
+    ASSERT_NE(netlist.find("harmonode(file=\"mains.mdx\" type=\"V_Src\")"), std::string::npos)
         << netlist;
-    ASSERT_NE(netlist.find("harmonode(ch=\"inverter.mdx\" type=\"I_Src\")"), std::string::npos)
+    ASSERT_NE(netlist.find("harmonode(file=\"inverter.mdx\" type=\"I_Src\")"), std::string::npos)
         << netlist;
     ASSERT_NE(netlist.find("set xtrtol=7"), std::string::npos) << netlist;
 

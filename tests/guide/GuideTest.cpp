@@ -1,9 +1,10 @@
-// docs/guide.md replayed: every console session in it runs, in order, against the build
-// installed into a private prefix, and prints what the guide says it prints. The guide's
-// paths under /usr are the package's; they map to the private prefix here, and the
-// reader's home (~) to a private home in which the sessions work. A session that needs a
-// program or a part of the build this machine lacks is left out, and the test then ends
-// with a SKIPPED notice naming each (a failure under HARMONODE_REQUIRE_ALL=1).
+// The documents a user pastes from, docs/guide.md and docs/ngspice.md, replayed: every
+// console session in each runs, in order, against the build installed into a private
+// prefix, and prints what the document says it prints. The documents' paths under /usr are
+// the package's; they map to the private prefix here, and the reader's home (~) to a
+// private home in which the sessions work. A session that needs a program or a part of the
+// build this machine lacks is left out, and the test then ends with a SKIPPED notice naming
+// each (a failure under HARMONODE_REQUIRE_ALL=1).
 #include "tests/guide/GuideScript.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"
@@ -139,9 +140,11 @@ TEST(GuideScript, DotsStandForAnyRunOfLines)
     }
 }
 
-TEST(Guide, EverySessionPrintsWhatTheGuideSays)
+class Guide : public testing::TestWithParam<const char*> {};
+
+TEST_P(Guide, EverySessionPrintsWhatTheGuideSays)
 {
-    const std::string guide = std::string(HARMONODE_SOURCE_TREE) + "/docs/guide.md";
+    const std::string guide = std::string(HARMONODE_SOURCE_TREE) + "/docs/" + GetParam();
     const std::vector<GuideCommand> commands = parse_guide(file_text(guide));
     ASSERT_FALSE(commands.empty()) << guide << " holds no console session";
 
@@ -227,3 +230,13 @@ TEST(Guide, EverySessionPrintsWhatTheGuideSays)
         HX_SKIP_OR_FAIL("sessions of the guide need what is missing here:" + left_out);
     }
 }
+
+// The test's name: the document's name without ".md".
+std::string document_name(const testing::TestParamInfo<const char*>& document)
+{
+    const std::string name = document.param;
+    return name.substr(0, name.find('.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, Guide, testing::Values("guide.md", "ngspice.md"),
+                         document_name);

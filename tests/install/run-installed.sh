@@ -134,6 +134,16 @@ for page in $pages; do
     */man1/*) grep -q -- "--version" man.txt || fail "$page does not show the program's options" ;;
     *) grep -q "xtrtol" man.txt || fail "$page does not say how to load the code model" ;;
   esac
+  # harmonode-mdx's page carries every command's help, options and all.
+  case $page in
+    */harmonode-mdx.1.gz)
+      for command in check fit from-table convert plot; do
+        usage=$("$prefix/bin/harmonode-mdx" "$command" --help 2>/dev/null | head -n 1) || continue
+        grep -qF -- "$usage" man.txt || fail "$page does not carry $command's help ($usage)"
+      done
+      grep -q -- "--fundamental-amplitude" man.txt || fail "$page does not carry from-table's options"
+      ;;
+  esac
   grep -q "^SEE ALSO" man.txt || fail "$page has no SEE ALSO"
   for other in $pages; do
     name=$(basename "$other" .gz)

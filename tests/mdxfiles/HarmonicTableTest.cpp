@@ -143,14 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedTable{"NegativeMagnitude", "1,1,0\n3,-0.1,0\n",
                      with_column(FirstColumn::orders, request(50.0)),
                      "t.csv:2: negative magnitude -0.1"},
-        RefusedTable{
-            "PercentWithoutFundamental", "1,100,0\n3,5,0\n",
-            with_column(FirstColumn::orders, request(50.0, {}, false, true)),
-            "t.csv:1: the fundamental's row says 100 %: --fundamental MAG gives its magnitude"},
-        RefusedTable{
-            "NoFundamentalRow", "3,5,0\n5,2,0\n",
-            with_column(FirstColumn::orders, request(50.0, {}, false, true)),
-            "t.csv: no row at the fundamental 50 Hz to take percent or --fundamental against"},
+        RefusedTable{"PercentWithoutFundamental", "1,100,0\n3,5,0\n",
+                     with_column(FirstColumn::orders, request(50.0, {}, false, true)),
+                     "t.csv:1: the fundamental's row says 100 %: --fundamental-amplitude MAG gives "
+                     "its amplitude"},
+        RefusedTable{"NoFundamentalRow", "3,5,0\n5,2,0\n",
+                     with_column(FirstColumn::orders, request(50.0, {}, false, true)),
+                     "t.csv: no row at the fundamental 50 Hz to take percent or "
+                     "--fundamental-amplitude against"},
         RefusedTable{"NaNPhase", "1,100,0\n3,5,nan\n",
                      with_column(FirstColumn::orders, request(50.0)),
                      "t.csv:2: field 3 is not a finite number: 'nan'"}),

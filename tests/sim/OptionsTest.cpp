@@ -74,6 +74,20 @@ TEST(Options, ReadsEveryOption)
         {{"--c", "1e-6"}, [](const SimOptions& o) { return o.capacitance == 1e-6; }},
         {{"--tstart", "1", "--tstop", "2", "--dt", "0.25"},
          [](const SimOptions& o) { return o.grid.tstart == 1.0 && o.grid.last_index == 4; }},
+        // SPICE's scale factors, in any case as ngspice reads them: M is milli too.
+        {{"--tstop", "40m", "--dt", "100u"},
+         [](const SimOptions& o) { return o.tstop == 0.04 && o.dt == 1e-4; }},
+        {{"--tstop", "40M"}, [](const SimOptions& o) { return o.tstop == 0.04; }},
+        {{"--r", "1k", "--c", "470n"},
+         [](const SimOptions& o) { return o.resistance == 1e3 && o.capacitance == 470e-9; }},
+        {{"--r", "2MEG"}, [](const SimOptions& o) { return o.resistance == 2e6; }},
+        {{"--r", "1.5e3k"}, [](const SimOptions& o) { return o.resistance == 1.5e6; }},
+        {{"--c", "10p"}, [](const SimOptions& o) { return o.capacitance == 10e-12; }},
+        {{"--tstop", "2f", "--dt", "1a"},
+         [](const SimOptions& o) { return o.tstop == 2e-15 && o.dt == 1e-18; }},
+        {{"--r", "1t"}, [](const SimOptions& o) { return o.resistance == 1e12; }},
+        {{"--r", "3g"}, [](const SimOptions& o) { return o.resistance == 3e9; }},
+        {{"--r", "10mil"}, [](const SimOptions& o) { return o.resistance == 254e-6; }},
         {{"--r=inf", "--c=1e-6"},
          [](const SimOptions& o) { return std::isinf(o.resistance) && o.capacitance == 1e-6; }},
     };
@@ -94,13 +108,30 @@ TEST(Options, RefusesWhatItCannotUse)
         {{"extra"}, "unexpected argument \"extra\""},
         {{"--ch"}, "--ch needs a value"},
         {{"--dump=1"}, "--dump takes no value"},
-        {{"--r", "1k"}, "--r needs a number, not \"1k\""},
-        {{"--r", ""}, "--r needs a number, not \"\""},
-        {{"--r", "nan"}, "--r needs a number, not \"nan\""},
+        {{"--r", ""},
+         "--r needs a number, plain or with one of SPICE's scale factors f p n u m k meg g t, not "
+         "\"\""},
+        {{"--r", "nan"},
+         "--r needs a number, plain or with one of SPICE's scale factors f p n u m k meg g t, not "
+         "\"nan\""},
+        {{"--tstop", "40ms"},
+         "--tstop needs a number, plain or with one of SPICE's scale factors f p n u m k meg g t, "
+         "not \"40ms\""},
+        {{"--tstop", "40x"},
+         "--tstop needs a number, plain or with one of SPICE's scale factors f p n u m k meg g t, "
+         "not \"40x\""},
+        {{"--r", "infk"},
+         "--r needs a number, plain or with one of SPICE's scale factors f p n u m k meg g t, not "
+         "\"infk\""},
+        {{"--r", "k"},
+         "--r needs a number, plain or with one of SPICE's scale factors f p n u m k meg g t, not "
+         "\"k\""},
         {{"--r", "-1"}, "--r must be 0 or more (inf: no resistor)"},
         {{"--c", "-1e-6"}, "--c must be a finite number, 0 or more"},
         {{"--c", "inf"}, "--c must be a finite number, 0 or more"},
-        {{"--dt", "1e999"}, "--dt needs a number, not \"1e999\""},
+        {{"--dt", "1e999"},
+         "--dt needs a number, plain or with one of SPICE's scale factors f p n u m k meg g t, not "
+         "\"1e999\""},
         {{"--dt", "0"}, "--dt must be greater than 0"},
         {{"--tstop", "-1"}, "--tstop must not be less than --tstart"},
         {{"--analysis", "1.5"}, "--analysis needs a 32-bit integer, not \"1.5\""},

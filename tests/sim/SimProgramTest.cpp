@@ -215,9 +215,10 @@ TEST_F(SimProgram, EndsWithTheRightStatusAndOneLine)
          2,
          "harmonode-sim: unknown option --bogus (see harmonode-sim --help)\n"},
         {"bad number",
-         {"--r", "1k"},
+         {"--r", "1kohm"},
          2,
-         "harmonode-sim: --r needs a number, not \"1k\" (see harmonode-sim --help)\n"},
+         "harmonode-sim: --r needs a number, plain or with one of SPICE's scale factors f p n u "
+         "m k meg g t, not \"1kohm\" (see harmonode-sim --help)\n"},
         {"unreadable restore",
          {"--restore", "{dir}/none.bin"},
          2,
