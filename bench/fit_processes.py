@@ -12,7 +12,7 @@ Writes into DATA_DIR (kept between runs: a file already there is used as it is):
   step either way); each in two number formats, `%.7e,%.7e` and `%.10g,%.8g`;
 - a 16-bit stereo WAV file of 10 minutes at 48 kHz (mains and its harmonics, the right
   channel a quarter period behind the left).
-Runs `harmonode-mdx fit FILE -o OUT` (the WAV file with --all-columns), numpy.loadtxt +
+Runs (each under GNU time, for its peak memory) `harmonode-mdx fit FILE -o OUT` (the WAV file with --all-columns), numpy.loadtxt +
 rfft and pandas.read_csv + rfft of each CSV file, numpy.fromfile + rfft of both WAV
 channels (bench/user_way.py). numpy and pandas run with OPENBLAS_CORETYPE and
 OPENBLAS_L2_SIZE unset (the machine's notes: set, they slow a current numpy).
@@ -95,17 +95,16 @@ def numpy_environment():
 
 
 def run(command, env=None):
-    """Wall time (s) and peak resident memory (bytes) of one process."""
+    """Wall time (s) and peak resident memory (bytes) of one process. GNU time starts it and
+    reports its peak: a process's peak counts what its parent held when it was forked, so
+    the peak is taken under a small parent, not under this python with its arrays."""
     start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               env=env)
-    stderr = process.stderr.read()
-    _, status, usage = os.wait4(process.pid, 0)
+    process = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, env=env)
     seconds = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode != 0:
-        raise SystemExit(f"{' '.join(command)}: exit {process.returncode}: {stderr.decode()}")
-    return seconds, usage.ru_maxrss * 1024
+        raise SystemExit(f"{' '.join(command)}: exit {process.returncode}: {process.stderr.decode()}")
+    return seconds, int(process.stderr.decode().split()[-1]) * 1024
 
 
 def main():
