@@ -217,10 +217,13 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     UniformSamples uniform{value.data() + first, n, time[first], step};
     std::optional<CubicSpline> spline;  // solved once for the estimate and the window
     if (!result.uniform) {
+        // The grid's length is ours to choose: one the transform plans and runs quickly.
+        const std::size_t grid = transform_length_at_least(n);
+        const double grid_step = (time[last] - time[first]) / static_cast<double>(grid - 1);
         spline.emplace(time, value, first, last);
-        uniform_values.reset(new double[n]);
-        spline->sample_into(uniform_values.get(), time[first], step, n);
-        uniform.values = uniform_values.get();
+        uniform_values.reset(new double[grid]);
+        spline->sample_into(uniform_values.get(), time[first], grid_step, grid);
+        uniform = {uniform_values.get(), grid, time[first], grid_step};
     }
 
     double f0 = 0.0;
@@ -314,10 +317,10 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
                 std::ceil(static_cast<double>(result.samples) / static_cast<double>(periods));
             std::size_t per_period =
                 std::max(kLeastPointsPerPeriod, static_cast<std::size_t>(points_per_period));
-            per_period += per_period % 2;
-            per_period = std::min(
-                per_period,
-                std::max<std::size_t>(kLeastPointsPerPeriod, kMostResampledPoints / periods));
+            per_period = transform_length_at_least(per_period);
+            const std::size_t most =
+                std::max<std::size_t>(kLeastPointsPerPeriod, kMostResampledPoints / periods);
+            if (per_period > most) per_period = transform_length_at_most(most);
             const std::size_t size = per_period * periods;
             if (!spline) spline.emplace(time, value, first, last);
             result.harmonics_available = (size - 1) / 2 / periods;

@@ -72,7 +72,30 @@ CachedPlan& prepare(std::size_t n)
     return cached;
 }
 
+bool even_and_seven_smooth(std::size_t length)
+{
+    if (length < 2 || length % 2 != 0) return false;
+    for (const std::size_t factor : {2u, 3u, 5u, 7u}) {
+        while (length % factor == 0) length /= factor;
+    }
+    return length == 1;
+}
+
 }  // namespace
+
+std::size_t transform_length_at_least(std::size_t count)
+{
+    std::size_t length = std::max<std::size_t>(count, 2);
+    while (!even_and_seven_smooth(length)) ++length;
+    return length;
+}
+
+std::size_t transform_length_at_most(std::size_t count)
+{
+    std::size_t length = count;
+    while (length > 2 && !even_and_seven_smooth(length)) --length;
+    return std::max<std::size_t>(length, 2);
+}
 
 std::vector<std::complex<double>> real_spectrum_of(std::size_t n,
                                                    const std::function<void(double*)>& fill)
