@@ -124,7 +124,7 @@ def main():
     env = numpy_environment()
 
     records = []
-    for samples in [int(s) for s in args.sizes.split(",")]:
+    for samples in [int(s) for s in args.sizes.split(",") if s]:
         for shape in SHAPES:
             for number_format in args.formats.split(","):
                 path = os.path.join(args.data, f"fit-{shape}-{samples}-{number_format}.csv")
