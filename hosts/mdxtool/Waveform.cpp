@@ -9,6 +9,8 @@
 #include "platform/CCharacters.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -218,15 +220,18 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
     if (const std::optional<ComtradeFiles> files = comtrade_files(path)) {
         return hand_on(comtrade_channels(*files, choice));
     }
-    const InputFile file(path, kWaveformBound);
-    if (!looks_like_wav(file.bytes()))
-        return hand_on(read_text_channels(file.bytes(), path, choice));
-    const std::vector<std::string> columns = wav_channel_columns(file.bytes(), path, choice);
+    std::optional<InputFile> file(std::in_place, path, kWaveformBound);
+    if (!looks_like_wav(file->bytes())) {
+        MultiChannelWaveform waves = read_text_channels(file->bytes(), path, choice);
+        file.reset();  // the text is read: its bytes are not held through the fits
+        return hand_on(std::move(waves));
+    }
+    const std::vector<std::string> columns = wav_channel_columns(file->bytes(), path, choice);
     std::vector<std::string> names;
     for (const std::string& column : columns) names.push_back("channel " + column);
     visitor.names(names);
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        MultiChannelWaveform one = read_wav_channels(file.bytes(), path, {{columns[c]}});
+        MultiChannelWaveform one = read_wav_channels(file->bytes(), path, {{columns[c]}});
         visitor.channel(c, take_channel(one, 0));
     }
 }
