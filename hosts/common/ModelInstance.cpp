@@ -6,7 +6,9 @@
 #include "platform/Archive.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace {
