@@ -5,8 +5,8 @@
 #include "hosts/common/HostError.h"
 #include "platform/Archive.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <utility>
