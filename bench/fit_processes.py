@@ -3,7 +3,8 @@ on files written as instruments write them, the runs of every program alternated
 median of REPEATS runs, and each process's peak resident memory (its own getrusage).
 
 Usage: fit_processes.py HARMONODE_MDX DATA_DIR [--repeats 5] [--sizes 1000000,10000000]
-                        [--json RESULTS.json]
+                        [--formats e7,g10] [--shapes whole,part,jitter] [--no-wav]
+                        [--compare OTHER_HARMONODE_MDX] [--json RESULTS.json]
 
 Writes into DATA_DIR (kept between runs: a file already there is used as it is):
 - CSV files with a header line, `time,CH1`, of a 50 Hz wave with DC and odd harmonics
@@ -114,6 +115,8 @@ def main():
     parser.add_argument("--repeats", type=int, default=5)
     parser.add_argument("--sizes", default="1000000,10000000")
     parser.add_argument("--formats", default="e7,g10")
+    parser.add_argument("--shapes", default=",".join(SHAPES))
+    parser.add_argument("--no-wav", action="store_true")
     parser.add_argument("--json")
     parser.add_argument("--compare", metavar="OTHER_HARMONODE_MDX",
                         help="another build's harmonode-mdx, run alternately as 'fit (other)'")
@@ -125,7 +128,7 @@ def main():
 
     records = []
     for samples in [int(s) for s in args.sizes.split(",") if s]:
-        for shape in SHAPES:
+        for shape in args.shapes.split(","):
             for number_format in args.formats.split(","):
                 path = os.path.join(args.data, f"fit-{shape}-{samples}-{number_format}.csv")
                 if not os.path.exists(path):
@@ -136,11 +139,13 @@ def main():
                                 "ways": {"loadtxt": [python, way, "loadtxt", path],
                                          "read_csv": [python, way, "read_csv", path]}})
     wav = os.path.join(args.data, "fit-stereo-10min.wav")
-    if not os.path.exists(wav):
+    if not args.no_wav and not os.path.exists(wav):
         print(f"== writing {wav}", flush=True)
         write_wav(wav)
-    records.append({"file": wav, "shape": "wav", "samples": WAV_RATE * WAV_SECONDS,
-                    "format": "16-bit stereo WAV", "ways": {"fromfile": [python, way, "fromfile", wav]}})
+    if not args.no_wav:
+        records.append({"file": wav, "shape": "wav", "samples": WAV_RATE * WAV_SECONDS,
+                        "format": "16-bit stereo WAV",
+                        "ways": {"fromfile": [python, way, "fromfile", wav]}})
 
     out = os.path.join(args.data, "fit-out.mdx")
     for record in records:

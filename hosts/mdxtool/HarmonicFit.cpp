@@ -212,28 +212,28 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
 
     // Uniform samples for the estimate: the samples themselves, or a spline through them.
     // (The spline's points in an array of no zeros first: the threads that sample the
-    // spline fault its pages in.)
-    std::unique_ptr<double[]> uniform_values;
+    // spline fault its pages in. They are needed for the estimate only.)
     UniformSamples uniform{value.data() + first, n, time[first], step};
     std::optional<CubicSpline> spline;  // solved once for the estimate and the window
-    if (!result.uniform) {
-        // The grid's length is ours to choose: one the transform plans and runs quickly.
-        const std::size_t grid = transform_length_at_least(n);
-        const double grid_step = (time[last] - time[first]) / static_cast<double>(grid - 1);
-        spline.emplace(time, value, first, last);
-        uniform_values.reset(new double[grid]);
-        spline->sample_into(uniform_values.get(), time[first], grid_step, grid);
-        uniform = {uniform_values.get(), grid, time[first], grid_step};
-    }
-
     double f0 = 0.0;
     if (request.f0) {
         f0 = *request.f0;
     } else {
+        std::unique_ptr<double[]> uniform_values;
+        if (!result.uniform) {
+            // The grid's length is ours to choose: one the transform plans and runs quickly.
+            const std::size_t grid = transform_length_at_least(n);
+            const double grid_step = (time[last] - time[first]) / static_cast<double>(grid - 1);
+            spline.emplace(time, value, first, last);
+            uniform_values.reset(new double[grid]);
+            spline->sample_into(uniform_values.get(), time[first], grid_step, grid);
+            uniform = {uniform_values.get(), grid, time[first], grid_step};
+        }
         const FundamentalEstimate estimate = estimate_fundamental(uniform);
         f0 = estimate.frequency;
         result.f0_estimated = true;
         result.f0_refined = estimate.refined;
+        if (!result.uniform) uniform = {};  // its points are released here
     }
     if (!(f0 < 0.5 / step)) {
         throw usage_error("f0 " + brief_text(f0, 10) + " Hz is not below the Nyquist frequency " +
