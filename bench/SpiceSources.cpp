@@ -14,7 +14,11 @@
 //     fixed sample rate needs for the same accuracy. It prints both files' sample counts.
 //   harmonode-bench-spice error DIR RAWFILE
 //     reads ngspice's binary raw file (time and v(s)) and prints the accepted points and
-//     the largest |v(s) - e(t)| over the run, divided by the series' peak.
+//     the largest |v(s) - e(t)| over the run, divided by the series' peak, e(t) summed in
+//     long double.
+//   harmonode-bench-spice exact DIR <TIMES
+//     prints that reference e(t) at each time read from standard input (for
+//     bench/spice/exact_check.py to hold it against mpmath).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +58,21 @@ double series_value(const std::vector<Row>& rows, double time)
     return sum;
 }
 
+// e(t) in long double (64-bit significands, 11 more bits than double): the reference that
+// a source's own rounding is measured against. Its own error, about 1e-19 of each term's
+// argument and amplitude, lies four orders below the doubles' it measures (bench/spice/
+// exact_check.py compares it with mpmath at 50 digits).
+long double series_exact(const std::vector<Row>& rows, double time)
+{
+    constexpr long double kTwoPiLong = 2.0L * std::numbers::pi_v<long double>;
+    long double sum = 0.0L;
+    for (const Row& row : rows) {
+        sum += static_cast<long double>(row.amplitude) *
+               std::sin(kTwoPiLong * row.frequency * static_cast<long double>(time) + row.phase);
+    }
+    return sum;
+}
+
 // The largest |e(t)| on a grid of 64 points per period of the highest harmonic.
 double series_peak(const std::vector<Row>& rows)
 {
@@ -70,56 +89,144 @@ struct Sample {
     double value;
 };
 
-// Samples of e(t) on [0, kStopTime]: intervals of at most an eighth of the highest
-// harmonic's period, halved until the straight line between their ends is within the
-// tolerance at a quarter, half and three quarters of the interval.
+// sum of weight(row) sin(2 pi f t + phase) at start + i * step, i < count: each term's
+// phasor turned by its step and set afresh from its exact angle every 1,024 points, within
+// about 1e-13 of each term's weight (far inside the tolerances it is used for).
+template <typename Weight>
+std::vector<double> series_on_grid(const std::vector<Row>& rows, double start, double step,
+                                   std::size_t count, Weight weight)
+{
+    std::vector<double> sums(count, 0.0);
+    for (const Row& row : rows) {
+        const double w = kTwoPi * row.frequency;
+        const double size = weight(row);
+        const double turn_cos = std::cos(w * step), turn_sin = std::sin(w * step);
+        double c = 0.0, s = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i % 1024 == 0) {
+                const double angle = w * (start + static_cast<double>(i) * step) + row.phase;
+                c = std::cos(angle);
+                s = std::sin(angle);
+            }
+            sums[i] += size * s;
+            const double next_c = c * turn_cos - s * turn_sin;
+            s = s * turn_cos + c * turn_sin;
+            c = next_c;
+        }
+    }
+    return sums;
+}
+
+double amplitude(const Row& row)
+{
+    return row.amplitude;
+}
+// e''(t)'s weights: |e''| is the bend that limits how far apart samples joined by straight
+// lines may lie (the error over an interval h is at most h^2/8 max|e''| there).
+double bend_weight(const Row& row)
+{
+    const double w = kTwoPi * row.frequency;
+    return row.amplitude * w * w;
+}
+
+double series_bend(const std::vector<Row>& rows, double time)
+{
+    double sum = 0.0;
+    for (const Row& row : rows) {
+        sum += bend_weight(row) * std::sin(kTwoPi * row.frequency * time + row.phase);
+    }
+    return std::abs(sum);
+}
+
+// The check of an interval: the straight line within the tolerance of e(t) at 7 points
+// inside it (where the bend is even over an interval, the error is largest at its middle).
+constexpr int kCheckPoints = 8;
+
+bool line_within(const std::vector<Row>& rows, const Sample& start, const Sample& end,
+                 double tolerance)
+{
+    for (int j = 1; j < kCheckPoints; ++j) {
+        const double share = static_cast<double>(j) / kCheckPoints;
+        const double time = start.time + share * (end.time - start.time);
+        const double line = start.value + share * (end.value - start.value);
+        if (std::abs(series_value(rows, time) - line) > tolerance) return false;
+    }
+    return true;
+}
+
+// The largest |e''| at 9 points of [from, from + length].
+double largest_bend(const std::vector<Row>& rows, double from, double length)
+{
+    double largest = 0.0;
+    for (int j = 0; j <= 8; ++j) {
+        largest = std::max(largest, series_bend(rows, from + length * j / 8.0));
+    }
+    return largest;
+}
+
+// Samples of e(t) on [0, kStopTime], each interval as long as the bound allows there:
+// h = sqrt(8 tolerance / max|e''|) over the interval itself (h shrunk until the bend over
+// it allows it), then checked on a finer grid and shortened where the check fails: the
+// shortest file whose straight lines meet the tolerance.
 std::vector<Sample> sampled_series(const std::vector<Row>& rows, double tolerance)
 {
-    const double longest = 1.0 / (8.0 * rows.back().frequency);
-    const auto count = static_cast<long>(std::ceil(kStopTime / longest));
     std::vector<Sample> samples = {{0.0, series_value(rows, 0.0)}};
-    for (long i = 1; i <= count; ++i) {
-        std::vector<Sample> pending = {
-            {kStopTime * static_cast<double>(i) / static_cast<double>(count), 0.0}};
-        pending.back().value = series_value(rows, pending.back().time);
-        while (!pending.empty()) {
-            const Sample start = samples.back();
-            const Sample end = pending.back();
-            bool within = true;
-            for (const double share : {0.25, 0.5, 0.75}) {
-                const double time = start.time + share * (end.time - start.time);
-                const double line = start.value + share * (end.value - start.value);
-                if (std::abs(series_value(rows, time) - line) > tolerance) within = false;
-            }
-            if (within) {
+    const double longest = 0.25 / rows.back().frequency;
+    while (samples.back().time < kStopTime) {
+        const Sample start = samples.back();
+        double length = std::min(longest, kStopTime - start.time);
+        for (;;) {
+            const double allowed =
+                std::sqrt(8.0 * tolerance / largest_bend(rows, start.time, length));
+            if (allowed >= length) break;
+            length = allowed;
+        }
+        for (;;) {
+            const double time = std::min(kStopTime, start.time + length);
+            const Sample end{time, series_value(rows, time)};
+            if (line_within(rows, start, end, tolerance)) {
                 samples.push_back(end);
-                pending.pop_back();
-            } else {
-                const double middle = 0.5 * (start.time + end.time);
-                pending.push_back({middle, series_value(rows, middle)});
+                break;
             }
+            length *= 0.97;
         }
     }
     return samples;
 }
 
-// e(t) on [0, kStopTime] at the shortest interval of the adaptive samples, so that the
-// straight line between samples is within the tolerance where the waveform bends most.
-std::vector<Sample> uniform_samples(const std::vector<Row>& rows,
-                                    const std::vector<Sample>& adaptive)
+// e(t) on [0, kStopTime] at one fixed step, the longest that meets the tolerance:
+// h = sqrt(8 tolerance / max|e''|) over the whole run (e'' on a grid of 64 points a period
+// of the highest harmonic), then the straight lines checked at 7 points inside every
+// interval, and the step shortened by 0.1 % while the check fails anywhere.
+std::vector<Sample> uniform_samples(const std::vector<Row>& rows, double tolerance)
 {
-    double shortest = kStopTime;
-    for (std::size_t i = 1; i < adaptive.size(); ++i) {
-        shortest = std::min(shortest, adaptive[i].time - adaptive[i - 1].time);
+    const double grid = 1.0 / (64.0 * rows.back().frequency);
+    const auto grid_count = static_cast<std::size_t>(kStopTime / grid) + 1;
+    double bend = 0.0;
+    for (const double value : series_on_grid(rows, 0.0, grid, grid_count, bend_weight)) {
+        bend = std::max(bend, std::abs(value));
     }
-    const auto count = static_cast<long>(std::ceil(kStopTime / shortest));
-    std::vector<Sample> samples;
-    samples.reserve(static_cast<std::size_t>(count) + 1);
-    for (long i = 0; i <= count; ++i) {
-        const double time = kStopTime * static_cast<double>(i) / static_cast<double>(count);
-        samples.push_back({time, series_value(rows, time)});
+    auto count = static_cast<std::size_t>(std::ceil(kStopTime / std::sqrt(8.0 * tolerance / bend)));
+    for (;;) {
+        const double step = kStopTime / static_cast<double>(count);
+        std::vector<Sample> samples(count + 1);
+        for (std::size_t i = 0; i <= count; ++i) {
+            const double time = kStopTime * static_cast<double>(i) / static_cast<double>(count);
+            samples[i] = {time, series_value(rows, time)};
+        }
+        const std::vector<double> fine =
+            series_on_grid(rows, 0.0, step / kCheckPoints, count * kCheckPoints, amplitude);
+        bool within = true;
+        for (std::size_t k = 0; k < fine.size() && within; ++k) {
+            const Sample& start = samples[k / kCheckPoints];
+            const Sample& end = samples[k / kCheckPoints + 1];
+            const double share = static_cast<double>(k % kCheckPoints) / kCheckPoints;
+            within =
+                std::abs(fine[k] - (start.value + share * (end.value - start.value))) <= tolerance;
+        }
+        if (within) return samples;
+        count += std::max<std::size_t>(1, count / 1000);
     }
-    return samples;
 }
 
 void write_file(const std::string& path, const std::string& text)
@@ -173,7 +280,8 @@ int write_netlists(const std::string& folder, int row_count)
     }
     write_file(folder + "/series.mdx", mdx);
 
-    const std::vector<Sample> samples = sampled_series(rows, kSampleTolerance * series_peak(rows));
+    const double tolerance = kSampleTolerance * series_peak(rows);
+    const std::vector<Sample> samples = sampled_series(rows, tolerance);
     std::string pwl = "V1 s 0 PWL(";
     for (std::size_t i = 0; i < samples.size(); ++i) {
         pwl +=
@@ -181,7 +289,7 @@ int write_netlists(const std::string& folder, int row_count)
     }
     write_file(folder + "/wave.txt", sample_lines(samples));
     pwl += ")\n";
-    const std::vector<Sample> uniform = uniform_samples(rows, samples);
+    const std::vector<Sample> uniform = uniform_samples(rows, tolerance);
     write_file(folder + "/wave-uniform.txt", sample_lines(uniform));
 
     std::string sines;
@@ -226,7 +334,7 @@ int write_netlists(const std::string& folder, int row_count)
     return 0;
 }
 
-int print_error(const std::string& folder, const std::string& raw_path)
+std::vector<Row> read_series(const std::string& folder)
 {
     std::ifstream mdx(folder + "/series.mdx");
     std::vector<Row> rows;
@@ -237,6 +345,22 @@ int print_error(const std::string& folder, const std::string& raw_path)
             rows.push_back(row);
         }
     }
+    return rows;
+}
+
+// The reference at each time read from standard input, one a line, to 21 digits.
+int print_exact(const std::string& folder)
+{
+    const std::vector<Row> rows = read_series(folder);
+    for (double time; std::scanf("%lf", &time) == 1;) {
+        std::printf("%.17g %.21Le\n", time, series_exact(rows, time));
+    }
+    return 0;
+}
+
+int print_error(const std::string& folder, const std::string& raw_path)
+{
+    const std::vector<Row> rows = read_series(folder);
     std::ifstream raw(raw_path, std::ios::binary);
     long variables = 0;
     long points = 0;
@@ -267,8 +391,9 @@ int print_error(const std::string& folder, const std::string& raw_path)
     long read = 0;
     while (read < points && raw.read(reinterpret_cast<char*>(point.data()),
                                      static_cast<std::streamsize>(point.size() * sizeof(double)))) {
-        largest = std::max(largest, std::abs(point[static_cast<std::size_t>(source_index)] -
-                                             series_value(rows, point[0])));
+        const long double error =
+            point[static_cast<std::size_t>(source_index)] - series_exact(rows, point[0]);
+        largest = std::max(largest, static_cast<double>(std::abs(error)));
         ++read;
     }
     std::printf("%ld %.3g\n", read, largest / series_peak(rows));
@@ -283,8 +408,10 @@ int main(int argc, char** argv)
         return write_netlists(argv[2], std::atoi(argv[3]));
     }
     if (argc == 4 && std::strcmp(argv[1], "error") == 0) return print_error(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "exact") == 0) return print_exact(argv[2]);
     std::fprintf(stderr,
                  "usage: harmonode-bench-spice write DIR ROWS\n"
-                 "       harmonode-bench-spice error DIR RAWFILE\n");
+                 "       harmonode-bench-spice error DIR RAWFILE\n"
+                 "       harmonode-bench-spice exact DIR <TIMES\n");
     return 2;
 }

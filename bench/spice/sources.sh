@@ -4,13 +4,15 @@
 # harmonode-bench-spice write): harmonode.cm loaded by the package's example .spiceinit
 # (set xtrtol=7), harmonode.cm with a .spiceinit that only loads it (ngspice's trtol 1 for
 # A-devices), SIN sources in series, one B-source, PWL and XSPICE filesource sampled to
-# 1e-6 of the peak (each interval as long as the waveform allows), and filesource reading
-# the same waveform at one fixed step (an export at a fixed sample rate with the same
-# accuracy). Everything else at ngspice's defaults. For each: ngspice's own analysis time
+# 1e-6 of the peak with the fewest samples that meet it (each interval as long as
+# h = sqrt(8 tol / max|e''|) over it allows, checked on a finer grid), and filesource
+# reading the same waveform at the longest fixed step that meets it (an export at a fixed
+# sample rate with the same accuracy). Everything else at ngspice's defaults. For each: ngspice's own analysis time
 # (its `rusage` figure, `.options acct`), the whole process (wall time), both the fastest
 # of REPEATS runs (of three times as many for runs under 0.1 s), the accepted and rejected
 # time points, and the largest error of the source's voltage at the accepted points
-# against the exact series, over its peak.
+# against the exact series (summed in long double, itself held against mpmath at 50
+# digits by exact_check.py), over its peak.
 # Prints a Markdown table and the goals: harmonode.cm (xtrtol=7) ahead of SIN, B-source and
 # PWL from 10 rows, within 1.1 times SIN at 1 row, ahead of fixed-step filesource in the
 # whole process at every size (and, for comparison, the same ratio to adaptive filesource).
@@ -33,7 +35,7 @@ results=${4:-$work/results.txt}
 for rows in 1 10 50 200 1000; do
   folder=$work/rows-$rows
   mkdir -p "$folder"
-  "$netlists" write "$folder" "$rows" >/dev/null
+  echo "$rows $("$netlists" write "$folder" "$rows")" >>"$work/samples.txt"
   for load in resistor bridge; do
     for source in codemodel codemodel-trtol1 sines bsource pwl filesource filesource-uniform; do
       if [ "$source" = codemodel-trtol1 ]; then init=trtol1; else init=xtrtol; fi
@@ -71,6 +73,17 @@ for rows in 1 10 50 200 1000; do
     done
   done
 done
+
+echo "| rows | adaptive file (PWL, filesource) | fixed-step file |"
+echo "|---:|---:|---:|"
+awk '{ printf "| %d | %d samples | %d samples |\n", $1, $2, $3 }' "$work/samples.txt"
+echo
+python=python3
+[ -x /usr/bin/python3 ] && python=/usr/bin/python3
+for rows in 1 1000; do
+  "$python" "$here/exact_check.py" "$netlists" "$work/rows-$rows" || echo "exact_check.py: not run (Debian's python3-mpmath)"
+done
+echo
 
 awk '
 function label(source) {

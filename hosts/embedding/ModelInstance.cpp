@@ -1,16 +1,56 @@
 #include "hosts/embedding/ModelInstance.h"
 
+#include "host/HarmonodeModel.h"
 #include "hosts/embedding/GuardedCall.h"
 #include "hosts/program_kit/HostError.h"
 #include "platform/Archive.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 using program_kit::run_failure;
 
 namespace embedding {
 
 namespace {
+
+// The bytes a save callback writes, kept whole. The record's first field is its row
+// count: once it has arrived, room for the whole record is taken at once, so that a
+// record of tens of millions of rows is never copied while it grows (a growing vector
+// holds its old and its new block at once) and is handed on without a copy.
+class SavedRecordStream : public CArchiveStream {
+public:
+    std::size_t Write(const void* pData, std::size_t nBytes) override
+    {
+        const auto* p = static_cast<const std::uint8_t*>(pData);
+        const bool count_arrives = bytes_.size() < 4 && bytes_.size() + nBytes >= 4;
+        bytes_.insert(bytes_.end(), p, p + nBytes);
+        if (count_arrives) reserve_whole_record();
+        return nBytes;
+    }
+    std::size_t Read(void*, std::size_t) override { return 0; }
+    std::vector<std::uint8_t> take() { return std::move(bytes_); }
+
+private:
+    void reserve_whole_record()
+    {
+        CMemoryArchiveStream head(std::vector<std::uint8_t>(bytes_.begin(), bytes_.begin() + 4));
+        CArchive archive(head, CArchive::load);
+        std::uint32_t row_count = 0;
+        archive >> row_count;
+        try {
+            bytes_.reserve(static_cast<std::size_t>(RecordBytes(row_count)));
+        } catch (const std::bad_alloc&) {
+            // Grown as it comes instead; the decoder tells a count that does not fit.
+        } catch (const std::length_error&) {
+        }
+    }
+
+    std::vector<std::uint8_t> bytes_;
+};
 
 InstanceAnswers answers_of(const InstanceOptions& options, const ModelLibrary& library)
 {
@@ -146,10 +186,12 @@ void ModelInstance::accept()
 
 std::vector<std::uint8_t> ModelInstance::save()
 {
-    CMemoryArchiveStream stream;
-    CArchive archive(stream, CArchive::store);
-    call_serializer("save callback", archive);
-    return stream.Bytes();
+    SavedRecordStream stream;
+    {
+        CArchive archive(stream, CArchive::store);
+        call_serializer("save callback", archive);
+    }
+    return stream.take();
 }
 
 void ModelInstance::restore(const std::vector<std::uint8_t>& record, const std::string& origin)

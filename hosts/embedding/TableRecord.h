@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace embedding {
@@ -18,6 +19,14 @@ struct TableRecord {
 
 // Decodes a whole record; a run failure (HostError) when the bytes are not one record.
 TableRecord decode_table_record(const std::vector<std::uint8_t>& bytes);
+
+// The same decoding without a table of its own: the header's fields, checked as above,
+// then each row in turn (a record of tens of millions of rows printed as it is read).
+struct TableRecordVisitor {
+    std::function<void(std::uint32_t row_count, double accepted, double value)> header;
+    std::function<void(const std::array<double, 3>& row)> row;
+};
+void visit_table_record(const std::vector<std::uint8_t>& bytes, const TableRecordVisitor& visitor);
 
 // The record's bytes, as the save callback writes them.
 std::vector<std::uint8_t> encode_table_record(const TableRecord& record);

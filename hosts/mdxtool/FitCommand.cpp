@@ -307,24 +307,28 @@ int run_fit_command(const CommandArguments& arguments)
     const ChannelChoice choice{
         chosen_columns(line), line.flag("--all-columns"), line.flag("--decimal-comma"),
         line.flag("--primary") ? ComtradeScale::primary : ComtradeScale::secondary};
-    MultiChannelWaveform waves =
-        read_refusing([&] { return read_waveform_channels(input, choice); });
-    const bool several = choice.all || waves.channels.size() > 1;
-    std::vector<std::string> names;
-    for (const WaveformChannel& channel : waves.channels) names.push_back(channel.name);
-    const std::vector<std::string> outputs =
-        several ? channel_files(output, format, names, input) : std::vector<std::string>{output};
-    // The first channel's f0 is every channel's.
+    bool several = false;
+    std::vector<std::string> outputs;
+    // The first channel's f0 is every channel's. Each channel is fitted as it is read.
     std::vector<ChannelFit> fits;
     std::string f0_name = "--f0";  // how the warnings name a given f0
-    for (std::size_t c = 0; c < waves.channels.size(); ++c) {
-        fits.push_back(fit_channel(input, take_channel(waves, c), request, f0_name, several,
-                                   line.flag("--strict"), picture.has_value()));
-        if (c == 0 && !request.f0) {
-            request.f0 = fits[0].fit.f0;
-            f0_name = "the common f0";
-        }
-    }
+    read_refusing([&] {
+        visit_waveform_channels(
+            input, choice,
+            {[&](const std::vector<std::string>& names) {
+                 several = choice.all || names.size() > 1;
+                 outputs = several ? channel_files(output, format, names, input)
+                                   : std::vector<std::string>{output};
+             },
+             [&](std::size_t c, Waveform channel) {
+                 fits.push_back(fit_channel(input, std::move(channel), request, f0_name, several,
+                                            line.flag("--strict"), picture.has_value()));
+                 if (c == 0 && !request.f0) {
+                     request.f0 = fits[0].fit.f0;
+                     f0_name = "the common f0";
+                 }
+             }});
+    });
     if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
     for (std::size_t c = 0; c < fits.size(); ++c) {
         const MdxWriteResult written =

@@ -146,8 +146,10 @@ void run_initialised(const SimOptions& options, const std::vector<std::uint8_t>&
 {
     if (options.restore_file) instance.restore(restore_record, *options.restore_file);
     if (options.dump) {
-        const std::string text = dump_text(decode_table_record(instance.save()));
-        std::fputs(text.c_str(), stdout);
+        write_dump(instance.save(), [](std::string_view piece) {
+            if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
+                throw run_failure("stdout can not be written");
+        });
         instance.close();
         outputs.commit();
         return;

@@ -234,7 +234,8 @@ bool on_uniform_grid(const std::vector<double>& time, const SampleRange& range, 
 
 // Uniform samples of the range for the estimate: the samples themselves, or a spline
 // through them (solved once, for the estimate and the window). The spline's points sit in
-// an array of no zeros first: the threads that sample the spline fault its pages in.
+// an array of no zeros first: the threads that sample the spline fault its pages in. They
+// are needed for the estimate only, so none are made when f0 is given.
 struct UniformRange {
     UniformSamples samples;
     std::optional<CubicSpline> spline;
@@ -242,16 +243,29 @@ struct UniformRange {
 };
 
 void make_uniform(UniformRange& uniform, const Waveform& wave, const SampleRange& range,
-                  double step, bool on_grid)
+                  double step, bool on_grid, bool for_estimate)
 {
     uniform.samples = UniformSamples{wave.value.data() + range.first, range.count(),
                                      wave.time[range.first], step};
-    if (on_grid) return;
+    if (on_grid || !for_estimate) return;
+    // The grid's length is ours to choose: one the transform plans and runs quickly.
+    const std::size_t grid = transform_length_at_least(range.count());
+    const double grid_step =
+        (wave.time[range.last] - wave.time[range.first]) / static_cast<double>(grid - 1);
     uniform.spline.emplace(wave.time, wave.value, range.first, range.last);
-    uniform.spline_values.reset(new double[range.count()]);
-    uniform.spline->sample_into(uniform.spline_values.get(), wave.time[range.first], step,
-                                range.count());
-    uniform.samples.values = uniform.spline_values.get();
+    uniform.spline_values.reset(new double[grid]);
+    uniform.spline->sample_into(uniform.spline_values.get(), wave.time[range.first], grid_step,
+                                grid);
+    uniform.samples = {uniform.spline_values.get(), grid, wave.time[range.first], grid_step};
+}
+
+// The spline's points on the estimate's grid are released once f0 is found; the spline
+// itself stays for the window.
+void release_estimate_grid(UniformRange& uniform, bool on_grid)
+{
+    if (on_grid) return;
+    uniform.samples = {};
+    uniform.spline_values.reset();
 }
 
 // f0 as given, or estimated from the uniform samples; refused at or above the Nyquist
@@ -370,9 +384,10 @@ Coefficients resampled_coefficients(FitResult& result, const FitRequest& request
         std::ceil(static_cast<double>(result.samples) / static_cast<double>(periods));
     std::size_t per_period =
         std::max(kLeastPointsPerPeriod, static_cast<std::size_t>(points_per_period));
-    per_period += per_period % 2;
-    per_period = std::min(
-        per_period, std::max<std::size_t>(kLeastPointsPerPeriod, kMostResampledPoints / periods));
+    per_period = transform_length_at_least(per_period);
+    const std::size_t most =
+        std::max<std::size_t>(kLeastPointsPerPeriod, kMostResampledPoints / periods);
+    if (per_period > most) per_period = transform_length_at_most(most);
     const std::size_t size = per_period * periods;
     if (!uniform.spline) uniform.spline.emplace(wave.time, wave.value, range.first, range.last);
     const CubicSpline& spline = *uniform.spline;
@@ -472,8 +487,9 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     FitResult result;
     result.uniform = on_uniform_grid(wave.time, range, step);
     UniformRange uniform;
-    make_uniform(uniform, wave, range, step, result.uniform);
+    make_uniform(uniform, wave, range, step, result.uniform, !request.f0);
     find_f0(result, request, uniform.samples, step);
+    release_estimate_grid(uniform, result.uniform);
 
     // The window: whole periods at the end of the record.
     const double duration = result.uniform ? static_cast<double>(range.count()) * step

@@ -15,6 +15,9 @@ namespace {
 // Transforms this long run on several threads (FFTW's own); shorter ones on one.
 constexpr std::size_t kThreadedLength = std::size_t{1} << 16;
 constexpr int kMostThreads = 8;
+// A plan's arrays: n doubles in, n / 2 + 1 complex values out.
+constexpr std::size_t kPlanBytesPerPoint = 2 * sizeof(double);
+constexpr std::size_t kMostKeptPlanBytes = std::size_t{256} << 20;
 
 // The last two plans, kept with their aligned arrays: a fit transforms the same lengths
 // again (the estimate of f0 and the harmonics; a resampled window has a length of its
@@ -54,6 +57,11 @@ CachedPlan& prepare(std::size_t n)
     g_last = 1 - g_last;
     CachedPlan& cached = g_cached[g_last];
     cached.release();
+    // Two long transforms are not kept side by side: the other's arrays go first, so that a
+    // record's estimate and its resampled window of another length never hold both.
+    CachedPlan& other = g_cached[1 - g_last];
+    if (other.length != 0 && (other.length + n) * kPlanBytesPerPoint > kMostKeptPlanBytes)
+        other.release();
     static const bool threads = fftw_init_threads() != 0;
     const int cores = static_cast<int>(
         std::min<unsigned>(kMostThreads, std::max(1u, std::thread::hardware_concurrency())));
@@ -74,7 +82,30 @@ CachedPlan& prepare(std::size_t n)
     return cached;
 }
 
+bool even_and_seven_smooth(std::size_t length)
+{
+    if (length < 2 || length % 2 != 0) return false;
+    for (const std::size_t factor : {2u, 3u, 5u, 7u}) {
+        while (length % factor == 0) length /= factor;
+    }
+    return length == 1;
+}
+
 }  // namespace
+
+std::size_t transform_length_at_least(std::size_t count)
+{
+    std::size_t length = std::max<std::size_t>(count, 2);
+    while (!even_and_seven_smooth(length)) ++length;
+    return length;
+}
+
+std::size_t transform_length_at_most(std::size_t count)
+{
+    std::size_t length = count;
+    while (length > 2 && !even_and_seven_smooth(length)) --length;
+    return std::max<std::size_t>(length, 2);
+}
 
 std::vector<std::complex<double>> real_spectrum_of(std::size_t n,
                                                    const std::function<void(double*)>& fill)

@@ -28,6 +28,14 @@ void use_real_spectrum(
     std::size_t count, const std::function<void(double*)>& fill,
     const std::function<void(const std::complex<double>* bins, std::size_t size)>& use);
 
+// Lengths for transforms whose length the caller chooses (a resampled grid): the least
+// even length >= count, and the greatest even one <= count (at least 2), whose prime
+// factors are 2, 3, 5 and 7 only. FFTW runs and plans those fastest; a length with a
+// large prime factor (9,999,000 = 2^3 3^2 5^3 11 101) plans ten times longer than
+// 10,000,000, and many times longer than it runs.
+std::size_t transform_length_at_least(std::size_t count);
+std::size_t transform_length_at_most(std::size_t count);
+
 }  // namespace spectrum
 
 #endif

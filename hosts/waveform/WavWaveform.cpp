@@ -149,25 +149,42 @@ Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
     return take_channel(wave, 0);
 }
 
-MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
-                                       const ChannelChoice& choice)
+namespace {
+
+// libsndfile's reading of the bytes, closed when it goes out of scope.
+class OpenWav {
+public:
+    OpenWav(std::string_view bytes, const std::string& file_name) : memory_{bytes, 0}
+    {
+        check_chunks(bytes, file_name);
+        SF_VIRTUAL_IO io{&memory_length, &memory_seek, &memory_read, &memory_write, &memory_tell};
+        file_ = sf_open_virtual(&io, SFM_READ, &info_, &memory_);
+        if (file_ == nullptr) {
+            throw record_error(file_name +
+                               ": not a WAV file libsndfile reads: " + sf_strerror(nullptr));
+        }
+        if (info_.samplerate <= 0 || info_.channels <= 0) {
+            sf_close(file_);
+            throw record_error(file_name + ": WAV file without a sample rate or channels");
+        }
+    }
+    OpenWav(const OpenWav&) = delete;
+    OpenWav& operator=(const OpenWav&) = delete;
+    ~OpenWav() { sf_close(file_); }
+
+    SNDFILE* file() const { return file_; }
+    const SF_INFO& info() const { return info_; }
+
+private:
+    MemoryFile memory_;
+    SF_INFO info_{};
+    SNDFILE* file_ = nullptr;
+};
+
+// The channels (from 0) the choice names, each once.
+std::vector<std::size_t> chosen_channels(const SF_INFO& info, const std::string& file_name,
+                                         const ChannelChoice& choice)
 {
-    check_chunks(bytes, file_name);
-    MemoryFile memory{bytes, 0};
-    SF_VIRTUAL_IO io{&memory_length, &memory_seek, &memory_read, &memory_write, &memory_tell};
-    SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
-    if (file == nullptr) {
-        throw record_error(file_name +
-                           ": not a WAV file libsndfile reads: " + sf_strerror(nullptr));
-    }
-    struct Closer {
-        SNDFILE* file;
-        ~Closer() { sf_close(file); }
-    } closer{file};
-    if (info.samplerate <= 0 || info.channels <= 0) {
-        throw record_error(file_name + ": WAV file without a sample rate or channels");
-    }
     std::vector<std::size_t> chosen;
     for (int i = 0; choice.all && i < info.channels; ++i)
         chosen.push_back(static_cast<std::size_t>(i));
@@ -182,6 +199,28 @@ MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string
             }
         }
     }
+    return chosen;
+}
+
+}  // namespace
+
+std::vector<std::string> wav_channel_columns(std::string_view bytes, const std::string& file_name,
+                                             const ChannelChoice& choice)
+{
+    const OpenWav wav(bytes, file_name);
+    std::vector<std::string> columns;
+    for (const std::size_t index : chosen_channels(wav.info(), file_name, choice))
+        columns.push_back(std::to_string(index + 1));
+    return columns;
+}
+
+MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
+                                       const ChannelChoice& choice)
+{
+    const OpenWav wav(bytes, file_name);
+    SNDFILE* file = wav.file();
+    const SF_INFO& info = wav.info();
+    const std::vector<std::size_t> chosen = chosen_channels(info, file_name, choice);
     if (info.frames < static_cast<sf_count_t>(kWaveformMinimumSamples)) {
         throw record_error(file_name + ": " + std::to_string(info.frames) +
                            " samples, fewer than the " + std::to_string(kWaveformMinimumSamples) +

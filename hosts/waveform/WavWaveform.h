@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace waveform {
 
@@ -20,6 +21,10 @@ bool looks_like_wav(std::string_view bytes);
 // "file: ..." for a file cut short, a channel that is not there, or what libsndfile refuses.
 Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
                            const std::string& channel);
+// The channels choice names, as --column values ("1" the first), checked as
+// read_wav_channels checks them, without reading a sample.
+std::vector<std::string> wav_channel_columns(std::string_view bytes, const std::string& file_name,
+                                             const ChannelChoice& choice);
 // The channels choice names the same way (with choice.all every channel), each once.
 MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
                                        const ChannelChoice& choice);

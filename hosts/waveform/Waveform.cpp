@@ -11,6 +11,8 @@
 #include "platform/CCharacters.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 using program_kit::InputBound;
 using program_kit::InputFile;
@@ -204,6 +206,35 @@ MultiChannelWaveform read_waveform_channels(const std::string& path, const Chann
     const InputFile file(path, kWaveformBound);
     if (looks_like_wav(file.bytes())) return read_wav_channels(file.bytes(), path, choice);
     return read_text_channels(file.bytes(), path, choice);
+}
+
+void visit_waveform_channels(const std::string& path, const ChannelChoice& choice,
+                             const WaveformChannelVisitor& visitor)
+{
+    auto hand_on = [&](MultiChannelWaveform waves) {
+        std::vector<std::string> names;
+        for (const WaveformChannel& channel : waves.channels) names.push_back(channel.name);
+        visitor.names(names);
+        for (std::size_t c = 0; c < waves.channels.size(); ++c)
+            visitor.channel(c, take_channel(waves, c));
+    };
+    if (const std::optional<ComtradeFiles> files = comtrade_files(path)) {
+        return hand_on(comtrade_channels(*files, choice));
+    }
+    std::optional<InputFile> file(std::in_place, path, kWaveformBound);
+    if (!looks_like_wav(file->bytes())) {
+        MultiChannelWaveform waves = read_text_channels(file->bytes(), path, choice);
+        file.reset();  // the text is read: its bytes are not held through the fits
+        return hand_on(std::move(waves));
+    }
+    const std::vector<std::string> columns = wav_channel_columns(file->bytes(), path, choice);
+    std::vector<std::string> names;
+    for (const std::string& column : columns) names.push_back("channel " + column);
+    visitor.names(names);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        MultiChannelWaveform one = read_wav_channels(file->bytes(), path, {{columns[c]}});
+        visitor.channel(c, take_channel(one, 0));
+    }
 }
 
 Waveform read_waveform_file(const std::string& path, const std::string& column, ComtradeScale scale)

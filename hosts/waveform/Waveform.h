@@ -9,6 +9,7 @@
 #include "hosts/waveform/SampledWaveform.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,17 @@ Waveform read_waveform_file(const std::string& path, const std::string& column,
 // The file's channels that choice names, as read_waveform_file reads one. A COMTRADE
 // channel with missing samples has times of its own (WaveformChannel::time).
 MultiChannelWaveform read_waveform_channels(const std::string& path, const ChannelChoice& choice);
+
+// The same channels handed on one at a time: first all their names, then each channel as
+// a waveform of its own, in order. A WAV file's channels are read one at a time, each
+// after the one before was handed on, so that a long recording holds one channel and its
+// times, not all (a 10-minute stereo recording at 48 kHz: 230 MB a channel).
+struct WaveformChannelVisitor {
+    std::function<void(const std::vector<std::string>& names)> names;
+    std::function<void(std::size_t index, Waveform channel)> channel;
+};
+void visit_waveform_channels(const std::string& path, const ChannelChoice& choice,
+                             const WaveformChannelVisitor& visitor);
 
 }  // namespace waveform
 
