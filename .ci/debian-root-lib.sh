@@ -1,0 +1,40 @@
+# Sourced by the CI stages that work in a cached Debian root (.ci/debian-root.sh): the
+# root is used through an overlay in a temporary folder, so that what a stage installs,
+# clones and builds there is thrown away with it and the cached root stays as it was made.
+#   root_open CACHED_ROOT WORK   mounts WORK/root (the overlay), its /proc and /dev
+#   root_close                   unmounts them and removes WORK; set as the EXIT trap
+#   in_root COMMAND              runs COMMAND in the root through chroot, as a login would
+#                                (a login's PATH and HOME, nothing of this environment)
+# Needs root.
+
+root_work=""
+root=""
+
+root_open() {
+  root_work=$2
+  root=$root_work/root
+  mkdir -p "$root_work/upper" "$root_work/overlay-work" "$root"
+  mount -t overlay overlay -o "lowerdir=$1,upperdir=$root_work/upper,workdir=$root_work/overlay-work" "$root"
+  mount -t proc proc "$root/proc"
+  mount --rbind /dev "$root/dev"
+  mount --make-rslave "$root/dev"
+}
+
+root_close() {
+  [ -n "$root" ] || return 0
+  for point in "$root/dev" "$root/proc" "$root"; do
+    if mountpoint -q "$point" 2>/dev/null; then
+      umount -R "$point" 2>/dev/null || umount -R -l "$point"
+    fi
+  done
+  # Only what lies on the work folder's own file system: never through a mount left behind.
+  if ! mountpoint -q "$root" 2>/dev/null; then
+    rm -rf --one-file-system "$root_work"
+  fi
+}
+
+in_root() {
+  chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    sh -c "$1"
+}
