@@ -2,6 +2,8 @@
 # root is used through an overlay in a temporary folder, so that what a stage installs,
 # clones and builds there is thrown away with it and the cached root stays as it was made.
 #   root_open CACHED_ROOT WORK   mounts WORK/root (the overlay), its /proc and /dev
+#   root_use FOLDER WORK         mounts /proc and /dev in the root FOLDER itself (a root
+#                                being made); WORK is removed at the end
 #   root_close                   unmounts them and removes WORK; set as the EXIT trap
 #   in_root COMMAND              runs COMMAND in the root through chroot, as a login would
 #                                (a login's PATH and HOME, nothing of this environment)
@@ -15,6 +17,17 @@ root_open() {
   root=$root_work/root
   mkdir -p "$root_work/upper" "$root_work/overlay-work" "$root"
   mount -t overlay overlay -o "lowerdir=$1,upperdir=$root_work/upper,workdir=$root_work/overlay-work" "$root"
+  root_mount_system
+}
+
+root_use() {
+  root_work=$2
+  root=$1
+  mkdir -p "$root_work"
+  root_mount_system
+}
+
+root_mount_system() {
   mount -t proc proc "$root/proc"
   mount --rbind /dev "$root/dev"
   mount --make-rslave "$root/dev"
@@ -28,7 +41,7 @@ root_close() {
     fi
   done
   # Only what lies on the work folder's own file system: never through a mount left behind.
-  if ! mountpoint -q "$root" 2>/dev/null; then
+  if ! mountpoint -q "$root" 2>/dev/null && ! mountpoint -q "$root/proc" 2>/dev/null; then
     rm -rf --one-file-system "$root_work"
   fi
 }
