@@ -19,11 +19,11 @@ extern "C" {
 /* Finds ngspice's version text in a block of its initialised data: the short text of
  * digits and dots ("39", "44.2") just after or just before the bug-report notice. Copies it
  * into version (NUL-terminated) and returns 1, or returns 0 where the block holds none. */
-int harmonode_ngspice_version_in(const char *block, size_t size, char *version,
+int harmonode_ngspice_version_in(const char* block, size_t size, char* version,
                                  size_t version_size);
 
 /* 1 where two ngspice version texts name the same major version (39 and 39.3). */
-int harmonode_same_ngspice_major(const char *built_for, const char *running);
+int harmonode_same_ngspice_major(const char* built_for, const char* running);
 
 #ifdef __cplusplus
 }
