@@ -3,11 +3,23 @@
 #include "NgspiceVersionCheck.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 static const char notice[] = "Please file your bug-reports at ";
 enum { longest_version = 32, widest_padding = 16 };
+
+/* The first place from which the notice's text follows, or NULL. */
+static const char* find_notice(const char* from, const char* end)
+{
+    const size_t length = sizeof notice - 1;
+    while ((size_t)(end - from) >= length) {
+        const char* first = memchr(from, notice[0], (size_t)(end - from) - length + 1);
+        if (first == NULL) return NULL;
+        if (memcmp(first, notice, length) == 0) return first;
+        from = first + 1;
+    }
+    return NULL;
+}
 
 /* A version text: a digit first, then digits and dots, NUL-terminated within the block. */
 static int copy_version(const char* text, const char* end, char* version, size_t version_size)
@@ -27,7 +39,7 @@ static int copy_version(const char* text, const char* end, char* version, size_t
 int harmonode_ngspice_version_in(const char* block, size_t size, char* version, size_t version_size)
 {
     const char* end = block + size;
-    const char* found = memmem(block, size, notice, sizeof notice - 1);
+    const char* found = find_notice(block, end);
     while (found != NULL) {
         /* The text after the notice's NUL and the alignment padding that follows it. */
         const char* after = memchr(found, '\0', (size_t)(end - found));
@@ -47,14 +59,23 @@ int harmonode_ngspice_version_in(const char* block, size_t size, char* version, 
             while (start > block && start[-1] != '\0' && before - start < longest_version) --start;
             if (copy_version(start, end, version, version_size)) return 1;
         }
-        found = memmem(found + 1, (size_t)(end - found - 1), notice, sizeof notice - 1);
+        found = find_notice(found + 1, end);
     }
     return 0;
 }
 
+/* The leading number of a version text ("44" of "44.2"). */
+static long major_of(const char* version)
+{
+    long major = 0;
+    for (; *version >= '0' && *version <= '9' && major < 100000; ++version)
+        major = major * 10 + (*version - '0');
+    return major;
+}
+
 int harmonode_same_ngspice_major(const char* built_for, const char* running)
 {
-    return strtol(built_for, NULL, 10) == strtol(running, NULL, 10);
+    return major_of(built_for) == major_of(running);
 }
 
 #if defined(__linux__) && defined(HARMONODE_NGSPICE_BUILT_FOR)
