@@ -9,8 +9,10 @@
 #   - the +deb13 package: pinned to Debian 13's ngspice, lintian clean of errors,
 #     installed with apt, its programs and the guide run from PATH, harmonode.cm against
 #     SIN sources in Debian 13's ngspice -b (.ci/codemodel-against-sin.py), purged clean;
-#   - each release's harmonode.cm in the other release's ngspice: one line that names
-#     both versions, no crash (the Debian 12 build is this machine's build/default).
+#   - each release's harmonode.cm in the other release's ngspice: one line, no crash
+#     (the Debian 12 build is this machine's build/default). Debian 12's in Debian 13's
+#     ngspice names both versions; Debian 13's in Debian 12's is refused by the dynamic
+#     loader (it needs Debian 13's glibc and libstdc++).
 # Needs root, as CI runs.
 set -eu
 cd "$(dirname "$0")/../.."
@@ -136,13 +138,18 @@ cross_folder() {  # FOLDER BIN: the netlist, its table and BIN's code model in F
   cp -r "$2" "$1/bin"
 }
 status=0
+# Ends without a signal, after the code model's own line; a code model built against a
+# newer C library than the machine's is refused by the dynamic loader before any of its
+# code runs, in ngspice's one line naming the missing symbol version.
 cross_status() {  # LOG STATUS WHAT
-  if [ "$2" -ge 128 ] || ! grep -q "^harmonode.cm: built for ngspice [0-9.]*, loaded by ngspice [0-9.]*: " "$1"; then
-    cat "$1"
-    echo "debian 13: $3 did not stop with its one line (exit status $2)" >&2
-    status=1
-  else
+  if [ "$2" -lt 128 ] && grep -q "^harmonode.cm: built for ngspice [0-9.]*, loaded by ngspice [0-9.]*: " "$1"; then
     grep "^harmonode.cm: built for" "$1"
+  elif [ "$2" -lt 128 ] && grep -q "^Error opening code model .*: version \`[A-Z]*_[0-9.]*' not found" "$1"; then
+    grep "^Error opening code model" "$1"
+  else
+    cat "$1"
+    echo "debian 13: $3 did not stop with one line (exit status $2)" >&2
+    status=1
   fi
 }
 # Debian 13's build in this machine's ngspice.
