@@ -15,29 +15,15 @@ packages=g++,cmake,make,libgtest-dev,libgmock-dev,libbenchmark-dev,python3,git
 suite=${1:-$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")}
 clone=/root/harmonode
 
-if [ "$(id -u)" != 0 ]; then
-  echo "bare machine: needs root (mmdebstrap, mount, chroot)" >&2
-  exit 1
-fi
-for tool in mmdebstrap chroot mount umount mountpoint; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "bare machine: $tool not found (sh .ci/install-deps installs mmdebstrap)" >&2
-    exit 1
-  }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/harmonode-bare.XXXXXX")
 . .ci/debian-root-lib.sh
-trap root_close EXIT
-trap 'exit 130' INT TERM HUP
+root_stage "bare machine"
 
 started=$(date +%s)
 cached=$(sh .ci/debian-root.sh "$suite" "$packages" /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list)
 echo "bare machine: $suite root with $packages ready in $(($(date +%s) - started)) s"
 root_open "$cached" "$work"
 
-git clone --quiet --no-hardlinks "$checkout" "$root$clone"
-git -C "$root$clone" checkout --quiet --detach "$(git rev-parse HEAD)"
+root_clone "$checkout" "$clone"
 
 # As a new user runs it: a login's PATH and HOME, no locale, nothing of this machine's
 # environment (HARMONODE_REQUIRE_ALL in particular).

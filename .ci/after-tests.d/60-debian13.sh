@@ -20,21 +20,8 @@ checkout=$(pwd)
 clone=/root/harmonode
 host_build=$checkout/build/default
 
-if [ "$(id -u)" != 0 ]; then
-  echo "debian 13: needs root (mmdebstrap, mount, chroot)" >&2
-  exit 1
-fi
-for tool in mmdebstrap chroot mount umount mountpoint; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "debian 13: $tool not found (sh .ci/install-deps installs mmdebstrap)" >&2
-    exit 1
-  }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/harmonode-debian13.XXXXXX")
 . .ci/debian-root-lib.sh
-trap root_close EXIT
-trap 'exit 130' INT TERM HUP
+root_stage "debian 13"
 
 started=$(date +%s)
 phase_started=$started
@@ -46,8 +33,7 @@ phase() {
 cached=$(sh .ci/debian-deps-root.sh trixie /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list)
 phase "root with .ci/install-deps' packages ready: $cached"
 root_open "$cached" "$work"
-git clone --quiet --no-hardlinks "$checkout" "$root$clone"
-git -C "$root$clone" checkout --quiet --detach "$(git rev-parse HEAD)"
+root_clone "$checkout" "$clone"
 
 in_clone() {
   in_root "cd $clone && $1"
