@@ -47,6 +47,8 @@ if(HARMONODE_INSTALL_CODEMODEL)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/symbols/xschem DESTINATION ${HARMONODE_INSTALL_SYMBOLS})
   install(FILES ${PROJECT_SOURCE_DIR}/symbols/kicad/harmonode.kicad_sym
     DESTINATION ${HARMONODE_INSTALL_SYMBOLS}/kicad)
+  install(FILES ${PROJECT_SOURCE_DIR}/symbols/kicad/examples/mains_load.kicad_sch
+    DESTINATION ${HARMONODE_INSTALL_SYMBOLS}/kicad/examples)
   install(CODE "
     file(READ \"${PROJECT_SOURCE_DIR}/symbols/kicad/harmonode-sources.lib.in\" harmonode_sources)
     string(REPLACE \"@HARMONODE_EXAMPLES@\" \"\${CMAKE_INSTALL_PREFIX}/${HARMONODE_INSTALL_EXAMPLES}\"

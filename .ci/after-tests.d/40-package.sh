@@ -6,7 +6,8 @@ set -eu
 cd "$(dirname "$0")/../.."
 build=build/default
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-deb=$build/harmonode_${version}_amd64.deb
+package_version=$(sed -n 's/^HARMONODE_DEBIAN_PACKAGE_VERSION:INTERNAL=//p' "$build/CMakeCache.txt")
+deb=$build/harmonode_${package_version}_amd64.deb
 
 if dpkg-query -W -f='${Status}' harmonode 2>/dev/null | grep -q "ok installed"; then
   echo "package: a harmonode package is installed on this machine already; it is left alone" >&2

@@ -1,92 +1,38 @@
 #!/bin/sh
 # The README's two commands on a bare machine: a minimal Debian root made with mmdebstrap
 # that holds only what the README says is enough (g++, CMake, GoogleTest, Google
-# Benchmark, python3, git), from this machine's own Debian sources, a clean clone of HEAD
+# Benchmark, python3, git), from this machine's own Debian mirror, a clean clone of HEAD
 # in it, and in there, through chroot, `cmake --workflow --preset example` (it must print
 # the lines the README shows) and `cmake --workflow --preset test` without
 # HARMONODE_REQUIRE_ALL (tests of what the root lacks are skipped with a notice). The root
-# is made afresh in a temporary folder and removed at the end, whatever happens. Needs
-# root, as CI runs.
+# is kept in ~/.cache/harmonode (.ci/debian-root.sh) and used through an overlay in a
+# temporary folder, removed at the end whatever happens. Needs root, as CI runs.
 set -eu
 cd "$(dirname "$0")/../.."
 checkout=$(pwd)
 packages=g++,cmake,make,libgtest-dev,libgmock-dev,libbenchmark-dev,python3,git
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+# The suite: the first argument (51-bare-trixie.sh: trixie), else this machine's own.
+suite=${1:-$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")}
 clone=/root/harmonode
 
-if [ "$(id -u)" != 0 ]; then
-  echo "bare machine: needs root (mmdebstrap, mount, chroot)" >&2
-  exit 1
-fi
-for tool in mmdebstrap chroot mount umount mountpoint; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "bare machine: $tool not found (sh .ci/install-deps installs mmdebstrap)" >&2
-    exit 1
-  }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/harmonode-bare.XXXXXX")
-root=$work/root
-cleanup() {
-  for point in "$root/dev" "$root/proc"; do
-    if mountpoint -q "$point" 2>/dev/null; then
-      umount -R "$point" 2>/dev/null || umount -R -l "$point"
-    fi
-  done
-  # Only what lies on the root's own file system: never through a mount left behind.
-  rm -rf --one-file-system "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
-# The machine's own Debian sources, binary packages only (the root needs no deb-src); with
-# none, mmdebstrap's default mirror.
-mirrors=""
-if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-  awk 'BEGIN { RS = "" }
-       {
-         kept = ""; binary = 0
-         n = split($0, lines, "\n")
-         for (i = 1; i <= n; i++) {
-           line = lines[i]
-           if (line ~ /^Types:/) {
-             if (line !~ /[ \t]deb([ \t]|$)/) { binary = -1; break }
-             line = "Types: deb"; binary = 1
-           }
-           kept = kept line "\n"
-         }
-         if (binary == 1) printf "%s\n", kept
-       }' /etc/apt/sources.list.d/debian.sources >"$work/debian.sources"
-  if [ -s "$work/debian.sources" ]; then mirrors="$work/debian.sources"; fi
-fi
-if [ -f /etc/apt/sources.list ]; then
-  grep '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list >"$work/sources.list" || true
-  if [ -s "$work/sources.list" ]; then mirrors="$mirrors $work/sources.list"; fi
-fi
+. .ci/debian-root-lib.sh
+root_stage "bare machine"
 
 started=$(date +%s)
-echo "bare machine: making a $suite root with $packages"
-# shellcheck disable=SC2086
-mmdebstrap --quiet --variant=apt --include="$packages" "$suite" "$root" $mirrors
-echo "bare machine: root made in $(($(date +%s) - started)) s"
+cached=$(sh .ci/debian-root.sh "$suite" "$packages" /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list)
+echo "bare machine: $suite root with $packages ready in $(($(date +%s) - started)) s"
+root_open "$cached" "$work"
 
-git clone --quiet --no-hardlinks "$checkout" "$root$clone"
-git -C "$root$clone" checkout --quiet --detach "$(git rev-parse HEAD)"
-
-mount -t proc proc "$root/proc"
-mount --rbind /dev "$root/dev"
-mount --make-rslave "$root/dev"
+root_clone "$checkout" "$clone"
 
 # As a new user runs it: a login's PATH and HOME, no locale, nothing of this machine's
 # environment (HARMONODE_REQUIRE_ALL in particular).
-in_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    sh -c "cd $clone && $1"
+in_clone() {
+  in_root "cd $clone && $1"
 }
 
 status=0
-if ! in_root "cmake --workflow --preset example" >"$work/example.log" 2>&1; then
+if ! in_clone "cmake --workflow --preset example" >"$work/example.log" 2>&1; then
   cat "$work/example.log"
   echo "bare machine: cmake --workflow --preset example failed" >&2
   status=1
@@ -105,7 +51,7 @@ if ! grep -qxF -- "$fit_line" "$work/example.log"; then
   status=1
 fi
 
-if ! in_root "cmake --workflow --preset test" >"$work/test.log" 2>&1; then
+if ! in_clone "cmake --workflow --preset test" >"$work/test.log" 2>&1; then
   cat "$work/test.log"
   echo "bare machine: cmake --workflow --preset test failed" >&2
   status=1

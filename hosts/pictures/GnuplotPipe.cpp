@@ -73,7 +73,13 @@ bool run_gnuplot(const std::string& script)
     // A gnuplot that ends early must not end us with SIGPIPE; its status tells.
     void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
 #endif
+#ifndef _WIN32
+    // The script is UTF-8 ("set encoding utf8"): under a locale of another character set
+    // gnuplot 6 warns on every picture ("iconv failed to convert degree sign").
+    std::FILE* pipe = HARMONODE_POPEN("LC_ALL=C.UTF-8 gnuplot", "w");
+#else
     std::FILE* pipe = HARMONODE_POPEN("gnuplot", "w");
+#endif
     bool written = false;
     int status = -1;
     if (pipe != nullptr) {

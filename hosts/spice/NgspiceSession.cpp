@@ -148,7 +148,10 @@ std::string output_vectors(std::vector<std::string>::const_iterator begin,
 // What the shared library says of itself beyond what ngspice -b prints.
 bool is_own_line(const std::string& line)
 {
-    return line.find("asks for detaching ngspice") != std::string::npos;
+    // ngspice 39: "Note: 'quit' asks for detaching ngspice.dll.", 44: "... asks for
+    // resetting or detaching ngspice.dll."
+    return line.rfind("Note: 'quit' asks for ", 0) == 0 &&
+           line.find("ngspice.dll") != std::string::npos;
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ std::vector<FourierRow> text_mdx_rows(const std::filesystem::path& file)
 std::string without_harmonode_sources(const std::string& netlist)
 {
     const std::regex model_line(R"re(^\.model\s+(\S+)\s+harmonode\(.*\)\s*$)re", std::regex::icase);
-    const std::regex device_line(R"re(^a\S*\s+%(vd|id)\(.*\)\s+(\S+)\s*$)re", std::regex::icase);
+    // The port with its nodes in parentheses or, as the xschem symbols write it, without.
+    const std::regex device_line(R"re(^a\S*\s+%(vd|id)(\(.*\)|\s+\S+\s+\S+)\s+(\S+)\s*$)re",
+                                 std::regex::icase);
     std::set<std::string> models;
     std::istringstream lines(netlist);
     for (std::string line; std::getline(lines, line);) {
@@ -50,7 +52,7 @@ std::string without_harmonode_sources(const std::string& netlist)
         std::smatch match;
         const bool harmonode =
             std::regex_match(line, match, model_line) ||
-            (std::regex_match(line, match, device_line) && models.count(match[2]) > 0);
+            (std::regex_match(line, match, device_line) && models.count(match[3]) > 0);
         if (!harmonode) result += line + "\n";
     }
     return result;

@@ -15,7 +15,8 @@
 std::vector<FourierRow> text_mdx_rows(const std::filesystem::path& file);
 
 // The netlist without its harmonode sources: every ".model M harmonode(...)" line and
-// every A-device "aNAME %vd(...) M" or "%id(...)" of such a model left out.
+// every A-device "aNAME %vd(...) M", "aNAME %vd n+ n- M" or the same with %id of such a
+// model left out.
 std::string without_harmonode_sources(const std::string& netlist);
 
 // Each vector of the harmonode run agrees with the SIN run, interpolated at the harmonode

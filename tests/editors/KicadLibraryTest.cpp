@@ -191,9 +191,10 @@ TEST_P(KicadSymbolTest, HasTheSimulationFieldsOfKicad6AndKicad7)
     const Node* found = symbol(GetParam().name);
     ASSERT_NE(found, nullptr) << GetParam().name;
     const std::map<std::string, std::string> fields = properties(*found);
-    for (const char* name : {"Reference", "Value", "Footprint", "Datasheet", "Spice_Primitive",
-                             "Spice_Model", "Spice_Netlist_Enabled", "Spice_Node_Sequence",
-                             "Spice_Lib_File", "Sim.Library", "Sim.Name", "Sim.Pins"}) {
+    for (const char* name :
+         {"Reference", "Value", "Footprint", "Datasheet", "Spice_Primitive", "Spice_Model",
+          "Spice_Netlist_Enabled", "Spice_Node_Sequence", "Spice_Lib_File", "Sim.Library",
+          "Sim.Name", "Sim.Pins", "Sim.Device"}) {
         EXPECT_EQ(fields.count(name), 1u) << name;
     }
     EXPECT_EQ(fields.at("Reference"), GetParam().reference);
@@ -202,6 +203,10 @@ TEST_P(KicadSymbolTest, HasTheSimulationFieldsOfKicad6AndKicad7)
     EXPECT_EQ(fields.at("Spice_Model"), fields.at("Value"));
     EXPECT_EQ(fields.at("Sim.Name"), fields.at("Spice_Model"));
     EXPECT_EQ(fields.at("Sim.Library"), fields.at("Spice_Lib_File"));
+    // Without it KiCad 9 takes a symbol whose reference starts with V or I for its own
+    // source and its value for that source's parameters ("Unknown simulation model
+    // parameter 'dc'").
+    EXPECT_EQ(fields.at("Sim.Device"), "SUBCKT");
     const std::map<std::string, std::string> expected_pins = {{"1", "p"}, {"2", "n"}};
     EXPECT_EQ(pins(*found), expected_pins);
 }

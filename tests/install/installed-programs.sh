@@ -40,6 +40,7 @@ if [ "$codemodel" = 1 ]; then
   expected="$expected lib/ngspice/harmonode.cm share/harmonode/xschem/harmonode/vsource.sym
     share/harmonode/xschem/harmonode/isource.sym share/harmonode/xschem/examples/mains_drive.sch
     share/harmonode/kicad/harmonode.kicad_sym share/harmonode/kicad/harmonode-sources.lib
+    share/harmonode/kicad/examples/mains_load.kicad_sch
     share/harmonode/examples/spiceinit"
   if [ "$man_pages" = ON ]; then expected="$expected share/man/man7/harmonode.cm.7.gz"; fi
 fi
