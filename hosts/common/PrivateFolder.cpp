@@ -1,6 +1,7 @@
 #include "hosts/common/PrivateFolder.h"
 
 #include "hosts/common/HostError.h"
+#include "hosts/common/InterruptCleanup.h"
 #include "hosts/common/OutputFile.h"
 
 #include <cerrno>
@@ -45,10 +46,12 @@ PrivateFolder::PrivateFolder()
     }
     path_ = name.data();
 #endif
+    remove_on_interrupt(path_.string());
 }
 
 PrivateFolder::~PrivateFolder()
 {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+    keep_on_interrupt(path_.string());
 }

@@ -1,12 +1,14 @@
 #include "hosts/common/ProgramMain.h"
 
 #include "hosts/common/HostError.h"
+#include "hosts/common/InterruptCleanup.h"
 
 #include <cstdio>
 #include <exception>
 
 int run_reporting_errors(const std::string& program, const std::function<int()>& work)
 {
+    clean_up_on_interrupts();
     try {
         return work();
     } catch (const HostError& error) {

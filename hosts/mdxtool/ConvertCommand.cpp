@@ -1,6 +1,7 @@
 // harmonode-mdx convert: an MDX file rewritten in another layout, row for row and exactly.
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/OutputSet.h"
 #include "hosts/mdxtool/CheckedTable.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
@@ -50,6 +51,7 @@ int run_convert_command(const CommandArguments& arguments)
     const std::string output = line.needed_text("-o", "OUT");
     const std::optional<MdxFormat> format = format_option(line);
     if (!format) throw line.usage("--format FORMAT is needed");
+    if (*format == MdxFormat::pair) refuse_nameless_set(output, "the two files of a pair");
     return run_on_checked_table("convert", input, [&](const std::vector<SeriesRow>& rows) {
         const MdxWriteResult written = write_mdx(output, rows, *format);
         for (const std::string& file : written.files) {

@@ -2,6 +2,8 @@
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/common/OutputSet.h"
+#include "hosts/common/ProgramMain.h"
 #include "hosts/mdxtool/ChannelFiles.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/ComtradeRecord.h"
@@ -72,6 +74,7 @@ Options:
                        fitted shaded, and the residual below (.png or .svg, by gnuplot);
                        for several channels one for each, PICTURE-<channel>.png
   --size WxH           the picture's size in pixels (default 900x700, at least 200x180)
+  --max-files N        the most files one run writes for several channels (default 1000)
   -h, --help           this text
   --version            the program's version
 
@@ -90,7 +93,10 @@ with its file. The file of a channel is OUT with the channel's name before its e
 (-o run.mdx: run-U1.mdx; .mdk for a pair; .mdx appended when OUT has none), the name
 made safe for a file name: letters, digits, '-', '_' and '.' are kept, any other
 character becomes '_', and it is cut to 64 characters. Every channel is fitted before
-any file is written. Three channels are taken as the phases a, b and c of a three-phase
+any file is written, and the files (and pictures) are put in place as one set: all of
+them, or none and the files there before as they were. Two channels whose files would be
+one (on Windows names that differ only in case) are refused, and so are more files than
+--max-files; -o - or a device can not name several files. Three channels are taken as the phases a, b and c of a three-phase
 set in the order chosen: their positive, negative and zero sequence per harmonic order
 and the fundamental's unbalance are printed.
 
@@ -230,6 +236,7 @@ int run_fit_command(const CommandArguments& arguments)
                             {"--strict", OptionForm::kFlag},
                             {"--primary", OptionForm::kFlag},
                             {"--plot", OptionForm::kWithValue},
+                            {"--max-files", OptionForm::kWithValue},
                             {"--size", OptionForm::kWithValue}},
                            arguments);
     if (const std::optional<int> answered = answer_help_or_version(line, kFitHelp)) {
@@ -264,12 +271,21 @@ int run_fit_command(const CommandArguments& arguments)
     const ChannelChoice choice{
         chosen_columns(line), line.flag("--all-columns"), line.flag("--decimal-comma"),
         line.flag("--primary") ? ComtradeScale::primary : ComtradeScale::secondary};
+    const std::size_t most_files =
+        line.count("--max-files", kMostCount).value_or(kMostChannelFiles);
+    if (choice.all || choice.columns.size() > 1)
+        refuse_nameless_set(output, "the files of several channels");
+    if (format == MdxFormat::pair) refuse_nameless_set(output, "the two files of a pair");
     MultiChannelWaveform waves = read_waveform_channels(input, choice);
     const bool several = choice.all || waves.channels.size() > 1;
     std::vector<std::string> names;
     for (const WaveformChannel& channel : waves.channels) names.push_back(channel.name);
+    const auto warn = [](const std::string& text) {
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", one_line(text).c_str());
+    };
     const std::vector<std::string> outputs =
-        several ? channel_files(output, format, names, input) : std::vector<std::string>{output};
+        several ? channel_files(output, format, names, input, most_files, warn)
+                : std::vector<std::string>{output};
     // The first channel's f0 is every channel's.
     std::vector<ChannelFit> fits;
     for (std::size_t c = 0; c < waves.channels.size(); ++c) {
@@ -280,18 +296,24 @@ int run_fit_command(const CommandArguments& arguments)
             request.f0_name = "the common f0";
         }
     }
-    if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
-    for (std::size_t c = 0; c < fits.size(); ++c) {
-        const MdxWriteResult written = write_mdx(outputs[c], fits[c].fit.rows, format);
-        print_result(input, fits[c], !several, request, written);
-    }
-    // A picture of each channel, after the files: PICTURE, or PICTURE-<channel> for several.
+    // Every channel's file and picture (PICTURE, or PICTURE-<channel> for several) is put
+    // in place as one set: all of them, or none and the files there before as they were.
+    OutputSet set;
+    std::vector<MdxTable> tables;
+    for (std::size_t c = 0; c < fits.size(); ++c) tables.push_back({outputs[c], &fits[c].fit.rows});
+    const std::vector<MdxWriteResult> written = add_mdx_set(set, tables, format);
+    std::vector<std::string> pictures;
     for (const ChannelFit& channel : fits) {
         if (!picture) break;
-        const std::string path =
-            several ? channel_picture_file(picture->path, channel.name) : picture->path;
-        draw_fit_picture(channel.wave, channel.fit, path, picture->size);
+        pictures.push_back(several ? channel_picture_file(picture->path, channel.name)
+                                   : picture->path);
+        draw_fit_picture_into(set, channel.wave, channel.fit, pictures.back(), picture->size);
     }
+    write_tool_output([&] { set.commit(); });
+    if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
+    for (std::size_t c = 0; c < fits.size(); ++c)
+        print_result(input, fits[c], !several, request, written[c]);
+    for (const std::string& path : pictures) std::printf("picture written to %s\n", path.c_str());
     // Three channels are taken as the phases a, b and c of a three-phase set, in the order
     // chosen.
     if (fits.size() == 3) {

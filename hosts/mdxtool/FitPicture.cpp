@@ -184,3 +184,11 @@ void draw_fit_picture(const Waveform& wave, const FitResult& fit, const std::str
     write_picture({path, format.value_or(PictureFormat::png), size},
                   fit_picture_commands(wave, fit, size));
 }
+
+void draw_fit_picture_into(OutputSet& set, const Waveform& wave, const FitResult& fit,
+                           const std::string& path, PictureSize size)
+{
+    const std::optional<PictureFormat> format = picture_format_of(path);
+    draw_picture_into(set, {path, format.value_or(PictureFormat::png), size},
+                      fit_picture_commands(wave, fit, size));
+}

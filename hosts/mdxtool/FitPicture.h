@@ -4,6 +4,7 @@
 #ifndef HARMONODE_HOSTS_MDXTOOL_FITPICTURE_H
 #define HARMONODE_HOSTS_MDXTOOL_FITPICTURE_H
 
+#include "hosts/common/OutputSet.h"
 #include "hosts/mdxtool/GnuplotPipe.h"
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/Waveform.h"
@@ -22,5 +23,9 @@ std::string fit_picture_commands(const Waveform& wave, const FitResult& fit, Pic
 // stdout. Throws HostError as draw_with_gnuplot does (status 1 when it can not be written).
 void draw_fit_picture(const Waveform& wave, const FitResult& fit, const std::string& path,
                       PictureSize size);
+
+// The same into a file of the caller's set, put in place with the others; nothing printed.
+void draw_fit_picture_into(OutputSet& set, const Waveform& wave, const FitResult& fit,
+                           const std::string& path, PictureSize size);
 
 #endif

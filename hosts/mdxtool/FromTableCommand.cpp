@@ -5,6 +5,7 @@
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/common/OutputSet.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/HarmonicTable.h"
@@ -160,6 +161,8 @@ int run_from_table_command(const CommandArguments& arguments)
     if (three_phase && output == "-")
         throw line.usage("--three-phase writes three files: -o - can not name them");
     const MdxFormat format = format_option(line).value_or(MdxFormat::text);
+    if (three_phase) refuse_nameless_set(output, "the three files of a three-phase set");
+    if (format == MdxFormat::pair) refuse_nameless_set(output, "the two files of a pair");
     TableRequest request;
     if (line.flag("--orders")) request.first_column = FirstColumn::orders;
     if (line.flag("--frequencies")) request.first_column = FirstColumn::frequencies;

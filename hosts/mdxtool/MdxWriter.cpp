@@ -3,6 +3,7 @@
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/OutputFile.h"
+#include "hosts/common/OutputSet.h"
 
 #include <cctype>
 #include <cerrno>
@@ -97,29 +98,6 @@ std::string binary_rows(const std::vector<SeriesRow>& rows, bool single, MdxWrit
     return data;
 }
 
-// Writes every (name, bytes) pair beside its name, then puts them in place in order; the
-// files put in place are removed again when a later one fails.
-std::vector<std::string> write_files_whole(
-    const std::vector<std::pair<std::string, std::string>>& files)
-{
-    std::vector<std::string> written;
-    try {
-        std::vector<std::unique_ptr<OutputFile>> outputs;
-        for (const auto& [name, bytes] : files) {
-            outputs.push_back(std::make_unique<OutputFile>(name));
-            outputs.back()->write(bytes);
-        }
-        for (const auto& output : outputs) {
-            output->commit();
-            written.push_back(output->name());
-        }
-    } catch (const HostError& error) {
-        for (const std::string& name : written) std::remove(name.c_str());
-        throw run_failure(error.what());
-    }
-    return written;
-}
-
 struct PairNames {
     std::string header;
     std::string data;
@@ -194,6 +172,7 @@ std::vector<std::pair<std::string, std::string>> files_of_table(const std::strin
         case MdxFormat::binary4:
             return {{path, header('4', rows.size(), false) + binary_rows(rows, true, result)}};
         case MdxFormat::pair: {
+            refuse_nameless_set(path, "the two files of a pair (.mdk and .mda)");
             const PairNames names = pair_names(path);
             // The data first: a header never names data that are not there yet.
             return {{names.data, binary_rows(rows, false, result)},
@@ -205,25 +184,26 @@ std::vector<std::pair<std::string, std::string>> files_of_table(const std::strin
 
 }  // namespace
 
-std::vector<MdxWriteResult> write_mdx_set(const std::vector<MdxTable>& tables, MdxFormat format)
+std::vector<MdxWriteResult> add_mdx_set(OutputSet& set, const std::vector<MdxTable>& tables,
+                                        MdxFormat format)
 {
     for (const MdxTable& table : tables) refuse_values_not_held(table.path, *table.rows, format);
     std::vector<MdxWriteResult> results(tables.size());
-    std::vector<std::pair<std::string, std::string>> files;
-    std::vector<std::size_t> file_counts;
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        auto table_files = files_of_table(tables[i].path, *tables[i].rows, format, results[i]);
-        file_counts.push_back(table_files.size());
-        for (auto& file : table_files) files.push_back(std::move(file));
+        for (const auto& [name, bytes] :
+             files_of_table(tables[i].path, *tables[i].rows, format, results[i])) {
+            write_tool_output([&] { set.add(name).write(bytes); });
+            results[i].files.push_back(name);
+        }
     }
-    const std::vector<std::string> written = write_files_whole(files);
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        results[i].files.assign(
-            written.begin() + static_cast<std::ptrdiff_t>(next),
-            written.begin() + static_cast<std::ptrdiff_t>(next + file_counts[i]));
-        next += file_counts[i];
-    }
+    return results;
+}
+
+std::vector<MdxWriteResult> write_mdx_set(const std::vector<MdxTable>& tables, MdxFormat format)
+{
+    OutputSet set;
+    std::vector<MdxWriteResult> results = add_mdx_set(set, tables, format);
+    write_tool_output([&] { set.commit(); });
     return results;
 }
 

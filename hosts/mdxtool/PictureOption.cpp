@@ -43,3 +43,9 @@ void write_picture(const PictureTarget& target, const std::string& commands)
     });
     std::printf("picture written to %s\n", target.path.c_str());
 }
+
+void draw_picture_into(OutputSet& set, const PictureTarget& target, const std::string& commands)
+{
+    write_tool_output(
+        [&] { draw_with_gnuplot(set.add(target.path), target.format, target.size, commands); });
+}

@@ -6,6 +6,7 @@
 #define HARMONODE_HOSTS_MDXTOOL_PICTUREOPTION_H
 
 #include "hosts/common/CommandLine.h"
+#include "hosts/common/OutputSet.h"
 #include "hosts/mdxtool/GnuplotPipe.h"
 
 #include <optional>
@@ -25,5 +26,9 @@ std::optional<PictureTarget> picture_option(const CommandLine& line, const std::
 // Draws commands into the target, whole or not at all (status 1 when it can not be
 // written), and says so on stdout.
 void write_picture(const PictureTarget& target, const std::string& commands);
+
+// Draws commands into a file of the caller's set, which puts it in place with the others
+// (status 1 when it can not be written).
+void draw_picture_into(OutputSet& set, const PictureTarget& target, const std::string& commands);
 
 #endif
