@@ -2,6 +2,7 @@
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/common/ProgramMain.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/MdxCheck.h"
 #include "hosts/mdxtool/PictureOption.h"
@@ -82,7 +83,7 @@ void print_summary(const MdxCheckResult& result, std::optional<double> span)
                      ? " (common period " + brief_text(1.0 / *summary.fundamental) + " s)"
                      : " (the largest row; no common period)");
     }
-    std::printf("%s\n", line.c_str());
+    std::printf("%s\n", one_line(line).c_str());
     std::printf("  peak |e(t)| %s over %s s, RMS %s, THD %s\n", brief_text(summary.peak).c_str(),
                 brief_text(summary.span).c_str(), brief_text(summary.rms).c_str(),
                 summary.thd ? (brief_text(*summary.thd * 100.0) + " %").c_str() : "not defined");
@@ -119,7 +120,7 @@ int check_one_file(const std::string& file, const CheckOptions& options, std::op
         CheckFinding shown = finding;
         shown.text =
             (finding.severity == FindingSeverity::error ? "error: " : "warning: ") + finding.text;
-        std::printf("%s\n", format_finding(shown).c_str());
+        std::printf("%s\n", one_line(format_finding(shown)).c_str());
     }
     if (!result.readable) return kExitUsage;
     if (!result.has_errors()) print_summary(result, span);

@@ -1,6 +1,7 @@
 #include "hosts/mdxtool/CheckedTable.h"
 
 #include "hosts/common/HostError.h"
+#include "hosts/common/ProgramMain.h"
 #include "hosts/mdxtool/MdxCheck.h"
 
 #include <algorithm>
@@ -28,7 +29,8 @@ std::vector<SeriesRow> read_checked_table(const char* command, const std::string
         throw run_failure(line);
     }
     for (const CheckFinding& finding : result.findings) {
-        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", format_finding(finding).c_str());
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n",
+                     one_line(format_finding(finding)).c_str());
     }
     if (result.rows.empty()) {
         throw run_failure(std::string(command) + ": " + result.file + ": the table has no rows");

@@ -1,6 +1,7 @@
 // harmonode-mdx fit: an MDX file from a sampled waveform (HarmonicFit.h).
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
+#include "hosts/common/MemoryShortage.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/common/OutputSet.h"
 #include "hosts/common/ProgramMain.h"
@@ -126,7 +127,7 @@ struct ChannelFit {
 // the 3 channels".
 void print_f0(const FitResult& fit, const std::string& channel = "", std::size_t channels = 1)
 {
-    const std::string from = channel.empty() ? "" : " from " + channel;
+    const std::string from = channel.empty() ? "" : " from " + one_line(channel);
     const std::string why = !fit.f0_estimated ? "given"
                             : fit.f0_refined  ? "estimated" + from
                             : channel.empty()
@@ -142,8 +143,8 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
                   const FitRequest& request, const MdxWriteResult& written)
 {
     const FitResult& fit = channel.fit;
-    std::printf("%s: %zu samples of %s, %s\n", input.c_str(), channel.samples, channel.name.c_str(),
-                fit.uniform ? "uniform" : "not uniform in time");
+    std::printf("%s: %zu samples of %s, %s\n", one_line(input).c_str(), channel.samples,
+                one_line(channel.name).c_str(), fit.uniform ? "uniform" : "not uniform in time");
     if (with_f0) print_f0(fit);
     std::printf("window %zu periods from %s to %s (%zu samples): %s\n", fit.periods,
                 brief_text(fit.window_begin, 10).c_str(), brief_text(fit.window_end, 10).c_str(),
@@ -187,8 +188,8 @@ ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest
         channel.fit = std::move(checked.fit);
         for (const FitFinding& finding : checked.findings) {
             if (finding.error) throw run_failure(finding.text);
-            std::fprintf(stderr, "harmonode-mdx: warning: %s%s\n",
-                         several ? (channel.name + ": ").c_str() : "", finding.text.c_str());
+            std::fprintf(stderr, "harmonode-mdx: warning: %s\n",
+                         one_line((several ? channel.name + ": " : "") + finding.text).c_str());
             ++warnings;
         }
     } catch (const HostError& error) {
@@ -289,8 +290,12 @@ int run_fit_command(const CommandArguments& arguments)
     // The first channel's f0 is every channel's.
     std::vector<ChannelFit> fits;
     for (std::size_t c = 0; c < waves.channels.size(); ++c) {
-        fits.push_back(fit_channel(input, take_channel(waves, c), request, several,
-                                   line.flag("--strict"), picture.has_value()));
+        try {
+            fits.push_back(fit_channel(input, take_channel(waves, c), request, several,
+                                       line.flag("--strict"), picture.has_value()));
+        } catch (const std::bad_alloc&) {
+            throw memory_shortage(input, "the waveform", "fit");
+        }
         if (c == 0 && !request.f0) {
             request.f0 = fits[0].fit.f0;
             request.f0_name = "the common f0";
@@ -317,8 +322,8 @@ int run_fit_command(const CommandArguments& arguments)
     // Three channels are taken as the phases a, b and c of a three-phase set, in the order
     // chosen.
     if (fits.size() == 3) {
-        std::printf("%s, %s and %s as phases a, b and c:\n", fits[0].name.c_str(),
-                    fits[1].name.c_str(), fits[2].name.c_str());
+        std::printf("%s, %s and %s as phases a, b and c:\n", one_line(fits[0].name).c_str(),
+                    one_line(fits[1].name).c_str(), one_line(fits[2].name).c_str());
         print_sequence_figures(
             sequence_figures(fits[0].fit.rows, fits[1].fit.rows, fits[2].fit.rows, fits[0].fit.f0));
     }

@@ -4,6 +4,7 @@
 #include "hosts/common/CommandLine.h"
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
+#include "hosts/common/MemoryShortage.h"
 #include "hosts/common/NumberText.h"
 #include "hosts/common/OutputSet.h"
 #include "hosts/mdxtool/Commands.h"
@@ -174,8 +175,10 @@ int run_from_table_command(const CommandArguments& arguments)
     request.cosine = line.flag("--cosine");
     request.decimal_comma = line.flag("--decimal-comma");
     // A table of harmonics has tens or thousands of rows, never millions.
-    const InputFile file(input, {"a table of harmonics", 64 * kMebibyte});
-    const TableResult table = read_harmonic_table(file.bytes(), input, request);
+    const TableResult table = within_memory(input, "a table of harmonics", [&] {
+        const InputFile file(input, {"a table of harmonics", 64 * kMebibyte});
+        return read_harmonic_table(file.bytes(), input, request);
+    });
     if (three_phase) {
         std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),
                     table.orders ? "harmonic orders" : "frequencies");

@@ -2,6 +2,7 @@
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/mdxtool/EvaluableFrequency.h"
 #include "hosts/mdxtool/NumberTable.h"
 #include "hosts/mdxtool/SeriesRow.h"
 #include "platform/CCharacters.h"
@@ -106,6 +107,8 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
                               " Hz is a frequency beyond the largest number " +
                               brief_text(std::numeric_limits<double>::max()));
         }
+        if (const std::optional<std::string> why = unevaluable_frequency_text(frequency[i]))
+            throw usage_error(at + *why);
         if (frequency[i] != 0.0 && magnitude[i] < 0.0) {
             throw usage_error(at + "negative magnitude " + brief_text(magnitude[i], 10));
         }

@@ -1,6 +1,7 @@
 #include "hosts/mdxtool/NumberTable.h"
 
 #include "hosts/common/HostError.h"
+#include "hosts/common/WorkerThreads.h"
 #include "platform/CCharacters.h"
 #include "platform/NumberConversion.h"
 
@@ -326,8 +327,7 @@ constexpr unsigned kMostThreads = 16;
 void read_numbers(NumberTable& table, std::string_view text, std::size_t first_line,
                   const Layout& layout, std::size_t column_count, const std::string& file_name)
 {
-    const unsigned cores =
-        std::max(1u, std::min(kMostThreads, std::thread::hardware_concurrency()));
+    const unsigned cores = usable_threads(kMostThreads);
     const std::size_t count =
         std::max<std::size_t>(1, std::min<std::size_t>(cores, text.size() / kBytesPerThread));
     std::vector<Piece> pieces;
@@ -336,11 +336,8 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
         pieces.back().text = piece_text;
     }
     // Each round on a thread a piece; one piece is read by the calling thread.
-    auto each_piece = [&pieces](auto work) {
-        if (pieces.size() == 1) return work(pieces[0]);
-        std::vector<std::thread> threads;
-        for (Piece& piece : pieces) threads.emplace_back([&piece, &work] { work(piece); });
-        for (std::thread& thread : threads) thread.join();
+    auto each_piece = [&pieces, cores](auto work) {
+        run_spread(pieces.size(), cores, [&](std::size_t i) { work(pieces[i]); });
     };
     each_piece([](Piece& piece) { survey_piece(piece); });
     std::size_t capacity = 0;
@@ -359,18 +356,7 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
             failures[i] = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(column_count);
-    for (std::size_t i = 1; i < column_count && capacity * sizeof(double) >= kBytesPerThread; ++i) {
-        try {
-            threads.emplace_back([&set_column, i] { set_column(i); });
-        } catch (const std::system_error&) {
-            break;  // the columns left without a thread are set by this one
-        }
-    }
-    for (std::size_t i = threads.size() + 1; i < column_count; ++i) set_column(i);
-    if (column_count > 0) set_column(0);
-    for (std::thread& thread : threads) thread.join();
+    run_spread(column_count, capacity * sizeof(double) >= kBytesPerThread ? cores : 1, set_column);
     for (const std::exception_ptr& failure : failures) {
         if (failure) std::rethrow_exception(failure);
     }

@@ -2,7 +2,9 @@
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/InputFile.h"
+#include "hosts/common/MemoryShortage.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/common/ProgramMain.h"
 #include "hosts/mdxtool/ComtradeRecord.h"
 #include "hosts/mdxtool/NumberTable.h"
 #include "hosts/mdxtool/WavWaveform.h"
@@ -188,7 +190,7 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
         waves.channels.push_back(std::move(channel));
     }
     for (const std::string& warning : record.warnings) {
-        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", one_line(warning).c_str());
     }
     return waves;
 }
@@ -197,12 +199,14 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
 
 MultiChannelWaveform read_waveform_channels(const std::string& path, const ChannelChoice& choice)
 {
-    if (const std::optional<ComtradeFiles> files = comtrade_files(path)) {
-        return comtrade_channels(*files, choice);
-    }
-    const InputFile file(path, kWaveformBound);
-    if (looks_like_wav(file.bytes())) return read_wav_channels(file.bytes(), path, choice);
-    return read_text_channels(file.bytes(), path, choice);
+    return within_memory(path, "a waveform", [&] {
+        if (const std::optional<ComtradeFiles> files = comtrade_files(path)) {
+            return comtrade_channels(*files, choice);
+        }
+        const InputFile file(path, kWaveformBound);
+        if (looks_like_wav(file.bytes())) return read_wav_channels(file.bytes(), path, choice);
+        return read_text_channels(file.bytes(), path, choice);
+    });
 }
 
 Waveform read_waveform_file(const std::string& path, const std::string& column, ComtradeScale scale)
