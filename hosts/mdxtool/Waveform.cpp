@@ -6,6 +6,7 @@
 #include "hosts/common/NumberText.h"
 #include "hosts/common/ProgramMain.h"
 #include "hosts/mdxtool/ComtradeRecord.h"
+#include "hosts/mdxtool/DataWithoutConfig.h"
 #include "hosts/mdxtool/NumberTable.h"
 #include "hosts/mdxtool/WavWaveform.h"
 #include "platform/CCharacters.h"
@@ -205,6 +206,7 @@ MultiChannelWaveform read_waveform_channels(const std::string& path, const Chann
         }
         const InputFile file(path, kWaveformBound);
         if (looks_like_wav(file.bytes())) return read_wav_channels(file.bytes(), path, choice);
+        refuse_data_without_config(path, file.bytes());
         return read_text_channels(file.bytes(), path, choice);
     });
 }
