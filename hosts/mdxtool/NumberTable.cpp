@@ -164,6 +164,7 @@ std::string field_problem(std::string_view field, std::size_t index, const Layou
 bool store_fields(std::string_view line, const Layout& layout, const std::vector<double*>& columns,
                   std::size_t row_index, std::vector<std::string_view>& fields)
 {
+    if (may_hold_more_fields(line, kMostFields)) return false;
     fields = split(line, layout.separator);
     if (fields.size() != (layout.has_text() ? layout.text.size() : columns.size())) return false;
     std::size_t column = 0;
@@ -194,6 +195,7 @@ bool store_numbers(std::string_view line, Separator separator, const std::vector
         p = stop;
         while (p != end && is_blank(*p)) ++p;
         row.push_back(value);
+        if (row.size() > columns.size()) return false;
         if (p == end) break;
         if (separator == Separator::blanks) {
             if (stop == p) return false;  // "1.5V": no blank after the number
@@ -234,6 +236,12 @@ std::size_t zero_byte_line(std::string_view text)
     return static_cast<std::size_t>(
                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
            1;
+}
+
+std::string too_many_fields_text()
+{
+    return "more than " + std::to_string(kMostFields) +
+           " fields, the most a line of a table may have";
 }
 
 const char kZeroByte[] = "binary data (a zero byte), not a table of numbers";
@@ -279,6 +287,10 @@ void read_piece(Piece& piece, const Layout& layout, std::vector<std::vector<doub
         if (plain ? !store_numbers(line, separator, destinations, piece.rows, row)
                   : !store_fields(line, layout, destinations, piece.rows, line_fields)) {
             piece.error_line = line_number;
+            if (may_hold_more_fields(line, kMostFields)) {
+                piece.error = too_many_fields_text();
+                return;
+            }
             const std::vector<std::string_view> fields = split(line, separator);
             const std::size_t field_count = layout.has_text() ? layout.text.size() : columns.size();
             for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -574,6 +586,21 @@ std::string no_line_of_numbers(const std::string& file_name, std::string_view la
 
 }  // namespace
 
+bool may_hold_more_fields(std::string_view line, std::size_t most)
+{
+    // Every field but the first follows a separator (a comma, a semicolon or a run of
+    // blanks): fields are at most one more than the separators.
+    std::size_t separators = 0;
+    bool after_blank = false;
+    for (const char c : line) {
+        const bool blank = is_blank(c);
+        const bool separates = c == ',' || c == ';' || (blank && !after_blank);
+        after_blank = blank;
+        if (separates && ++separators >= most) return true;
+    }
+    return false;
+}
+
 std::string place(const std::string& file_name, std::size_t line)
 {
     return file_name + ":" + std::to_string(line) + ": ";
@@ -598,6 +625,9 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         ++line_number;
         if (zero_byte_line(line) != 0) throw usage_error(place(file_name, line_number) + kZeroByte);
         if (line.empty()) continue;
+        if (may_hold_more_fields(line, kMostFields)) {
+            throw usage_error(place(file_name, line_number) + too_many_fields_text());
+        }
         const std::vector<LineReading> readings = readings_of(line, decimal_comma);
         const LineReading* chosen = first_line_reading(readings, text, at);
         if (chosen == nullptr) {
