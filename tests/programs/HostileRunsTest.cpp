@@ -8,6 +8,7 @@
 #include "tests/programs/BuiltPrograms.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
+#include "tests/support/NameSwapper.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TempDir.h"
@@ -190,29 +191,6 @@ private:
     std::thread thread_;
 };
 
-// Swaps two names of a folder, over and over, until stopped.
-class NameSwapper {
-public:
-    NameSwapper(const fs::path& a, const fs::path& b) : thread_([this, a, b] { swap(a, b); }) {}
-    ~NameSwapper()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    NameSwapper(const NameSwapper&) = delete;
-    NameSwapper& operator=(const NameSwapper&) = delete;
-
-private:
-    void swap(const fs::path& a, const fs::path& b)
-    {
-        while (!stop_) {
-            ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
-        }
-    }
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 // out.mdx is a FIFO one moment and a link to another file the next: the file behind the
 // link is either left alone or (when the program saw the link and followed it) replaced
 // whole, never written into in place.
@@ -232,7 +210,7 @@ void special_file_swapped_for_a_link(const TempDir& folder)
     const FifoDrain drain(out.string());
     const NameSwapper swapper(out, link);
     int written_in_place = 0;
-    for (int run = 0; run < 300; ++run) {
+    for (int run = 0; run < 500; ++run) {
         run_mdx(folder, {"convert", "wave.mdx", "--format", "text", "-o", "out.mdx"});
         const std::string now = file_text(victim);
         if (now != std::string(4096, 'v') && now != whole) ++written_in_place;
