@@ -157,6 +157,25 @@ void fit_pictures_with_a_folder_among_them(const TempDir& folder)
     EXPECT_EQ(names_in(folder.path()), after);
 }
 
+// harmonode-sim's table (under 512 bytes) and its archive record (1940 bytes) under a file
+// size limit of 512 bytes: neither is new.
+void sim_outputs_under_a_file_size_limit(const TempDir& folder)
+{
+    std::string mdx = "TYP:=A\nDIM:=3\nLEN:=80\nEND:=\n0;0.5;0;\n";
+    for (int order = 1; order < 80; ++order)
+        mdx += std::to_string(50 * order) + ";" + std::to_string(100.0 / order) + ";0.25;\n";
+    folder.write("wave.mdx", mdx);
+    const std::set<std::string> before = old_files(folder, {"out.csv", "s.rec"});
+    std::string line = "ulimit -f 1; exec " + shell_quoted(sim_program());
+    for (const char* word : {"--ch", "wave.mdx", "--type", "V_Src", "--tstop", "0.00002", "--r",
+                             "10", "-o", "out.csv", "--save", "s.rec"})
+        line += std::string(" ") + word;
+    const int status = run_command_line_in(folder.path(), line + " >/dev/null 2>/dev/null");
+    EXPECT_EQ(status, 1);
+    expect_old_files(folder, {"out.csv", "s.rec"});
+    EXPECT_EQ(names_in(folder.path()), before);
+}
+
 // --- 2. No write through a name the program did not create --------------------------
 
 // Drains a FIFO for as long as it lives, so that writers never wait for room.
@@ -545,6 +564,7 @@ const HostileCase kCases[] = {
     {"FitChannelsWithAFolderAmongThem", fit_channels_with_a_folder_among_them},
     {"FitChannelsUnderAFileSizeLimit", fit_channels_under_a_file_size_limit},
     {"FitPicturesWithAFolderAmongThem", fit_pictures_with_a_folder_among_them, true, true},
+    {"SimOutputsUnderAFileSizeLimit", sim_outputs_under_a_file_size_limit, false},
     {"SpecialFileSwappedForALink", special_file_swapped_for_a_link, false},
     {"ThreadsThatCanNotBeMade", threads_that_can_not_be_made},
     {"MemoryThatCanNotBeHad", memory_that_can_not_be_had},
