@@ -7,6 +7,7 @@
 // process.
 #include "tests/programs/BuiltPrograms.h"
 #include "tests/sim/RunProgram.h"
+#include "tests/support/FifoReader.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NameSwapper.h"
 #include "tests/support/RequireTool.h"
@@ -178,38 +179,6 @@ void sim_outputs_under_a_file_size_limit(const TempDir& folder)
 
 // --- 2. No write through a name the program did not create --------------------------
 
-// Drains a FIFO for as long as it lives, so that writers never wait for room.
-class FifoDrain {
-public:
-    explicit FifoDrain(const std::string& path)
-        : descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)), thread_([this] { drain(); })
-    {
-    }
-    ~FifoDrain()
-    {
-        stop_ = true;
-        thread_.join();
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    FifoDrain(const FifoDrain&) = delete;
-    FifoDrain& operator=(const FifoDrain&) = delete;
-
-private:
-    void drain()
-    {
-        char block[65536];
-        while (!stop_) {
-            pollfd wait{descriptor_, POLLIN, 0};
-            ::poll(&wait, 1, 5);
-            while (::read(descriptor_, block, sizeof block) > 0) {
-            }
-        }
-    }
-    int descriptor_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 // out.mdx is a FIFO one moment and a link to another file the next: the file behind the
 // link is either left alone or (when the program saw the link and followed it) replaced
 // whole, never written into in place.
@@ -226,7 +195,7 @@ void special_file_swapped_for_a_link(const TempDir& folder)
                                                  (folder.path() / "plain.mdx").string()});
     ASSERT_EQ(plain.status, 0) << plain.err;
     const std::string whole = file_text((folder.path() / "plain.mdx").string());
-    const FifoDrain drain(out.string());
+    FifoReader drain(out.string());
     const NameSwapper swapper(out, link);
     int written_in_place = 0;
     for (int run = 0; run < 500; ++run) {
@@ -278,32 +247,31 @@ std::string memory_bound_for(std::uintmax_t input_bytes)
     return "ulimit -v " + std::to_string((16 * input_bytes + 100 * (1u << 20)) / 1024);
 }
 
-void ten_million_columns_on_one_line(const TempDir& folder)
+// fit of a file of text under the memory bound: refused in one line at the line given.
+void refused_within_the_bound(const TempDir& folder, const std::string& name,
+                              const std::string& text, std::size_t line)
 {
-    std::string line;
-    line.reserve(20000000);
-    for (int k = 0; k < 10000000; ++k) line += k == 0 ? "1" : ",1";
-    const std::string path = folder.write("wide.csv", line + "\n");
+    const std::string path = folder.write(name, text);
     std::string err;
     const int status = run_mdx_limited(folder, memory_bound_for(fs::file_size(path)),
-                                       {"fit", "wide.csv", "-o", "out.mdx"}, err);
+                                       {"fit", name, "-o", "out.mdx"}, err);
     EXPECT_EQ(status, 2) << err;
-    EXPECT_EQ(err,
-              "harmonode-mdx: wide.csv:1: more than 65536 fields, the most a line of a table may "
-              "have\n");
+    EXPECT_EQ(err, "harmonode-mdx: " + name + ":" + std::to_string(line) +
+                       ": more than 65536 fields, the most a line of a table may have\n");
+}
+
+void ten_million_columns_on_one_line(const TempDir& folder)
+{
+    std::string line = "1";
+    line.reserve(20000000);
+    for (int k = 1; k < 10000000; ++k) line += ",1";
+    refused_within_the_bound(folder, "wide.csv", line + "\n", 1);
 }
 
 void one_long_line_among_short_ones(const TempDir& folder)
 {
-    const std::string path =
-        folder.write("long.csv", "time,v\n0,1\n1,2\n2,3\n3," + std::string(20000000, ',') + "\n");
-    std::string err;
-    const int status = run_mdx_limited(folder, memory_bound_for(fs::file_size(path)),
-                                       {"fit", "long.csv", "-o", "out.mdx"}, err);
-    EXPECT_EQ(status, 2) << err;
-    EXPECT_EQ(err,
-              "harmonode-mdx: long.csv:5: more than 65536 fields, the most a line of a table may "
-              "have\n");
+    refused_within_the_bound(folder, "long.csv",
+                             "time,v\n0,1\n1,2\n2,3\n3," + std::string(20000000, ',') + "\n", 5);
 }
 
 // An ASCII COMTRADE record of 200 channels whose fields are blank (missing) but one.
