@@ -9,6 +9,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -69,6 +70,8 @@ void clean_up_on_interrupts()
         ::SetConsoleCtrlHandler(on_console_event, TRUE);
 #else
         if (::pipe(g_wake) != 0) return;
+        // Not inherited by the programs we run (gnuplot).
+        for (const int end : g_wake) ::fcntl(end, F_SETFD, FD_CLOEXEC);
         try {
             std::thread([] {
                 unsigned char number = 0;
