@@ -97,9 +97,9 @@ character becomes '_', and it is cut to 64 characters. Every channel is fitted b
 any file is written, and the files (and pictures) are put in place as one set: all of
 them, or none and the files there before as they were. Two channels whose files would be
 one (on Windows names that differ only in case) are refused, and so are more files than
---max-files; -o - or a device can not name several files. Three channels are taken as the phases a, b and c of a three-phase
-set in the order chosen: their positive, negative and zero sequence per harmonic order
-and the fundamental's unbalance are printed.
+--max-files; -o - or a device can not name several files. Three channels are taken as
+the phases a, b and c of a three-phase set in the order chosen: their positive, negative
+and zero sequence per harmonic order and the fundamental's unbalance are printed.
 
 Warnings (stderr, "harmonode-mdx: warning: ...", with the figures) say when the rows do
 not describe the samples: a residual RMS above --max-residual of the peak; a given --f0
