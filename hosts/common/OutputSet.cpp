@@ -11,11 +11,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name beside path for a second link to its file; none when the file system allows no
-// second name (then the file is moved aside under that name instead).
+// A target of the set and, for putting it back, its old file kept under a second name
+// beside it: a hard link, or where the file system allows no second name the file moved
+// aside.
 struct KeptTarget {
     std::string target;
-    std::string kept;    // empty: there was no file at the target
+    std::string kept;    // empty: none kept (no file there, or the set's only one)
     bool moved = false;  // the target was moved to kept, not linked
     bool replaced = false;
 };
@@ -123,9 +124,14 @@ void OutputSet::commit()
     }
     const auto held = hold_interrupts();
     std::vector<KeptTarget> kept;
+    // One rename is all or nothing by itself: only a set of several needs the old files.
+    std::size_t replacing = 0;
+    for (const auto& file : files_) replacing += file->replaces_a_file() ? 1 : 0;
     try {
         for (const auto& file : files_) {
-            if (file->replaces_a_file()) kept.push_back(keep(file->replaced_path()));
+            if (!file->replaces_a_file()) continue;
+            kept.push_back(replacing > 1 ? keep(file->replaced_path())
+                                         : KeptTarget{file->replaced_path(), "", false, false});
         }
         std::size_t next = 0;
         for (const auto& file : files_) {
