@@ -521,6 +521,7 @@ struct HostileCase {
     std::function<void(const TempDir&)> run;
     bool needs_fit = true;
     bool needs_gnuplot = false;
+    bool limits_address_space = false;  // ulimit -v: not on a sanitized build
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os)
@@ -534,11 +535,11 @@ const HostileCase kCases[] = {
     {"FitPicturesWithAFolderAmongThem", fit_pictures_with_a_folder_among_them, true, true},
     {"SimOutputsUnderAFileSizeLimit", sim_outputs_under_a_file_size_limit, false},
     {"SpecialFileSwappedForALink", special_file_swapped_for_a_link, false},
-    {"ThreadsThatCanNotBeMade", threads_that_can_not_be_made},
-    {"MemoryThatCanNotBeHad", memory_that_can_not_be_had},
-    {"TenMillionColumnsOnOneLine", ten_million_columns_on_one_line},
-    {"OneLongLineAmongShortOnes", one_long_line_among_short_ones},
-    {"BlankFieldsOfAComtradeRecord", blank_fields_of_a_comtrade_record},
+    {"ThreadsThatCanNotBeMade", threads_that_can_not_be_made, true, false, true},
+    {"MemoryThatCanNotBeHad", memory_that_can_not_be_had, true, false, true},
+    {"TenMillionColumnsOnOneLine", ten_million_columns_on_one_line, true, false, true},
+    {"OneLongLineAmongShortOnes", one_long_line_among_short_ones, true, false, true},
+    {"BlankFieldsOfAComtradeRecord", blank_fields_of_a_comtrade_record, true, false, true},
     {"ChannelNamesDifferingOnlyInCase", channel_names_differing_only_in_case},
     {"MoreFilesThanARunWrites", more_files_than_a_run_writes},
     {"SeveralOutputsToStandardOutputOrAFifo", several_outputs_to_standard_output_or_a_fifo},
@@ -558,6 +559,10 @@ TEST_P(HostileRuns, KeepTheProgramsPromises)
     if (c.needs_gnuplot && !gnuplot_installed()) {
         HX_SKIP_OR_FAIL("gnuplot is not installed (Debian: gnuplot-nox)");
     }
+#ifdef HX_SANITIZED
+    if (c.limits_address_space)
+        GTEST_SKIP() << "a sanitizer's shadow memory leaves no room for an address space limit";
+#endif
     const TempDir folder;
     c.run(folder);
 }
