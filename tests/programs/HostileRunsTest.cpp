@@ -179,6 +179,13 @@ void sim_outputs_under_a_file_size_limit(const TempDir& folder)
 
 // --- 2. No write through a name the program did not create --------------------------
 
+// Runs of the program against the swap: a few hundred (a sanitized program starts slowly).
+#ifdef HX_SANITIZED
+constexpr int kSwapRuns = 100;
+#else
+constexpr int kSwapRuns = 500;
+#endif
+
 // out.mdx is a FIFO one moment and a link to another file the next: the file behind the
 // link is either left alone or (when the program saw the link and followed it) replaced
 // whole, never written into in place.
@@ -198,7 +205,7 @@ void special_file_swapped_for_a_link(const TempDir& folder)
     FifoReader drain(out.string());
     const NameSwapper swapper(out, link);
     int written_in_place = 0;
-    for (int run = 0; run < 500; ++run) {
+    for (int run = 0; run < kSwapRuns; ++run) {
         run_mdx(folder, {"convert", "wave.mdx", "--format", "text", "-o", "out.mdx"});
         const std::string now = file_text(victim);
         if (now != std::string(4096, 'v') && now != whole) ++written_in_place;
@@ -396,7 +403,8 @@ pid_t start_program(const Arguments& command, const TempDir& folder,
     ::_exit(127);
 }
 
-// A gnuplot that writes part of its picture and then waits for as long as its caller runs.
+// A gnuplot that writes part of its picture and then waits for as long as its caller runs
+// (30 s at most).
 const char kSlowGnuplot[] = R"(#!/bin/sh
 exec >/dev/null 2>&1
 while IFS= read -r line; do
@@ -404,7 +412,8 @@ while IFS= read -r line; do
     "set output '"*) out=${line#set output \'}; out=${out%\'}; printf '<svg' > "$out" ;;
   esac
 done
-while kill -0 "$PPID" 2>/dev/null; do sleep 0.05; done
+n=0
+while kill -0 "$PPID" 2>/dev/null && [ $n -lt 600 ]; do sleep 0.05; n=$((n + 1)); done
 )";
 
 void signals_while_a_picture_is_drawn(const TempDir& folder)
@@ -521,8 +530,18 @@ struct HostileCase {
     std::function<void(const TempDir&)> run;
     bool needs_fit = true;
     bool needs_gnuplot = false;
-    bool limits_address_space = false;  // ulimit -v: not on a sanitized build
+    // Why the case can not run on a sanitized build (on one of ThreadSanitizer only);
+    // none when it can.
+    const char* not_when_sanitized = nullptr;
+    bool thread_sanitizer_only = false;
 };
+
+// A sanitizer's shadow memory takes terabytes of address space.
+const char kAddressSpace[] =
+    "a sanitizer's shadow memory leaves no room for an address space limit";
+// ThreadSanitizer delivers a signal only when the thread leaves the call it waits in.
+const char kDeferredSignal[] =
+    "a sanitizer holds a signal back while the program waits for gnuplot";
 
 void PrintTo(const HostileCase& c, std::ostream* os)
 {
@@ -535,16 +554,17 @@ const HostileCase kCases[] = {
     {"FitPicturesWithAFolderAmongThem", fit_pictures_with_a_folder_among_them, true, true},
     {"SimOutputsUnderAFileSizeLimit", sim_outputs_under_a_file_size_limit, false},
     {"SpecialFileSwappedForALink", special_file_swapped_for_a_link, false},
-    {"ThreadsThatCanNotBeMade", threads_that_can_not_be_made, true, false, true},
-    {"MemoryThatCanNotBeHad", memory_that_can_not_be_had, true, false, true},
-    {"TenMillionColumnsOnOneLine", ten_million_columns_on_one_line, true, false, true},
-    {"OneLongLineAmongShortOnes", one_long_line_among_short_ones, true, false, true},
-    {"BlankFieldsOfAComtradeRecord", blank_fields_of_a_comtrade_record, true, false, true},
+    {"ThreadsThatCanNotBeMade", threads_that_can_not_be_made, true, false, kAddressSpace},
+    {"MemoryThatCanNotBeHad", memory_that_can_not_be_had, true, false, kAddressSpace},
+    {"TenMillionColumnsOnOneLine", ten_million_columns_on_one_line, true, false, kAddressSpace},
+    {"OneLongLineAmongShortOnes", one_long_line_among_short_ones, true, false, kAddressSpace},
+    {"BlankFieldsOfAComtradeRecord", blank_fields_of_a_comtrade_record, true, false, kAddressSpace},
     {"ChannelNamesDifferingOnlyInCase", channel_names_differing_only_in_case},
     {"MoreFilesThanARunWrites", more_files_than_a_run_writes},
     {"SeveralOutputsToStandardOutputOrAFifo", several_outputs_to_standard_output_or_a_fifo},
     {"ControlCharactersInAChannelName", control_characters_in_a_channel_name},
-    {"SignalsWhileAPictureIsDrawn", signals_while_a_picture_is_drawn, false},
+    {"SignalsWhileAPictureIsDrawn", signals_while_a_picture_is_drawn, false, false, kDeferredSignal,
+     true},
     {"RowWhosePhaseNoHostCanEvaluate", row_whose_phase_no_host_can_evaluate, false},
     {"DataFileWithoutItsConfiguration", data_file_without_its_configuration},
     {"ConfigurationOfCrLineEnds", configuration_of_cr_line_ends},
@@ -560,8 +580,9 @@ TEST_P(HostileRuns, KeepTheProgramsPromises)
         HX_SKIP_OR_FAIL("gnuplot is not installed (Debian: gnuplot-nox)");
     }
 #ifdef HX_SANITIZED
-    if (c.limits_address_space)
-        GTEST_SKIP() << "a sanitizer's shadow memory leaves no room for an address space limit";
+    const bool thread_sanitizer = std::string(HX_SANITIZED) == "thread";
+    if (c.not_when_sanitized != nullptr && (thread_sanitizer || !c.thread_sanitizer_only))
+        GTEST_SKIP() << c.not_when_sanitized;
 #endif
     const TempDir folder;
     c.run(folder);
