@@ -14,6 +14,7 @@
 #include "hosts/codemodel/CodeModelFile.h"
 #include "hosts/codemodel/FileNameCase.h"
 #include "hosts/codemodel/ParameterText.h"
+#include "hosts/codemodel/UnchangedFiles.h"
 #include "hosts/codemodel/WindowsFileName.h"
 #include "hosts/embedding/LibraryLocation.h"
 #include "hosts/embedding/MatrixCheck.h"
@@ -44,6 +45,7 @@ using codemodel::code_model_file;
 using codemodel::decoded_file_name;
 using codemodel::file_check_of;
 using codemodel::FileCheck;
+using codemodel::UnchangedFiles;
 using codemodel::with_case_on_disk;
 using embedding::declares_ideal_source;
 using embedding::InstanceOptions;
@@ -61,6 +63,7 @@ using mdxfiles::format_finding;
 using mdxfiles::hint_after_message;
 using mdxfiles::HostInstanceFile;
 using mdxfiles::MdxCheckResult;
+using mdxfiles::resolved_mdx_name;
 using program_kit::run_failure;
 using program_kit::same_ignoring_case;
 
@@ -263,6 +266,22 @@ void check_file(const HarmonodeCodeModelSource& source, const std::string& ch,
     }
 }
 
+// The files the check and the library read for ch: the MDX file, or a pair's two files.
+std::vector<std::string> files_read(const std::string& ch, const std::string& folder)
+{
+    bool pair = false;
+    const std::optional<std::string> header = resolved_mdx_name(
+        ch, folder.empty() ? std::nullopt : std::optional<std::string>(folder), &pair);
+    if (!header) return {};
+    std::vector<std::string> files = {*header};
+    if (pair && !header->empty()) {
+        std::string data = *header;
+        data.back() = data.back() == 'K' || data.back() == 'A' ? 'A' : 'a';
+        files.push_back(data);
+    }
+    return files;
+}
+
 void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSettings& settings)
 {
     const std::optional<std::string> check = text_or_none(settings.check);
@@ -289,7 +308,12 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
         throw run_failure("type=" + *options.type + " needs " + port_text(*wanted) +
                           ", the device has " + port_text(source.port_kind));
     }
-    if (options.ch && *mode != FileCheck::kOff) check_file(source, *options.ch, folder, *mode);
+    // What was checked must be what the library loads: a file replaced in between is told.
+    std::optional<UnchangedFiles> checked;
+    if (options.ch && *mode != FileCheck::kOff) {
+        checked.emplace(files_read(*options.ch, folder));
+        check_file(source, *options.ch, folder, *mode);
+    }
 
     source.library_path =
         settings.lib != nullptr
@@ -298,6 +322,13 @@ void open_instance(HarmonodeCodeModelSource& source, const HarmonodeCodeModelSet
     const ModelLibrary& library = acquire_library(source.library_path);
     source.holds_library = true;
     source.instance = std::make_unique<ModelInstance>(library, std::move(options));
+    if (const std::optional<std::string> changed = checked ? checked->changed() : std::nullopt) {
+        const std::string text = "the MDX file " + *changed +
+                                 " changed while it was checked and loaded: what runs may not "
+                                 "be what was checked";
+        if (*mode == FileCheck::kError) throw run_failure(text + "; run again once it is written");
+        source.say("harmonode: warning: " + text);
+    }
     // The library decides what TYPE means; ngspice drives the port as the netlist says.
     if (!declares_ideal_source(source.instance->matrix_positions(),
                                source.instance->checked_matrix(), source_kind(source.port_kind))) {

@@ -2,11 +2,13 @@
 
 #include "hosts/mdxfiles/MdxCheck.h"
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/ProgramMain.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <new>
 
+using program_kit::one_line;
 using program_kit::run_failure;
 using program_kit::usage_error;
 
@@ -35,7 +37,8 @@ std::vector<SeriesRow> read_checked_table(const char* command, const std::string
         throw run_failure(line);
     }
     for (const CheckFinding& finding : result.findings) {
-        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", format_finding(finding).c_str());
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n",
+                     one_line(format_finding(finding)).c_str());
     }
     if (result.rows.empty()) {
         throw run_failure(std::string(command) + ": " + result.file + ": the table has no rows");

@@ -1,5 +1,6 @@
 #include "hosts/mdxfiles/HarmonicTable.h"
 
+#include "hosts/mdxfiles/EvaluableFrequency.h"
 #include "hosts/mdxfiles/SeriesRow.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/LetterCase.h"
@@ -151,6 +152,11 @@ TableResult read_harmonic_table(std::string_view text, const std::string& file_n
         if (frequency[i] != 0.0 && magnitude[i] < 0.0) {
             throw record_error(at + "negative magnitude " + brief_text(magnitude[i], 10));
         }
+    }
+    // A frequency beyond the largest number is told above; one a host can not evaluate here.
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (const std::optional<std::string> why = unevaluable_frequency_text(frequency[i]))
+            throw record_error(place(file_name, table.row_line(i)) + *why);
     }
     // The table's order by frequency; the same frequency twice is a mistake, not a sum.
     std::vector<std::size_t> order(rows);

@@ -1,5 +1,6 @@
 #include "hosts/mdxfiles/MdxCheck.h"
 
+#include "hosts/mdxfiles/EvaluableFrequency.h"
 #include "hosts/mdxfiles/MdxFieldText.h"
 #include "hosts/program_kit/NumberText.h"
 #include "mdx/MDXData.h"
@@ -20,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <numbers>
 #include <string_view>
 
 using program_kit::brief_text;
@@ -714,6 +716,13 @@ private:
         if (row.frequency < 0.0) {
             value_warning(i,
                           [&] { return "negative frequency " + round_trip_text(row.frequency); });
+        }
+        if (const std::optional<std::string> why = unevaluable_frequency_text(row.frequency)) {
+            if (std::isfinite(2.0 * std::numbers::pi * row.frequency)) {
+                value_warning(i, [&] { return *why; });
+            } else {
+                value_error(i, why->c_str());
+            }
         }
         std::optional<std::uint64_t> first = first_row_of_.find_or_enter(row.frequency, i);
         // Past the limit of distinct frequencies: a repeat of the row before is still seen.

@@ -3,6 +3,7 @@
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/program_kit/OutputFile.h"
+#include "hosts/program_kit/OutputSet.h"
 
 #include <cerrno>
 #include <cmath>
@@ -16,6 +17,8 @@ using program_kit::brief_text;
 using program_kit::data_file_text;
 using program_kit::HostError;
 using program_kit::OutputFile;
+using program_kit::OutputSet;
+using program_kit::refuse_nameless_set;
 using program_kit::same_ignoring_case;
 
 namespace mdxfiles {
@@ -104,27 +107,16 @@ std::string binary_rows(const std::vector<SeriesRow>& rows, bool single, MdxWrit
     return data;
 }
 
-// Writes every (name, bytes) pair beside its name, then puts them in place in order; the
-// files put in place are removed again when a later one fails.
-std::vector<std::string> write_files_whole(
-    const std::vector<std::pair<std::string, std::string>>& files)
+// Runs writing, which writes through OutputFile or OutputSet; a file that can not be written
+// (a HostError of theirs) is an MdxWriteError with the same text.
+template <typename Writing>
+void writing_whole(Writing&& writing)
 {
-    std::vector<std::string> written;
     try {
-        std::vector<std::unique_ptr<OutputFile>> outputs;
-        for (const auto& [name, bytes] : files) {
-            outputs.push_back(std::make_unique<OutputFile>(name));
-            outputs.back()->write(bytes);
-        }
-        for (const auto& output : outputs) {
-            output->commit();
-            written.push_back(output->name());
-        }
+        writing();
     } catch (const HostError& error) {
-        for (const std::string& name : written) std::remove(name.c_str());
         throw MdxWriteError(error.what());
     }
-    return written;
 }
 
 struct PairNames {
@@ -200,6 +192,8 @@ std::vector<std::pair<std::string, std::string>> files_of_table(const std::strin
         case MdxFormat::binary4:
             return {{path, header('4', rows.size(), false) + binary_rows(rows, true, result)}};
         case MdxFormat::pair: {
+            writing_whole(
+                [&] { refuse_nameless_set(path, "the two files of a pair (.mdk and .mda)"); });
             const PairNames names = pair_names(path);
             // The data first: a header never names data that are not there yet.
             return {{names.data, binary_rows(rows, false, result)},
@@ -211,25 +205,26 @@ std::vector<std::pair<std::string, std::string>> files_of_table(const std::strin
 
 }  // namespace
 
-std::vector<MdxWriteResult> write_mdx_set(const std::vector<MdxTable>& tables, MdxFormat format)
+std::vector<MdxWriteResult> add_mdx_set(OutputSet& set, const std::vector<MdxTable>& tables,
+                                        MdxFormat format)
 {
     for (const MdxTable& table : tables) refuse_values_not_held(table.path, *table.rows, format);
     std::vector<MdxWriteResult> results(tables.size());
-    std::vector<std::pair<std::string, std::string>> files;
-    std::vector<std::size_t> file_counts;
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        auto table_files = files_of_table(tables[i].path, *tables[i].rows, format, results[i]);
-        file_counts.push_back(table_files.size());
-        for (auto& file : table_files) files.push_back(std::move(file));
+        for (const auto& [name, bytes] :
+             files_of_table(tables[i].path, *tables[i].rows, format, results[i])) {
+            writing_whole([&] { set.add(name).write(bytes); });
+            results[i].files.push_back(name);
+        }
     }
-    const std::vector<std::string> written = write_files_whole(files);
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        results[i].files.assign(
-            written.begin() + static_cast<std::ptrdiff_t>(next),
-            written.begin() + static_cast<std::ptrdiff_t>(next + file_counts[i]));
-        next += file_counts[i];
-    }
+    return results;
+}
+
+std::vector<MdxWriteResult> write_mdx_set(const std::vector<MdxTable>& tables, MdxFormat format)
+{
+    OutputSet set;
+    std::vector<MdxWriteResult> results = add_mdx_set(set, tables, format);
+    writing_whole([&] { set.commit(); });
     return results;
 }
 

@@ -14,6 +14,7 @@
 #define HARMONODE_HOSTS_MDXFILES_MDXWRITER_H
 
 #include "hosts/mdxfiles/SeriesRow.h"
+#include "hosts/program_kit/OutputSet.h"
 
 #include <cstdint>
 #include <optional>
@@ -65,9 +66,14 @@ MdxWriteResult write_mdx(const std::string& path, const std::vector<SeriesRow>& 
                          MdxFormat format);
 
 // Writes several tables as one set, each as write_mdx writes it: every value of every table
-// is checked before anything is written, and the files are renamed into place one after the
-// other; when one fails, those already in place are removed again. One result per table.
+// is checked before anything is written, and the files are put in place as one
+// (OutputSet.h): all of them, or none and every existing one as it was. One result per table.
+// A pair needs names of its own: OUT "-" or a device is refused (MdxWriteError).
 std::vector<MdxWriteResult> write_mdx_set(const std::vector<MdxTable>& tables, MdxFormat format);
+
+// The same into a set the caller commits, with other files of its own (pictures).
+std::vector<MdxWriteResult> add_mdx_set(program_kit::OutputSet& set,
+                                        const std::vector<MdxTable>& tables, MdxFormat format);
 
 // The name of one file of a set made from one OUT: suffix before OUT's extension, so that
 // the extension stays what it was ("wave.mdx", "-a": "wave-a.mdx"; "set.mdk": "set-a.mdk",

@@ -2,9 +2,14 @@
 
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/LetterCase.h"
+#include "hosts/program_kit/OutputSet.h"
 #include "platform/CCharacters.h"
 
+#include <map>
+
 using mdxfiles::MdxFormat;
+using program_kit::file_identity_key;
+using program_kit::lower_case;
 using program_kit::same_ignoring_case;
 using program_kit::usage_error;
 
@@ -36,7 +41,8 @@ std::string file_name_part(const std::string& channel)
 
 std::vector<std::string> channel_files(const std::string& output, MdxFormat format,
                                        const std::vector<std::string>& channels,
-                                       const std::string& input)
+                                       const std::string& input, std::size_t most_files,
+                                       const std::function<void(const std::string&)>& warn)
 {
     const bool pair = format == MdxFormat::pair;
     std::string stem = output;
@@ -48,14 +54,31 @@ std::vector<std::string> channel_files(const std::string& output, MdxFormat form
             extension = output.substr(stem.size());
         }
     }
+    const std::size_t file_count = channels.size() * (pair ? 2 : 1);
+    if (file_count > most_files) {
+        throw usage_error(input + ": " + std::to_string(channels.size()) +
+                          " channels would write " + std::to_string(file_count) +
+                          " files, more than the " + std::to_string(most_files) +
+                          " one run writes (--max-files raises it)");
+    }
     std::vector<std::string> files;
+    // The channel each file's name (as the file system compares names) came from, and
+    // each name without case, for the warning below.
+    std::map<std::string, std::size_t> by_name;
+    std::map<std::string, std::size_t> by_name_without_case;
     for (std::size_t k = 0; k < channels.size(); ++k) {
         files.push_back(stem + "-" + file_name_part(channels[k]) + extension);
-        for (std::size_t j = 0; j < k; ++j) {
-            if (files[j] == files[k]) {
-                throw usage_error(input + ": channels '" + channels[j] + "' and '" + channels[k] +
-                                  "' both give the file " + files[k]);
-            }
+        const auto [same, added] = by_name.emplace(file_identity_key(files[k]), k);
+        if (!added) {
+            throw usage_error(input + ": channels '" + channels[same->second] + "' and '" +
+                              channels[k] + "' both give the file " + files[k]);
+        }
+        const auto [alike, unlike] = by_name_without_case.emplace(lower_case(files[k]), k);
+        if (!unlike && warn) {
+            warn("channels '" + channels[alike->second] + "' and '" + channels[k] +
+                 "' give the files " + files[alike->second] + " and " + files[k] +
+                 ", which differ only in case: on a file system that ignores case (Windows, "
+                 "macOS) one would replace the other");
         }
     }
     return files;

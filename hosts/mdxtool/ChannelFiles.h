@@ -10,6 +10,8 @@
 
 #include "hosts/mdxfiles/MdxWriter.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,18 @@ namespace mdxtool {
 // The channel's name as a part of a file name.
 std::string file_name_part(const std::string& channel);
 
+// The files one run writes at most unless told otherwise (--max-files).
+inline constexpr std::size_t kMostChannelFiles = 1000;
+
 // The file for each channel, in order. Throws HostError (kExitUsage) "file: channels 'A'
-// and 'B' both give the file F" when two names are the same once made safe.
+// and 'B' both give the file F" when two names are one file for the file system once made
+// safe (on Windows names differing only in case), and when the channels would write more
+// than most_files files; names that differ only in case are told to warn.
 std::vector<std::string> channel_files(const std::string& output, mdxfiles::MdxFormat format,
                                        const std::vector<std::string>& channels,
-                                       const std::string& input);
+                                       const std::string& input,
+                                       std::size_t most_files = kMostChannelFiles,
+                                       const std::function<void(const std::string&)>& warn = {});
 
 // The picture of a channel: PICTURE's extension (.png or .svg) put back after the
 // channel's name made safe as above (fit.png: fit-U1.png).

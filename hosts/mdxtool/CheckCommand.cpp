@@ -7,6 +7,7 @@
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/program_kit/ProgramMain.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -34,6 +35,7 @@ using program_kit::CommandLine;
 using program_kit::kExitDone;
 using program_kit::kExitRunFailed;
 using program_kit::kExitUsage;
+using program_kit::one_line;
 using program_kit::OptionForm;
 
 namespace mdxtool {
@@ -93,7 +95,7 @@ void print_summary(const MdxCheckResult& result, std::optional<double> span)
     }
     for (const std::string& line :
          summary_lines(result.file, summarize_series(result.rows, span))) {
-        std::printf("%s\n", line.c_str());
+        std::printf("%s\n", one_line(line).c_str());
     }
 }
 
@@ -128,7 +130,7 @@ int check_one_file(const std::string& file, const CheckOptions& options, std::op
         CheckFinding shown = finding;
         shown.text =
             (finding.severity == FindingSeverity::error ? "error: " : "warning: ") + finding.text;
-        std::printf("%s\n", format_finding(shown).c_str());
+        std::printf("%s\n", one_line(format_finding(shown)).c_str());
     }
     if (!result.readable) return kExitUsage;
     if (!result.has_errors()) print_summary(result, span);

@@ -6,6 +6,7 @@
 #include "hosts/mdxtool/MdxWriteReport.h"
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/OutputSet.h"
 
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@ using program_kit::answer_help_or_version;
 using program_kit::CommandLine;
 using program_kit::kExitDone;
 using program_kit::OptionForm;
+using program_kit::refuse_nameless_set;
 
 namespace mdxtool {
 
@@ -63,6 +65,7 @@ int run_convert_command(const CommandArguments& arguments)
     const std::string output = line.needed_text("-o", "OUT");
     const std::optional<MdxFormat> format = format_option(line);
     if (!format) throw line.usage("--format FORMAT is needed");
+    if (*format == MdxFormat::pair) refuse_nameless_set(output, "the two files of a pair");
     return run_on_checked_table("convert", input, [&](const std::vector<SeriesRow>& rows) {
         const MdxWriteResult written =
             write_tool_output([&] { return write_mdx(output, rows, *format); });

@@ -10,7 +10,10 @@
 #include "hosts/pictures/FitPicture.h"
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/MemoryShortage.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/program_kit/OutputSet.h"
+#include "hosts/program_kit/ProgramMain.h"
 #include "hosts/spectrum/FitDiagnostics.h"
 #include "hosts/spectrum/FitFundamental.h"
 #include "hosts/spectrum/HarmonicFit.h"
@@ -20,11 +23,13 @@
 #include "hosts/waveform/Waveform.h"
 
 #include <cstdio>
+#include <new>
 #include <utility>
 
+using mdxfiles::add_mdx_set;
 using mdxfiles::MdxFormat;
+using mdxfiles::MdxTable;
 using mdxfiles::MdxWriteResult;
-using mdxfiles::write_mdx;
 using pictures::fit_picture_commands;
 using pictures::picture_format_of;
 using pictures::PictureFormat;
@@ -33,7 +38,11 @@ using program_kit::brief_text;
 using program_kit::CommandLine;
 using program_kit::HostError;
 using program_kit::kExitDone;
+using program_kit::memory_shortage;
+using program_kit::one_line;
 using program_kit::OptionForm;
+using program_kit::OutputSet;
+using program_kit::refuse_nameless_set;
 using program_kit::run_failure;
 using spectrum::CheckedFit;
 using spectrum::fit_method_text;
@@ -50,10 +59,7 @@ using waveform::ChannelChoice;
 using waveform::comtrade_files;
 using waveform::ComtradeScale;
 using waveform::MultiChannelWaveform;
-using waveform::read_waveform_channels;
-using waveform::take_channel;
 using waveform::Waveform;
-using waveform::WaveformChannel;
 
 namespace mdxtool {
 
@@ -111,6 +117,7 @@ Options:
                        fitted shaded, and the residual below (.png or .svg, by gnuplot);
                        for several channels one for each, PICTURE-<channel>.png
   --size WxH           the picture's size in pixels (default 900x700, at least 200x180)
+  --max-files N        the most files one run writes for several channels (default 1000)
   -h, --help           this text
   --version            the program's version
 
@@ -129,9 +136,12 @@ with its file. The file of a channel is OUT with the channel's name before its e
 (-o run.mdx: run-U1.mdx; .mdk for a pair; .mdx appended when OUT has none), the name
 made safe for a file name: letters, digits, '-', '_' and '.' are kept, any other
 character becomes '_', and it is cut to 64 characters. Every channel is fitted before
-any file is written. Three channels are taken as the phases a, b and c of a three-phase
-set in the order chosen: their positive, negative and zero sequence per harmonic order
-and the fundamental's unbalance are printed.
+any file is written, and the files (and pictures) are put in place as one set: all of
+them, or none and the files there before as they were. Two channels whose files would be
+one (on Windows names that differ only in case) are refused, and so are more files than
+--max-files; -o - or a device can not name several files. Three channels are taken as
+the phases a, b and c of a three-phase set in the order chosen: their positive, negative
+and zero sequence per harmonic order and the fundamental's unbalance are printed.
 
 Warnings (stderr, "harmonode-mdx: warning: ...", with the figures) say when the rows do
 not describe the samples: a residual RMS above --max-residual of the peak; a given --f0
@@ -159,7 +169,7 @@ struct ChannelFit {
 // the 3 channels".
 void print_f0(const FitResult& fit, const std::string& channel = "", std::size_t channels = 1)
 {
-    const std::string from = channel.empty() ? "" : " from " + channel;
+    const std::string from = channel.empty() ? "" : " from " + one_line(channel);
     const std::string why = !fit.f0_estimated ? "given"
                             : fit.f0_refined  ? "estimated" + from
                             : channel.empty()
@@ -175,8 +185,8 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
                   const FitRequest& request, const MdxWriteResult& written)
 {
     const FitResult& fit = channel.fit;
-    std::printf("%s: %zu samples of %s, %s\n", input.c_str(), channel.samples, channel.name.c_str(),
-                fit.uniform ? "uniform" : "not uniform in time");
+    std::printf("%s: %zu samples of %s, %s\n", one_line(input).c_str(), channel.samples,
+                one_line(channel.name).c_str(), fit.uniform ? "uniform" : "not uniform in time");
     if (with_f0) print_f0(fit);
     std::printf("window %zu periods from %s to %s (%zu samples): %s\n", fit.periods,
                 brief_text(fit.window_begin, 10).c_str(), brief_text(fit.window_end, 10).c_str(),
@@ -221,8 +231,8 @@ ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest
         for (const FitFinding& finding : checked.findings) {
             const std::string text = fit_finding_text(finding, f0_name);
             if (finding.error) throw run_failure(text);
-            std::fprintf(stderr, "harmonode-mdx: warning: %s%s\n",
-                         several ? (channel.name + ": ").c_str() : "", text.c_str());
+            std::fprintf(stderr, "harmonode-mdx: warning: %s\n",
+                         one_line((several ? channel.name + ": " : "") + text).c_str());
             ++warnings;
         }
     } catch (const FitError& error) {
@@ -273,6 +283,7 @@ int run_fit_command(const CommandArguments& arguments)
                             {"--strict", OptionForm::kFlag},
                             {"--primary", OptionForm::kFlag},
                             {"--plot", OptionForm::kWithValue},
+                            {"--max-files", OptionForm::kWithValue},
                             {"--size", OptionForm::kWithValue}},
                            arguments);
     if (const std::optional<int> answered = answer_help_or_version(line, kFitHelp)) {
@@ -307,6 +318,14 @@ int run_fit_command(const CommandArguments& arguments)
     const ChannelChoice choice{
         chosen_columns(line), line.flag("--all-columns"), line.flag("--decimal-comma"),
         line.flag("--primary") ? ComtradeScale::primary : ComtradeScale::secondary};
+    const std::size_t most_files =
+        line.count("--max-files", kMostCount).value_or(kMostChannelFiles);
+    if (choice.all || choice.columns.size() > 1)
+        refuse_nameless_set(output, "the files of several channels");
+    if (format == MdxFormat::pair) refuse_nameless_set(output, "the two files of a pair");
+    const auto warn = [](const std::string& text) {
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", one_line(text).c_str());
+    };
     bool several = false;
     std::vector<std::string> outputs;
     // The first channel's f0 is every channel's. Each channel is fitted as it is read.
@@ -317,38 +336,50 @@ int run_fit_command(const CommandArguments& arguments)
             input, choice,
             {[&](const std::vector<std::string>& names) {
                  several = choice.all || names.size() > 1;
-                 outputs = several ? channel_files(output, format, names, input)
+                 outputs = several ? channel_files(output, format, names, input, most_files, warn)
                                    : std::vector<std::string>{output};
              },
              [&](std::size_t c, Waveform channel) {
-                 fits.push_back(fit_channel(input, std::move(channel), request, f0_name, several,
-                                            line.flag("--strict"), picture.has_value()));
+                 try {
+                     fits.push_back(fit_channel(input, std::move(channel), request, f0_name,
+                                                several, line.flag("--strict"),
+                                                picture.has_value()));
+                 } catch (const std::bad_alloc&) {
+                     throw memory_shortage(input, "the waveform", "fit");
+                 }
                  if (c == 0 && !request.f0) {
                      request.f0 = fits[0].fit.f0;
                      f0_name = "the common f0";
                  }
              }});
     });
-    if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
-    for (std::size_t c = 0; c < fits.size(); ++c) {
-        const MdxWriteResult written =
-            write_tool_output([&] { return write_mdx(outputs[c], fits[c].fit.rows, format); });
-        print_result(input, fits[c], !several, request, written);
-    }
-    // A picture of each channel, after the files: PICTURE, or PICTURE-<channel> for several.
+    // Every channel's file and picture (PICTURE, or PICTURE-<channel> for several) is put
+    // in place as one set: all of them, or none and the files there before as they were.
+    OutputSet set;
+    std::vector<MdxTable> tables;
+    for (std::size_t c = 0; c < fits.size(); ++c) tables.push_back({outputs[c], &fits[c].fit.rows});
+    const std::vector<MdxWriteResult> written =
+        write_tool_output([&] { return add_mdx_set(set, tables, format); });
+    std::vector<std::string> pictures;
     for (const ChannelFit& channel : fits) {
         if (!picture) break;
-        const std::string path =
-            several ? channel_picture_file(picture->path, channel.name) : picture->path;
-        const PictureFormat picture_format = picture_format_of(path).value_or(PictureFormat::png);
-        write_picture({path, picture_format, picture->size},
-                      fit_picture_commands(channel.wave, channel.fit, picture->size));
+        pictures.push_back(several ? channel_picture_file(picture->path, channel.name)
+                                   : picture->path);
+        const PictureFormat picture_format =
+            picture_format_of(pictures.back()).value_or(PictureFormat::png);
+        draw_picture_into(set, {pictures.back(), picture_format, picture->size},
+                          fit_picture_commands(channel.wave, channel.fit, picture->size));
     }
+    write_tool_output([&] { set.commit(); });
+    if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
+    for (std::size_t c = 0; c < fits.size(); ++c)
+        print_result(input, fits[c], !several, request, written[c]);
+    for (const std::string& path : pictures) std::printf("picture written to %s\n", path.c_str());
     // Three channels are taken as the phases a, b and c of a three-phase set, in the order
     // chosen.
     if (fits.size() == 3) {
-        std::printf("%s, %s and %s as phases a, b and c:\n", fits[0].name.c_str(),
-                    fits[1].name.c_str(), fits[2].name.c_str());
+        std::printf("%s, %s and %s as phases a, b and c:\n", one_line(fits[0].name).c_str(),
+                    one_line(fits[1].name).c_str(), one_line(fits[2].name).c_str());
         print_sequence_figures(
             sequence_figures(fits[0].fit.rows, fits[1].fit.rows, fits[2].fit.rows, fits[0].fit.f0));
     }

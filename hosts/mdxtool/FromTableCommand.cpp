@@ -10,7 +10,9 @@
 #include "hosts/program_kit/CommandLine.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
+#include "hosts/program_kit/MemoryShortage.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/program_kit/OutputSet.h"
 #include "hosts/spectrum/SequenceFigures.h"
 #include "hosts/spectrum/SeriesFigures.h"
 #include "hosts/spectrum/ThreePhaseSet.h"
@@ -39,6 +41,8 @@ using program_kit::InputFile;
 using program_kit::kExitDone;
 using program_kit::kMebibyte;
 using program_kit::OptionForm;
+using program_kit::refuse_nameless_set;
+using program_kit::within_memory;
 using spectrum::print_sequence_figures;
 using spectrum::sequence_figures;
 using spectrum::three_phase_rows;
@@ -195,6 +199,8 @@ int run_from_table_command(const CommandArguments& arguments)
     if (three_phase && output == "-")
         throw line.usage("--three-phase writes three files: -o - can not name them");
     const MdxFormat format = format_option(line).value_or(MdxFormat::text);
+    if (three_phase) refuse_nameless_set(output, "the three files of a three-phase set");
+    if (format == MdxFormat::pair) refuse_nameless_set(output, "the two files of a pair");
     TableRequest request;
     if (line.flag("--orders")) request.first_column = FirstColumn::orders;
     if (line.flag("--frequencies")) request.first_column = FirstColumn::frequencies;
@@ -208,9 +214,10 @@ int run_from_table_command(const CommandArguments& arguments)
     request.cosine = line.flag("--cosine");
     request.decimal_comma = line.flag("--decimal-comma");
     // A table of harmonics has tens or thousands of rows, never millions.
-    const InputFile file(input, {"a table of harmonics", 64 * kMebibyte});
-    const TableResult table =
-        read_refusing([&] { return read_harmonic_table(file.bytes(), input, request); });
+    const TableResult table = within_memory(input, "a table of harmonics", [&] {
+        const InputFile file(input, {"a table of harmonics", 64 * kMebibyte});
+        return read_refusing([&] { return read_harmonic_table(file.bytes(), input, request); });
+    });
     if (three_phase) {
         std::printf("%s: %zu rows of %s\n", input.c_str(), table.rows.size(),
                     table.orders ? "harmonic orders" : "frequencies");

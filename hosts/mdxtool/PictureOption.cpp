@@ -17,6 +17,7 @@ using pictures::require_gnuplot;
 using pictures::SpectrumScale;
 using program_kit::CommandLine;
 using program_kit::OutputFile;
+using program_kit::OutputSet;
 
 namespace mdxtool {
 
@@ -57,6 +58,12 @@ void write_picture(const PictureTarget& target, const std::string& commands)
         picture.commit();
     });
     std::printf("picture written to %s\n", target.path.c_str());
+}
+
+void draw_picture_into(OutputSet& set, const PictureTarget& target, const std::string& commands)
+{
+    write_tool_output(
+        [&] { draw_with_gnuplot(set.add(target.path), target.format, target.size, commands); });
 }
 
 std::optional<SpectrumScale> spectrum_scale_option(const CommandLine& line)

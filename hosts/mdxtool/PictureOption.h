@@ -8,6 +8,7 @@
 #include "hosts/pictures/GnuplotPipe.h"
 #include "hosts/pictures/SeriesPicture.h"
 #include "hosts/program_kit/CommandLine.h"
+#include "hosts/program_kit/OutputSet.h"
 
 #include <optional>
 #include <string>
@@ -29,6 +30,11 @@ std::optional<PictureTarget> picture_option(const program_kit::CommandLine& line
 // Draws commands into the target, whole or not at all (status 1 when it can not be
 // written), and says so on stdout.
 void write_picture(const PictureTarget& target, const std::string& commands);
+
+// Draws commands into a file of the caller's set, which puts it in place with the others
+// (status 1 when it can not be written).
+void draw_picture_into(program_kit::OutputSet& set, const PictureTarget& target,
+                       const std::string& commands);
 
 // The value of --scale; none when it is not given. Throws the line's usage error for any
 // other value.

@@ -1,6 +1,7 @@
 #include "hosts/program_kit/OutputFile.h"
 
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/InterruptCleanup.h"
 
 #include <cerrno>
 #include <cstring>
@@ -77,6 +78,36 @@ std::string followed_links(const std::string& target)
         path = named.front() == '/' ? named : folder_prefix(path) + named;
     }
     return "";
+}
+
+// The special file (a FIFO, a device) that was looked at, opened without following a link
+// and without waiting for a FIFO's reader, and checked to be what was looked at: a name
+// swapped for a link or another file in between is refused, never written through. A
+// FIFO nobody reads yet is then opened waiting, and checked the same way.
+template <typename Refusal>
+int opened_as_seen(const std::string& path, const struct stat& seen, const Refusal& cannot_create)
+{
+    constexpr int kFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    int descriptor = ::open(path.c_str(), kFlags | O_NONBLOCK);
+    if (descriptor < 0 && errno == ENXIO && S_ISFIFO(seen.st_mode))
+        descriptor = ::open(path.c_str(), kFlags);
+    if (descriptor < 0) {
+        if (errno == ELOOP) throw cannot_create("it became a link while it was opened");
+        throw cannot_create(std::strerror(errno));
+    }
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || opened.st_dev != seen.st_dev ||
+        opened.st_ino != seen.st_ino || (opened.st_mode & S_IFMT) != (seen.st_mode & S_IFMT)) {
+        ::close(descriptor);
+        throw cannot_create("it was replaced by another file while it was opened");
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int why = errno;
+        ::close(descriptor);
+        throw cannot_create(std::strerror(why));
+    }
+    return descriptor;
 }
 #endif
 
@@ -173,6 +204,7 @@ OutputFile::OutputFile(const std::string& target, TemporaryNames names)
             ::_open(temporary_.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                     _S_IREAD | _S_IWRITE);
         if (descriptor >= 0) {
+            remove_on_interrupt(temporary_);
             file_ = ::_fdopen(descriptor, "wb");
             if (file_ == nullptr) {
                 const int why = errno;
@@ -195,12 +227,10 @@ OutputFile::OutputFile(const std::string& target, TemporaryNames names)
     real_path_ = followed_links(target);
     if (real_path_.empty()) throw cannot_create(std::strerror(ELOOP));
     struct stat existing {};
-    if (::stat(real_path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    if (::lstat(real_path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
         if (S_ISDIR(existing.st_mode)) throw cannot_create(std::strerror(EISDIR));
         // A FIFO or a device takes the contents as they come.
-        const int descriptor = ::open(real_path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (descriptor < 0) throw cannot_create(std::strerror(errno));
-        file_ = stream_on(descriptor);
+        file_ = stream_on(opened_as_seen(real_path_, existing, cannot_create));
         if (file_ == nullptr) throw cannot_create(std::strerror(errno));
         return;
     }
@@ -233,6 +263,7 @@ OutputFile::OutputFile(const std::string& target, TemporaryNames names)
         temporary_.clear();
         throw cannot_create("no temporary name beside it is free");
     }
+    if (!temporary_.empty()) remove_on_interrupt(temporary_);
     file_ = stream_on(descriptor);
     if (file_ == nullptr) {
         const int why = errno;
@@ -257,7 +288,10 @@ void OutputFile::discard()
     finished_ = true;
     if (file_ != nullptr && !standard_) std::fclose(file_);
     file_ = nullptr;
-    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    if (!temporary_.empty()) {
+        std::remove(temporary_.c_str());
+        keep_on_interrupt(temporary_);
+    }
     temporary_.clear();
 }
 
@@ -273,6 +307,7 @@ void OutputFile::commit()
 {
     if (finished_) return;
     try {
+        finish_writing();
         put_in_place();
     } catch (...) {
         // What failed is reported once; the target stays as it was.
@@ -281,8 +316,9 @@ void OutputFile::commit()
     }
 }
 
-void OutputFile::put_in_place()
+void OutputFile::finish_writing()
 {
+    if (finished_ || file_ == nullptr) return;
     // A write that failed earlier (the stream keeps its error) is reported by its own
     // errno when the flush fails again, which it does on a full disk or a size limit.
     const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;
@@ -308,6 +344,7 @@ void OutputFile::put_in_place()
             if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
                 0) {
                 temporary_ = name;
+                remove_on_interrupt(temporary_);
             } else if (errno != EEXIST) {
                 fail(std::strerror(errno));
             }
@@ -319,10 +356,12 @@ void OutputFile::put_in_place()
     file_ = nullptr;
     if (sink_.error != 0) fail(std::strerror(sink_.error));
     if (closed != 0) fail(std::strerror(errno));
-    if (!whole_) {
-        finished_ = true;
-        return;
-    }
+    if (!whole_) finished_ = true;
+}
+
+void OutputFile::put_in_place()
+{
+    if (finished_) return;
 #ifdef _WIN32
     if (::MoveFileExA(temporary_.c_str(), real_path_.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
@@ -331,6 +370,7 @@ void OutputFile::put_in_place()
 #else
     if (::rename(temporary_.c_str(), real_path_.c_str()) != 0) fail(std::strerror(errno));
 #endif
+    keep_on_interrupt(temporary_);
     temporary_.clear();
     finished_ = true;
 }

@@ -53,6 +53,19 @@ public:
     // later calls do nothing, also after a commit that failed (and removed what it wrote).
     void commit();
 
+    // commit() in its two steps, for a set of files put in place together (OutputSet.h):
+    // finish_writing() flushes and checks everything written and closes the file, which
+    // is then complete beside the target; put_in_place() renames it onto the target.
+    // A failure of either leaves the target as it was; the caller then discards.
+    void finish_writing();
+    void put_in_place();
+    // Whether commit() replaces a file (rather than streaming to "-", a FIFO or a device),
+    // and the file it replaces (a link followed).
+    bool replaces_a_file() const { return whole_; }
+    const std::string& replaced_path() const { return real_path_; }
+    // Removes what was written; the target stays as it was.
+    void discard();
+
     // The descriptor under the stream, and the first error writing to it (the writer's
     // own business, public only for the C library's callbacks).
     struct DescriptorSink {
@@ -64,9 +77,7 @@ private:
 #ifndef _WIN32
     std::FILE* stream_on(int descriptor);
 #endif
-    void put_in_place();
     [[noreturn]] void fail(const std::string& why) const;
-    void discard();
 
     std::string target_;     // as given, for messages
     std::string real_path_;  // the file that is replaced (a link followed)

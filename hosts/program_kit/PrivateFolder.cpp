@@ -1,6 +1,7 @@
 #include "hosts/program_kit/PrivateFolder.h"
 
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/InterruptCleanup.h"
 #include "hosts/program_kit/OutputFile.h"
 
 #include <cerrno>
@@ -49,12 +50,14 @@ PrivateFolder::PrivateFolder()
     // cppcheck-suppress danglingLifetime
     path_ = name.data();
 #endif
+    remove_on_interrupt(path_.string());
 }
 
 PrivateFolder::~PrivateFolder()
 {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+    keep_on_interrupt(path_.string());
 }
 
 }  // namespace program_kit

@@ -1,14 +1,17 @@
 #include "hosts/program_kit/ProgramMain.h"
 
 #include "hosts/program_kit/HostError.h"
+#include "hosts/program_kit/InterruptCleanup.h"
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace program_kit {
 
 int run_reporting_errors(const std::string& program, const std::function<int()>& work)
 {
+    clean_up_on_interrupts();
     try {
         return work();
     } catch (const HostError& error) {
@@ -16,6 +19,11 @@ int run_reporting_errors(const std::string& program, const std::function<int()>&
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s\n", program.c_str(), one_line(error.what()).c_str());
         return error.status();
+    } catch (const std::bad_alloc&) {
+        // Where no file is known that it was short for (readers name theirs).
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: not enough memory\n", program.c_str());
+        return kExitRunFailed;
     } catch (const std::exception& error) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s\n", program.c_str(), one_line(error.what()).c_str());

@@ -1,6 +1,8 @@
 // How every program's main ends: the work's exit status, or its error as one line on
 // stderr, "PROGRAM: what is wrong", and the error's status (HostError.h). An error of any
-// other kind (out of memory, an error passing out of the library) ends with status 1.
+// other kind (out of memory where no reader named its file: "PROGRAM: not enough memory";
+// an error passing out of the library) ends with status 1. SIGINT and SIGTERM end it as
+// InterruptCleanup.h says.
 #ifndef HARMONODE_HOSTS_PROGRAM_KIT_PROGRAMMAIN_H
 #define HARMONODE_HOSTS_PROGRAM_KIT_PROGRAMMAIN_H
 

@@ -10,6 +10,7 @@
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/program_kit/OutputFile.h"
+#include "hosts/program_kit/OutputSet.h"
 #include "hosts/program_kit/ProgramMain.h"
 #include "hosts/sim/CsvTable.h"
 #include "hosts/sim/Options.h"
@@ -37,6 +38,7 @@ using program_kit::kExitDone;
 using program_kit::kGibibyte;
 using program_kit::one_line;
 using program_kit::OutputFile;
+using program_kit::OutputSet;
 using program_kit::round_trip_text;
 using program_kit::run_failure;
 using program_kit::run_reporting_errors;
@@ -111,25 +113,20 @@ void print_summary(const SimOptions& options, const CsvTable& table)
 // end of a run that succeeded. A run that fails leaves none of them but the trace, the
 // record of what happened: that is put in place whole, up to where the run ended.
 struct RunOutputs {
-    std::optional<OutputFile> trace;
-    std::optional<OutputFile> csv;
-    std::optional<OutputFile> save;
-    std::optional<OutputFile> picture;
+    OutputSet set;  // all of them in place, or none and the files there before as they were
+    OutputFile* trace = nullptr;
+    OutputFile* csv = nullptr;
+    OutputFile* save = nullptr;
+    OutputFile* picture = nullptr;
 
     explicit RunOutputs(const SimOptions& options)
     {
-        if (options.trace_file) trace.emplace(*options.trace_file);
-        if (options.csv_file) csv.emplace(*options.csv_file);
-        if (options.save_file) save.emplace(*options.save_file);
-        if (options.plot_file) picture.emplace(*options.plot_file);
+        if (options.trace_file) trace = &set.add(*options.trace_file);
+        if (options.csv_file) csv = &set.add(*options.csv_file);
+        if (options.save_file) save = &set.add(*options.save_file);
+        if (options.plot_file) picture = &set.add(*options.plot_file);
     }
-    // The trace first: when it can not be written, no other file appears.
-    void commit()
-    {
-        for (std::optional<OutputFile>* output : {&trace, &csv, &save, &picture}) {
-            if (*output) (*output)->commit();
-        }
-    }
+    void commit() { set.commit(); }
     // After a failed run; the run's own error is the one to report.
     void commit_trace_only() noexcept
     {
@@ -192,7 +189,7 @@ int run(const std::vector<std::string>& arguments)
 
     // Every host operation goes to the trace file as it happens; nothing is kept.
     Trace trace;
-    trace.set_on(outputs.trace.has_value());
+    trace.set_on(outputs.trace != nullptr);
     trace.set_kept(false);
     trace.mirror_to(outputs.trace ? outputs.trace->stream() : nullptr);
     try {

@@ -1,5 +1,7 @@
 #include "hosts/spectrum/RealSpectrum.h"
 
+#include "hosts/program_kit/WorkerThreads.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
@@ -9,6 +11,9 @@
 #include <thread>
 
 namespace spectrum {
+
+using program_kit::run_spread;
+using program_kit::usable_threads;
 
 namespace {
 
@@ -43,6 +48,15 @@ struct CachedPlan {
 };
 
 std::mutex g_planner;  // FFTW's planner is not thread-safe
+
+// FFTW's parallel loops run on our threads: FFTW's own pool does not check that a thread
+// was made and would wait for it forever; here a thread that can not be made means fewer.
+void fftw_parallel_loop(void* (*work)(char*), char* jobs, std::size_t job_size, int job_count,
+                        void*)
+{
+    run_spread(static_cast<std::size_t>(job_count), usable_threads(kMostThreads),
+               [&](std::size_t job) { work(jobs + job * job_size); });
+}
 CachedPlan g_cached[2];
 std::size_t g_last = 0;  // the plan used last; a new one takes the other's place
 
@@ -62,9 +76,12 @@ CachedPlan& prepare(std::size_t n)
     CachedPlan& other = g_cached[1 - g_last];
     if (other.length != 0 && (other.length + n) * kPlanBytesPerPoint > kMostKeptPlanBytes)
         other.release();
-    static const bool threads = fftw_init_threads() != 0;
-    const int cores = static_cast<int>(
-        std::min<unsigned>(kMostThreads, std::max(1u, std::thread::hardware_concurrency())));
+    static const bool threads = [] {
+        if (fftw_init_threads() == 0) return false;
+        fftw_threads_set_callback(fftw_parallel_loop, nullptr);
+        return true;
+    }();
+    const int cores = static_cast<int>(usable_threads(kMostThreads));
     if (threads) fftw_plan_with_nthreads(n >= kThreadedLength ? cores : 1);
     cached.input = static_cast<double*>(fftw_malloc(sizeof(double) * n));
     cached.output = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * (n / 2 + 1)));

@@ -68,10 +68,10 @@ void write_output(const SpiceOptions& options, const PlotTable& plot, OutputFile
     plot.write_csv(out.stream());  // a failed write sticks to the stream: commit() reports it
     out.commit();
     if (options.csv_on_stdout()) return;
-    std::printf("plot %s: %zu rows, %zu vectors", plot.plot_name().c_str(), plot.row_count(),
-                plot.names().size());
+    std::printf("plot %s: %zu rows, %zu vectors", one_line(plot.plot_name()).c_str(),
+                plot.row_count(), plot.names().size());
     if (plot.row_count() > 0) {
-        std::printf(", %s from %s to %s", plot.names().front().c_str(),
+        std::printf(", %s from %s to %s", one_line(plot.names().front()).c_str(),
                     data_file_text(plot.value(0, 0)).c_str(),
                     data_file_text(plot.value(plot.row_count() - 1, 0)).c_str());
     }

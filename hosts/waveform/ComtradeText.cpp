@@ -37,15 +37,16 @@ std::optional<std::string_view> ComtradeLines::next()
     // The body ends without a line end: an empty rest is the end, not an empty line.
     if (ended_ || rest_.empty()) return std::nullopt;
     ++line_;
-    const std::size_t end = rest_.find('\n');
-    std::string_view line = rest_.substr(0, end);
+    // A line ends in LF, CR LF or (as old instruments write) CR alone.
+    const std::size_t end = rest_.find_first_of("\r\n");
+    const std::string_view line = rest_.substr(0, end);
     if (end == std::string_view::npos) {
         ended_ = true;
         rest_ = {};
     } else {
-        rest_.remove_prefix(end + 1);
+        const bool crlf = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';
+        rest_.remove_prefix(end + (crlf ? 2 : 1));
     }
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
 }
 

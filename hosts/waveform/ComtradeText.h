@@ -1,6 +1,6 @@
-// The pieces of text both COMTRADE files are written in: lines (LF or CR LF, a DOS end-of-file
-// mark Ctrl-Z ignored at the end) of fields separated by commas, blanks around a field not
-// part of it.
+// The pieces of text both COMTRADE files are written in: lines (LF, CR LF or CR alone, a DOS
+// end-of-file mark Ctrl-Z ignored at the end) of fields separated by commas, blanks around a field
+// not part of it.
 #ifndef HARMONODE_HOSTS_WAVEFORM_COMTRADETEXT_H
 #define HARMONODE_HOSTS_WAVEFORM_COMTRADETEXT_H
 
@@ -19,7 +19,7 @@ std::string_view comtrade_text_body(std::string_view text);
 class ComtradeLines {
 public:
     explicit ComtradeLines(std::string_view text) : rest_(comtrade_text_body(text)) {}
-    // The next line without its CR LF or LF; none at the end of the text.
+    // The next line without its line end; none at the end of the text.
     std::optional<std::string_view> next();
     // The number of the line next() gave last (0 before the first).
     std::size_t line() const { return line_; }

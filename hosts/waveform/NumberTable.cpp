@@ -2,6 +2,7 @@
 
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/LetterCase.h"
+#include "hosts/program_kit/WorkerThreads.h"
 #include "hosts/waveform/RecordError.h"
 #include "platform/CCharacters.h"
 #include "platform/NumberConversion.h"
@@ -15,6 +16,8 @@
 #include <thread>
 
 using program_kit::lower_case;
+using program_kit::run_spread;
+using program_kit::usable_threads;
 
 namespace waveform {
 
@@ -175,6 +178,7 @@ std::string field_problem(std::string_view field, std::size_t index, const Layou
 bool store_fields(std::string_view line, const Layout& layout, const std::vector<double*>& columns,
                   std::size_t row_index, std::vector<std::string_view>& fields)
 {
+    if (may_hold_more_fields(line, kMostFields)) return false;
     fields = split(line, layout.separator);
     if (fields.size() != (layout.has_text() ? layout.text.size() : columns.size())) return false;
     std::size_t column = 0;
@@ -205,6 +209,7 @@ bool store_numbers(std::string_view line, Separator separator, const std::vector
         p = stop;
         while (p != end && is_blank(*p)) ++p;
         row.push_back(value);
+        if (row.size() > columns.size()) return false;
         if (p == end) break;
         if (separator == Separator::blanks) {
             if (stop == p) return false;  // "1.5V": no blank after the number
@@ -246,6 +251,12 @@ std::size_t zero_byte_line(std::string_view text)
     return static_cast<std::size_t>(
                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
            1;
+}
+
+std::string too_many_fields_text()
+{
+    return "more than " + std::to_string(kMostFields) +
+           " fields, the most a line of a table may have";
 }
 
 const char kZeroByte[] = "binary data (a zero byte), not a table of numbers";
@@ -291,6 +302,10 @@ void read_piece(Piece& piece, const Layout& layout, std::vector<std::vector<doub
         if (plain ? !store_numbers(line, separator, destinations, piece.rows, row)
                   : !store_fields(line, layout, destinations, piece.rows, line_fields)) {
             piece.error_line = line_number;
+            if (may_hold_more_fields(line, kMostFields)) {
+                piece.error = too_many_fields_text();
+                return;
+            }
             const std::vector<std::string_view> fields = split(line, separator);
             const std::size_t field_count = layout.has_text() ? layout.text.size() : columns.size();
             for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -340,8 +355,7 @@ constexpr unsigned kMostThreads = 16;
 void read_numbers(NumberTable& table, std::string_view text, std::size_t first_line,
                   const Layout& layout, std::size_t column_count, const std::string& file_name)
 {
-    const unsigned cores =
-        std::max(1u, std::min(kMostThreads, std::thread::hardware_concurrency()));
+    const unsigned cores = usable_threads(kMostThreads);
     const std::size_t count =
         std::max<std::size_t>(1, std::min<std::size_t>(cores, text.size() / kBytesPerThread));
     std::vector<Piece> pieces;
@@ -350,11 +364,8 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
         pieces.back().text = piece_text;
     }
     // Each round on a thread a piece; one piece is read by the calling thread.
-    auto each_piece = [&pieces](auto work) {
-        if (pieces.size() == 1) return work(pieces[0]);
-        std::vector<std::thread> threads;
-        for (Piece& piece : pieces) threads.emplace_back([&piece, &work] { work(piece); });
-        for (std::thread& thread : threads) thread.join();
+    auto each_piece = [&pieces, cores](auto work) {
+        run_spread(pieces.size(), cores, [&](std::size_t i) { work(pieces[i]); });
     };
     each_piece([](Piece& piece) { survey_piece(piece); });
     std::size_t capacity = 0;
@@ -373,18 +384,7 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
             failures[i] = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(column_count);
-    for (std::size_t i = 1; i < column_count && capacity * sizeof(double) >= kBytesPerThread; ++i) {
-        try {
-            threads.emplace_back([&set_column, i] { set_column(i); });
-        } catch (const std::system_error&) {
-            break;  // the columns left without a thread are set by this one
-        }
-    }
-    for (std::size_t i = threads.size() + 1; i < column_count; ++i) set_column(i);
-    if (column_count > 0) set_column(0);
-    for (std::thread& thread : threads) thread.join();
+    run_spread(column_count, capacity * sizeof(double) >= kBytesPerThread ? cores : 1, set_column);
     for (const std::exception_ptr& failure : failures) {
         if (failure) std::rethrow_exception(failure);
     }
@@ -607,6 +607,21 @@ std::string no_line_of_numbers(const std::string& file_name, std::string_view la
 
 }  // namespace
 
+bool may_hold_more_fields(std::string_view line, std::size_t most)
+{
+    // Every field but the first follows a separator (a comma, a semicolon or a run of
+    // blanks): fields are at most one more than the separators.
+    std::size_t separators = 0;
+    bool after_blank = false;
+    for (const char c : line) {
+        const bool blank = is_blank(c);
+        const bool separates = c == ',' || c == ';' || (blank && !after_blank);
+        after_blank = blank;
+        if (separates && ++separators >= most) return true;
+    }
+    return false;
+}
+
 std::string place(const std::string& file_name, std::size_t line)
 {
     return file_name + ":" + std::to_string(line) + ": ";
@@ -632,6 +647,9 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         if (zero_byte_line(line) != 0)
             throw record_error(place(file_name, line_number) + kZeroByte);
         if (line.empty()) continue;
+        if (may_hold_more_fields(line, kMostFields)) {
+            throw record_error(place(file_name, line_number) + too_many_fields_text());
+        }
         const std::vector<LineReading> readings = readings_of(line, decimal_comma);
         const LineReading* chosen = first_line_reading(readings, text, at);
         if (chosen == nullptr) {

@@ -67,6 +67,16 @@ public:
 NumberTable read_number_table(std::string_view text, const std::string& file_name,
                               bool decimal_comma = false);
 
+// The most fields a line of a table may have: the columns' own bookkeeping (a few dozen
+// bytes each) stays far below the numbers' memory, so that reading a table takes at most
+// a small multiple of the file's size whatever its shape. A line that may hold more is
+// refused before it is split.
+inline constexpr std::size_t kMostFields = 65536;
+
+// Whether line may hold more than most fields, by its separators (commas, semicolons,
+// blanks) alone.
+bool may_hold_more_fields(std::string_view line, std::size_t most);
+
 // "file:line: " for messages about a place in a file.
 std::string place(const std::string& file_name, std::size_t line);
 

@@ -3,20 +3,26 @@
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
 #include "hosts/program_kit/LetterCase.h"
+#include "hosts/program_kit/MemoryShortage.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/program_kit/ProgramMain.h"
 #include "hosts/waveform/ComtradeRecord.h"
+#include "hosts/waveform/DataWithoutConfig.h"
 #include "hosts/waveform/NumberTable.h"
 #include "hosts/waveform/RecordError.h"
 #include "hosts/waveform/WavWaveform.h"
 #include "platform/CCharacters.h"
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <utility>
 
 using program_kit::InputBound;
 using program_kit::InputFile;
 using program_kit::kGibibyte;
+using program_kit::memory_shortage_text;
+using program_kit::one_line;
 using program_kit::round_trip_text;
 using program_kit::same_ignoring_case;
 
@@ -191,21 +197,36 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
         waves.channels.push_back(std::move(channel));
     }
     for (const std::string& warning : record.warnings) {
-        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", one_line(warning).c_str());
     }
     return waves;
+}
+
+// What read returns; running out of memory while it reads path is a RecordError naming
+// the file and its size.
+template <class Read>
+auto within_memory(const std::string& path, Read&& read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        throw record_error(memory_shortage_text(path, "a waveform"));
+    }
 }
 
 }  // namespace
 
 MultiChannelWaveform read_waveform_channels(const std::string& path, const ChannelChoice& choice)
 {
-    if (const std::optional<ComtradeFiles> files = comtrade_files(path)) {
-        return comtrade_channels(*files, choice);
-    }
-    const InputFile file(path, kWaveformBound);
-    if (looks_like_wav(file.bytes())) return read_wav_channels(file.bytes(), path, choice);
-    return read_text_channels(file.bytes(), path, choice);
+    return within_memory(path, [&] {
+        if (const std::optional<ComtradeFiles> files = comtrade_files(path)) {
+            return comtrade_channels(*files, choice);
+        }
+        const InputFile file(path, kWaveformBound);
+        if (looks_like_wav(file.bytes())) return read_wav_channels(file.bytes(), path, choice);
+        refuse_data_without_config(path, file.bytes());
+        return read_text_channels(file.bytes(), path, choice);
+    });
 }
 
 void visit_waveform_channels(const std::string& path, const ChannelChoice& choice,
@@ -218,12 +239,17 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
         for (std::size_t c = 0; c < waves.channels.size(); ++c)
             visitor.channel(c, take_channel(waves, c));
     };
+    // The visitor's own work on a channel names its own shortage of memory; what runs out
+    // here is the reading.
     if (const std::optional<ComtradeFiles> files = comtrade_files(path)) {
-        return hand_on(comtrade_channels(*files, choice));
+        return hand_on(within_memory(path, [&] { return comtrade_channels(*files, choice); }));
     }
-    std::optional<InputFile> file(std::in_place, path, kWaveformBound);
+    std::optional<InputFile> file;
+    within_memory(path, [&] { file.emplace(path, kWaveformBound); });
     if (!looks_like_wav(file->bytes())) {
-        MultiChannelWaveform waves = read_text_channels(file->bytes(), path, choice);
+        refuse_data_without_config(path, file->bytes());
+        MultiChannelWaveform waves =
+            within_memory(path, [&] { return read_text_channels(file->bytes(), path, choice); });
         file.reset();  // the text is read: its bytes are not held through the fits
         return hand_on(std::move(waves));
     }
@@ -232,7 +258,8 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
     for (const std::string& column : columns) names.push_back("channel " + column);
     visitor.names(names);
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        MultiChannelWaveform one = read_wav_channels(file->bytes(), path, {{columns[c]}});
+        MultiChannelWaveform one = within_memory(
+            path, [&] { return read_wav_channels(file->bytes(), path, {{columns[c]}}); });
         visitor.channel(c, take_channel(one, 0));
     }
 }

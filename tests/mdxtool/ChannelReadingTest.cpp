@@ -148,4 +148,29 @@ TEST(ChannelFiles, OutputNamedAfterEachChannel)
     }
 }
 
+// Names that differ only in case are one file where the file system ignores case
+// (Windows): refused there; elsewhere two files, with a warning.
+TEST(ChannelFiles, NamesDifferingOnlyInCaseAreOneFileOnWindows)
+{
+    std::vector<std::string> warnings;
+    const auto warn = [&warnings](const std::string& text) { warnings.push_back(text); };
+#ifdef _WIN32
+    try {
+        channel_files("run.mdx", MdxFormat::text, {"Ia", "IA"}, "r.cfg", 10, warn);
+        FAIL() << "no error";
+    } catch (const HostError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "r.cfg: channels 'Ia' and 'IA' both give the file run-IA.mdx");
+    }
+#else
+    EXPECT_EQ(channel_files("run.mdx", MdxFormat::text, {"Ia", "IA"}, "r.cfg", 10, warn),
+              (std::vector<std::string>{"run-Ia.mdx", "run-IA.mdx"}));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("channels 'Ia' and 'IA' give the files run-Ia.mdx and "
+                                "run-IA.mdx, which differ only in case",
+                                0),
+              0u);
+#endif
+}
+
 }  // namespace

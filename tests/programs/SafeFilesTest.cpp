@@ -4,6 +4,7 @@
 // the file; an input that is no regular file is refused at once instead of read forever.
 #include "tests/programs/BuiltPrograms.h"
 #include "tests/sim/RunProgram.h"
+#include "tests/support/FifoReader.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/ShellCommand.h"
@@ -212,52 +213,6 @@ ProgramResult run_output(const ProgramOutput& output, const Arguments& arguments
     command.insert(command.end(), rest.begin(), rest.end());
     return run_program_of_test(command, folder.path().string(), environment);
 }
-
-// Everything that comes out of a FIFO until the writer is gone and the program ended.
-class FifoReader {
-public:
-    explicit FifoReader(const std::string& path)
-        : descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)), thread_([this] { read_all(); })
-    {
-    }
-    ~FifoReader()
-    {
-        ended_ = true;
-        thread_.join();
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    FifoReader(const FifoReader&) = delete;
-    FifoReader& operator=(const FifoReader&) = delete;
-    // Called after the program ended: the rest, then all of it.
-    std::string finish()
-    {
-        ended_ = true;
-        thread_.join();
-        thread_ = std::thread([] {});
-        return bytes_;
-    }
-
-private:
-    void read_all()
-    {
-        char block[65536];
-        for (;;) {
-            const bool last = ended_;
-            pollfd wait{descriptor_, POLLIN, 0};
-            ::poll(&wait, 1, 10);
-            ssize_t got = 0;
-            while ((got = ::read(descriptor_, block, sizeof block)) > 0) {
-                bytes_.append(block, static_cast<std::size_t>(got));
-            }
-            if (last) return;
-        }
-    }
-
-    int descriptor_;
-    std::atomic<bool> ended_{false};
-    std::string bytes_;
-    std::thread thread_;
-};
 
 class SafeOutputs : public testing::TestWithParam<OutputCase> {};
 
