@@ -507,7 +507,7 @@ void data_file_without_its_configuration(const TempDir& folder)
 
 void configuration_of_cr_line_ends(const TempDir& folder)
 {
-    const fs::path fixtures = fs::path(HARMONODE_SOURCE_TREE) / "tests" / "mdxfit" / "fixtures";
+    const fs::path fixtures = fs::path(HARMONODE_SOURCE_TREE) / "tests" / "waveform" / "fixtures";
     std::string cfg = file_text((fixtures / "relay-1991.cfg").string());
     folder.write("lf.cfg", cfg);
     folder.write("lf.dat", file_text((fixtures / "relay-1991.dat").string()));
