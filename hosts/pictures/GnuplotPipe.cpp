@@ -227,9 +227,9 @@ void draw_with_gnuplot(OutputFile& picture, PictureFormat format, PictureSize si
         drawn_picture.emplace(drawn_file.string(), InputBound{"a picture", kGibibyte});
     }
     if (!drawn || !drawn_picture || drawn_picture->bytes().empty()) {
-        throw PictureError(PictureProblem::nothing_drawn, picture.name(),
-                           picture.name() +
-                               ": gnuplot did not draw the picture (see its messages above)");
+        throw PictureError(
+            PictureProblem::nothing_drawn, picture.name(),
+            picture.name() + ": gnuplot did not draw the picture (see its messages above)");
     }
     if (!whole_picture(drawn_picture->bytes(), format)) {
         throw PictureError(PictureProblem::drawn_in_part, picture.name(),
