@@ -63,6 +63,7 @@ void write_picture(const PictureTarget& target, const std::string& commands)
 {
     write_tool_output([&] {
         OutputFile picture(target.path);
+        // A picture that can not be had now is an output that can not be written (1).
         try {
             draw_with_gnuplot(picture, target.format, target.size, commands);
         } catch (const PictureError& error) {
