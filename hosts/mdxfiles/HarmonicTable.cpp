@@ -1,7 +1,6 @@
 #include "hosts/mdxfiles/HarmonicTable.h"
 
 #include "hosts/mdxfiles/SeriesRow.h"
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/waveform/NumberTable.h"

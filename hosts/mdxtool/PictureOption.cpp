@@ -1,6 +1,8 @@
 #include "hosts/mdxtool/PictureOption.h"
 
 #include "hosts/mdxtool/MdxWriteReport.h"
+#include "hosts/pictures/PictureError.h"
+#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/OutputFile.h"
 
 #include <cstdio>
@@ -11,12 +13,15 @@ using pictures::kSmallestPicture;
 using pictures::parse_picture_size;
 using pictures::parse_spectrum_scale;
 using pictures::picture_format_of;
+using pictures::PictureError;
 using pictures::PictureFormat;
 using pictures::PictureSize;
 using pictures::require_gnuplot;
 using pictures::SpectrumScale;
 using program_kit::CommandLine;
 using program_kit::OutputFile;
+using program_kit::run_failure;
+using program_kit::usage_error;
 
 namespace mdxtool {
 
@@ -45,7 +50,12 @@ std::optional<PictureTarget> picture_option(const CommandLine& line, const std::
         }
         target.size = *parsed;
     }
-    require_gnuplot(*path);
+    // No gnuplot is a tool that is not installed: a usage error, before any work is done.
+    try {
+        require_gnuplot(*path);
+    } catch (const PictureError& error) {
+        throw usage_error(error.what());
+    }
     return target;
 }
 
@@ -53,7 +63,12 @@ void write_picture(const PictureTarget& target, const std::string& commands)
 {
     write_tool_output([&] {
         OutputFile picture(target.path);
-        draw_with_gnuplot(picture, target.format, target.size, commands);
+        // A picture that can not be had now is an output that can not be written (1).
+        try {
+            draw_with_gnuplot(picture, target.format, target.size, commands);
+        } catch (const PictureError& error) {
+            throw run_failure(error.what());
+        }
         picture.commit();
     });
     std::printf("picture written to %s\n", target.path.c_str());

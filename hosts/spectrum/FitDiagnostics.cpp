@@ -1,6 +1,5 @@
 #include "hosts/spectrum/FitDiagnostics.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/FitFundamental.h"
@@ -13,7 +12,6 @@
 
 using mdxfiles::SeriesRow;
 using program_kit::brief_text;
-using program_kit::HostError;
 using waveform::Waveform;
 
 namespace spectrum {

@@ -1,7 +1,6 @@
 #include "hosts/spectrum/HarmonicFit.h"
 
 #include "hosts/mdxfiles/SeriesRow.h"
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/FundamentalEstimate.h"

@@ -1,6 +1,5 @@
 #include "hosts/waveform/ComtradeConfig.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/waveform/ComtradeText.h"
 #include "hosts/waveform/NumberTable.h"

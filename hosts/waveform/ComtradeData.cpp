@@ -1,6 +1,5 @@
 #include "hosts/waveform/ComtradeData.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/waveform/ComtradeText.h"
 #include "hosts/waveform/NumberTable.h"
 #include "hosts/waveform/RecordError.h"

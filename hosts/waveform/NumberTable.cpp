@@ -1,6 +1,5 @@
 #include "hosts/waveform/NumberTable.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/waveform/RecordError.h"
 #include "platform/CCharacters.h"

@@ -1,6 +1,5 @@
 #include "hosts/waveform/Waveform.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"

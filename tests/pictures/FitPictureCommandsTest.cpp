@@ -2,7 +2,6 @@
 // keep its extremes (a single spike among a million samples stays), the residual covers
 // the window only, the window is marked and the time axis ends with the samples.
 #include "hosts/pictures/FitPicture.h"
-
 #include "tests/support/PictureFile.h"
 
 #include <gtest/gtest.h>
