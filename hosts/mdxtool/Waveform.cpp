@@ -68,6 +68,15 @@ std::size_t chosen_column(const NumberTable& table, const std::string& file_name
                                      : " (the value columns are " + known + ")"));
 }
 
+// The time column as a user knows it: its header name, or "column N".
+std::string time_column_name(const NumberTable& table)
+{
+    const std::size_t field = table.fields[0];
+    if (field < table.names.size() && !table.names[field].empty())
+        return "'" + table.names[field] + "'";
+    return "column " + std::to_string(field + 1);
+}
+
 // The columns choice names, each once.
 std::vector<std::size_t> chosen_columns(const NumberTable& table, const std::string& file_name,
                                         const ChannelChoice& choice)
@@ -116,6 +125,8 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
                           " a fit needs");
     }
     const std::vector<std::size_t> chosen = chosen_columns(table, file_name, choice);
+    const std::size_t number_lines = table.row_count();
+    const std::string time_name = time_column_name(table);
     // The columns move into the waveform; repeated times are taken out in place.
     MultiChannelWaveform wave;
     wave.time = std::move(table.columns[0]);
@@ -149,9 +160,11 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
     time.resize(kept);
     for (WaveformChannel& channel : wave.channels) channel.values.resize(kept);
     if (wave.time.size() < kWaveformMinimumSamples) {
-        throw usage_error(file_name + ": " + std::to_string(wave.time.size()) +
-                          " samples at distinct times, fewer than the " +
-                          std::to_string(kWaveformMinimumSamples) + " a fit needs");
+        throw usage_error(file_name + ": " + std::to_string(number_lines) +
+                          " lines of numbers, but their time column (" + time_name + ") holds " +
+                          std::to_string(wave.time.size()) + " distinct time" +
+                          (wave.time.size() == 1 ? "" : "s") + ", fewer than the " +
+                          std::to_string(kWaveformMinimumSamples) + " samples a fit needs");
     }
     return wave;
 }

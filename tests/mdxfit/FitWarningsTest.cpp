@@ -4,6 +4,7 @@
 // warning's figures on stderr, --strict failing with nothing written, and clean fits
 // silent.
 #include "tests/mdxfit/MdxProgram.h"
+#include "tests/mdxfit/RecordFiles.h"
 #include "tests/sim/RunProgram.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +49,9 @@ struct Record {
     std::function<double(double)> value;
     std::size_t samples = 4000;
     double rate = 10000.0;  // samples per second
+    // The files of a record in another form than a CSV of time and value: written into the
+    // folder, the input's path returned (RecordFiles.h).
+    std::function<std::string(const TempDir&)> write = nullptr;
 };
 
 std::string csv_of(const Record& record)
@@ -86,10 +91,25 @@ TEST_P(FitWarnings, SaysWhatMisleadsWithItsFigures)
     if (!fit_built()) HX_SKIP_OR_FAIL(kFitLeftOut);
     const MisleadingCase& c = GetParam();
     const TempDir dir;
-    const std::string input = dir.write("wave.csv", csv_of(c.record));
+    const std::string input =
+        c.record.write ? c.record.write(dir) : dir.write("wave.csv", csv_of(c.record));
     const std::string out = (dir.path() / "wave.mdx").string();
     std::vector<std::string> arguments = {mdx_program(), "fit", input, "-o", out};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    // A fit that is written with warnings is refused with --strict, one without is not.
+    const bool strict =
+        std::find(arguments.begin(), arguments.end(), "--strict") != arguments.end();
+    if (c.status == 0 && !strict) {
+        std::vector<std::string> strict_arguments = arguments;
+        strict_arguments.push_back("--strict");
+        const std::string strict_out = (dir.path() / "strict.mdx").string();
+        strict_arguments[4] = strict_out;
+        const ProgramResult strict_run = run_program_of_test(strict_arguments);
+        EXPECT_EQ(strict_run.status, c.warned.empty() ? 0 : 1) << strict_run.err;
+        if (!c.warned.empty()) {
+            EXPECT_FALSE(fs::exists(strict_out));
+        }
+    }
     const ProgramResult run = run_program_of_test(arguments);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.warned.empty()) {
@@ -109,6 +129,7 @@ TEST_P(FitWarnings, SaysWhatMisleadsWithItsFigures)
     if (c.f0 > 0.0) {
         EXPECT_NEAR(printed_f0(run.out), c.f0, 1e-7 * c.f0) << run.out;
     }
+    if (!fs::exists(out)) return;  // several channels, each in a file of its own
     // The rows are harmonics of the f0 printed, but for a line asked to be written.
     const double f0 = printed_f0(run.out);
     bool line_written = false;
@@ -129,6 +150,61 @@ const Record kSquare{[](double t) { return std::sin(kTwoPi * 50.0 * t + 0.1) >= 
                      20000, 100000.0};
 const Record kHalfFrequency{
     [](double t) { return std::sin(kTwoPi * 50.0 * t) + 0.05 * std::sin(kTwoPi * 25.0 * t); }};
+
+// Exports as instruments and spreadsheets write them (RecordFiles.h).
+const Record kTabExport{{}, 0, 0.0, tab_export};
+const Record kQuotedExport{{}, 0, 0.0, quoted_decimal_comma_export};
+const Record kThousandsExport{{}, 0, 0.0, thousands_export};
+const Record kRepeatedTime{{}, 0, 0.0, repeated_time_export};
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, FitWarnings,
+    testing::Values(
+        MisleadingCase{"HeaderNamesHoldBlanks",
+                       kTabExport,
+                       {"--column", "U1 (V)"},
+                       0,
+                       {},
+                       {"samples of U1 (V), uniform"},
+                       50.0},
+        MisleadingCase{
+            "ChannelFilesNamedFromTheHeader",
+            kTabExport,
+            {"--all-columns"},
+            0,
+            {},
+            {"samples of U1 (V)", "-U1__V_.mdx\n", "samples of I1 (A)", "-I1__A_.mdx\n"}},
+        MisleadingCase{"QuotedDecimalCommas",
+                       kQuotedExport,
+                       {"--column", "U \"L1\" (V)"},
+                       0,
+                       {},
+                       {"samples of U \"L1\" (V), uniform", "peak 45.9)"},
+                       50.0},
+        MisleadingCase{"ThousandsSeparatorsNamed",
+                       kThousandsExport,
+                       {},
+                       2,
+                       {"wave.csv:2: 45.936,4: a point before three digits and a comma: thousands "
+                        "separators? use --decimal-comma"},
+                       {}},
+        MisleadingCase{"ThousandsSeparatorsWithDecimalComma",
+                       kThousandsExport,
+                       {"--decimal-comma"},
+                       0,
+                       {},
+                       {"peak 45936.4)"},
+                       50.0},
+        MisleadingCase{"TimeThatRepeatsNamed",
+                       kRepeatedTime,
+                       {},
+                       2,
+                       {"wave.csv: 2000 lines of numbers, but their time column ('time') holds 1 "
+                        "distinct time, fewer than the 4 samples a fit needs"},
+                       {}}),
+    [](const testing::TestParamInfo<MisleadingCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     Misleading, FitWarnings,

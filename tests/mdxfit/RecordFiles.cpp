@@ -1,0 +1,82 @@
+#include "tests/mdxfit/RecordFiles.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr int kExportSamples = 2000;
+constexpr double kExportRate = 10000.0;
+
+// "0,0001" for 0.0001: a number printed with a decimal comma.
+std::string with_decimal_comma(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string number = text;
+    for (char& c : number) {
+        if (c == '.') c = ',';
+    }
+    return number;
+}
+
+// "45.936,4": a decimal-comma number with points between the groups of three digits.
+std::string with_thousands(double value)
+{
+    const std::string plain = with_decimal_comma(std::fabs(value), 1);
+    const std::size_t comma = plain.find(',');
+    std::string digits = plain.substr(0, comma);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ".");
+    return (value < 0.0 ? "-" : "") + digits + plain.substr(comma);
+}
+
+}  // namespace
+
+std::string tab_export(const TempDir& dir)
+{
+    std::string text = "Time (s)\tU1 (V)\tI1 (A)\n";
+    char line[128];
+    for (int n = 0; n < kExportSamples; ++n) {
+        const double t = n / kExportRate;
+        std::snprintf(line, sizeof line, "%.6f\t%.9g\t%.9g\n", t, 325.0 * std::sin(kTwoPi * 50 * t),
+                      10.0 * std::sin(kTwoPi * 50 * t - 0.5));
+        text += line;
+    }
+    return dir.write("wave.txt", text);
+}
+
+std::string quoted_decimal_comma_export(const TempDir& dir)
+{
+    std::string text = "\"Zeit\",\"U \"\"L1\"\" (V)\"\r\n";
+    for (int n = 0; n < kExportSamples; ++n) {
+        const double t = n / kExportRate;
+        text += "\"" + with_decimal_comma(t, 4) + "\",\"" +
+                with_decimal_comma(45.9 * std::sin(kTwoPi * 50 * t), 6) + "\"\r\n";
+    }
+    return dir.write("wave.csv", text);
+}
+
+std::string thousands_export(const TempDir& dir)
+{
+    std::string text = "Zeit;U\n";
+    for (int n = 0; n < kExportSamples; ++n) {
+        const double t = n / kExportRate;
+        text += with_decimal_comma(t, 4) + ";" +
+                with_thousands(45936.4 * std::cos(kTwoPi * 50 * t)) + "\n";
+    }
+    return dir.write("wave.csv", text);
+}
+
+std::string repeated_time_export(const TempDir& dir)
+{
+    std::string text = "time,v\n";
+    char line[64];
+    for (int n = 0; n < kExportSamples; ++n) {
+        std::snprintf(line, sizeof line, "0,%.9g\n", std::sin(kTwoPi * n / 200.0));
+        text += line;
+    }
+    return dir.write("wave.csv", text);
+}
