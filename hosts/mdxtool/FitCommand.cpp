@@ -11,6 +11,7 @@
 #include "hosts/mdxtool/HarmonicFit.h"
 #include "hosts/mdxtool/MdxWriter.h"
 #include "hosts/mdxtool/PictureOption.h"
+#include "hosts/mdxtool/RecordFindings.h"
 #include "hosts/mdxtool/SequenceFigures.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 #include "hosts/mdxtool/Waveform.h"
@@ -129,6 +130,13 @@ void print_f0(const FitResult& fit, const std::string& channel = "", std::size_t
     std::printf("f0 %s Hz (%s)", brief_text(fit.f0, 12).c_str(), why.c_str());
     if (channels > 1) std::printf(", common to the %zu channels", channels);
     std::printf("\n");
+    if (fit.f0_estimated) {
+        std::printf(
+            "standard error of the estimate %s Hz (from the record's %s periods and its "
+            "residual)\n",
+            brief_text(f0_standard_error(fit), 2).c_str(),
+            brief_text(fit.record_span * fit.f0, 6).c_str());
+    }
 }
 
 // The block of one channel: the f0 line only for a fit of one channel.

@@ -4,6 +4,7 @@
 #include "hosts/common/NumberText.h"
 #include "hosts/mdxtool/HarmonicOrder.h"
 #include "hosts/mdxtool/InterharmonicSearch.h"
+#include "hosts/mdxtool/RecordFindings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,5 +301,9 @@ CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request)
     CheckedFit checked{fit_clear_of_lines(wave, request, &computed), {}};
     fundamental_frequency(request, checked.fit);
     checked.findings = diagnose_fit(wave, request, checked.fit, computed);
+    if (checked.findings.empty() || !checked.findings.front().error) {
+        for (FitFinding& finding : record_findings(checked.fit))
+            checked.findings.push_back(std::move(finding));
+    }
     return checked;
 }

@@ -6,6 +6,7 @@
 #include "hosts/mdxtool/HannSums.h"
 #include "hosts/mdxtool/RealSpectrum.h"
 #include "hosts/mdxtool/Resampling.h"
+#include "hosts/mdxtool/SampleLeastSquares.h"
 #include "hosts/mdxtool/SeriesFigures.h"
 #include "hosts/mdxtool/SeriesRow.h"
 
@@ -149,6 +150,35 @@ double residual_from_spectrum(const std::complex<double>* spectrum, std::size_t 
     return std::sqrt(sum) / m;
 }
 
+// Least squares cost a column per harmonic and sample: --energy chooses among this many.
+constexpr std::size_t kLeastSquaresEnergyHarmonics = 200;
+// Records of fewer periods than this do not give the spectrum's estimate of f0 its refinement.
+constexpr double kRefinedPeriods = 4.0;
+
+// The f0 of the samples first..last as least squares find it, from the spectrum's estimate:
+// within two of the spectrum's bins of it for a record with gaps; for a short record, whose
+// spectrum puts its estimate at two bins at least (above a half period's frequency), from a
+// tenth of a period up. Throws HostError (kExitRunFailed) for a record of less than a period.
+double least_squares_estimate(const Waveform& wave, std::size_t first, std::size_t last,
+                              double coarse, double estimate_span, double step, bool gapped)
+{
+    const double nyquist = 0.5 / step;
+    const double span = wave.time[last] - wave.time[first] + step;
+    const double low =
+        gapped ? std::max(0.1 / estimate_span, coarse - 2.0 / estimate_span) : 0.1 / span;
+    const double high = std::min(
+        gapped ? coarse + 2.0 / estimate_span : coarse * kRefinedPeriods / 2.0, 0.9 * nyquist);
+    const std::size_t harmonics = static_cast<std::size_t>(std::clamp(
+        std::floor((1.0 - 1e-9) * nyquist / high), 1.0, static_cast<double>(kDefaultHarmonics)));
+    const double f0 = least_squares_f0(wave.time, wave.value, first, last, low, high, 1, harmonics);
+    if (f0 * span < 1.0) {
+        throw run_failure("the record spans " + brief_text(f0 * span, 3) +
+                          " periods of the f0 that fits it best, " + brief_text(f0, 6) +
+                          " Hz: less than one period does not determine f0 (give --f0)");
+    }
+    return f0;
+}
+
 std::size_t harmonics_wanted(const FitRequest& request, std::size_t available, std::size_t cap)
 {
     if (request.harmonics) {
@@ -174,6 +204,8 @@ const char* fit_method_text(FitMethod method)
             return "Hann-windowed sums over whole periods";
         case FitMethod::resampled:
             return "FFT of whole periods resampled by a cubic spline";
+        case FitMethod::least_squares:
+            return "least squares on the samples present";
     }
     return "";
 }
@@ -198,17 +230,22 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
                           " samples between --from and --to");
     }
     const std::size_t n = last - first + 1;
-    const double step = (time[last] - time[first]) / static_cast<double>(n - 1);
-    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(1.0 / step)) {
+    const double mean_step = (time[last] - time[first]) / static_cast<double>(n - 1);
+    if (!(mean_step > 0.0) || !std::isfinite(mean_step) || !std::isfinite(1.0 / mean_step)) {
         throw run_failure("the sample times span no range a fit can work in");
     }
     double deviation = 0.0;
     for (std::size_t i = first; i <= last; ++i) {
-        const double grid = time[first] + static_cast<double>(i - first) * step;
+        const double grid = time[first] + static_cast<double>(i - first) * mean_step;
         deviation = std::max(deviation, std::fabs(time[i] - grid));
     }
     FitResult result;
-    result.uniform = deviation <= kUniformTolerance * step;
+    result.uniform = deviation <= kUniformTolerance * mean_step;
+    if (!result.uniform) result.steps = sample_steps(time, first, last);
+    const bool gapped = !result.steps.gaps.empty();
+    const double step = gapped ? result.steps.step : mean_step;
+    result.record_samples = n;
+    result.record_span = time[last] - time[first] + (result.uniform ? step : 0.0);
 
     // Uniform samples for the estimate: the samples themselves, or a spline through them.
     // (The spline's points in an array of no zeros first: the threads that sample the
@@ -216,7 +253,12 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
     std::unique_ptr<double[]> uniform_values;
     UniformSamples uniform{value.data() + first, n, time[first], step};
     std::optional<CubicSpline> spline;  // solved once for the estimate and the window
-    if (!result.uniform) {
+    // A record with gaps: its estimate from its longest run without one.
+    const auto [run_first, run_last] = gapped ? longest_run(time, first, last, step)
+                                              : std::pair<std::size_t, std::size_t>{first, last};
+    if (gapped) {
+        uniform = {value.data() + run_first, run_last - run_first + 1, time[run_first], step};
+    } else if (!result.uniform) {
         spline.emplace(time, value, first, last);
         uniform_values.reset(new double[n]);
         spline->sample_into(uniform_values.get(), time[first], step, n);
@@ -231,6 +273,12 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
         f0 = estimate.frequency;
         result.f0_estimated = true;
         result.f0_refined = estimate.refined;
+        if (gapped || !estimate.refined) {
+            const double run_span = time[run_last] - time[run_first] + step;
+            f0 = least_squares_estimate(wave, first, last, f0,
+                                        gapped ? run_span : result.record_span, step, gapped);
+            result.f0_refined = true;
+        }
     }
     if (!(f0 < 0.5 / step)) {
         throw usage_error("f0 " + brief_text(f0, 10) + " Hz is not below the Nyquist frequency " +
@@ -299,7 +347,23 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
         result.window_begin = begin;
         result.window_end = end;
         result.samples = last - first_in + 1;
-        if (result.uniform && periods >= 2) {
+        // A single period off the sample grid is taken as it is too, not through a spline.
+        if (gapped || (result.uniform && periods < 2)) {
+            result.method = FitMethod::least_squares;
+            result.harmonics_available =
+                static_cast<std::size_t>(std::floor((1.0 - 1e-9) * 0.5 / step / f0));
+            const std::size_t wanted =
+                harmonics_wanted(request, result.harmonics_available, kLeastSquaresEnergyHarmonics);
+            LeastSquaresSeries series =
+                least_squares_series(time, value, first_in, last, f0, wanted);
+            if (!series.solved) {
+                throw run_failure("the samples present in the window (" +
+                                  std::to_string(result.samples) +
+                                  ") do not determine the harmonics of f0 = " + brief_text(f0, 10) +
+                                  " Hz across its gaps");
+            }
+            coefficients = {series.dc, std::move(series.amplitude), std::move(series.phase)};
+        } else if (result.uniform && periods >= 2) {
             result.method = FitMethod::hann_window;
             // Harmonics whose Hann line stays clear of the Nyquist frequency.
             const double highest = (0.5 / step - 2.0 / length) / f0;

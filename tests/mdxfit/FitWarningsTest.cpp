@@ -49,6 +49,8 @@ struct Record {
     std::function<double(double)> value;
     std::size_t samples = 4000;
     double rate = 10000.0;  // samples per second
+    double gap_at = 0.0;    // the samples in [gap_at, gap_at + gap_length) are lost
+    double gap_length = 0.0;
     // The files of a record in another form than a CSV of time and value: written into the
     // folder, the input's path returned (RecordFiles.h).
     std::function<std::string(const TempDir&)> write = nullptr;
@@ -60,6 +62,8 @@ std::string csv_of(const Record& record)
     char line[80];
     for (std::size_t n = 0; n < record.samples; ++n) {
         const double t = static_cast<double>(n) / record.rate;
+        if (t >= record.gap_at && t < record.gap_at + record.gap_length - 0.5 / record.rate)
+            continue;
         std::snprintf(line, sizeof line, "%.17g,%.17g\n", t, record.value(t));
         text += line;
     }
@@ -75,6 +79,7 @@ struct MisleadingCase {
     std::vector<std::string> printed;  // each on stdout
     double f0 = 0.0;                   // the f0 printed within 1e-7 relatively (0: any)
     double written_line = 0.0;         // a row at this frequency in the file written (0: none)
+    std::vector<std::string> not_warned = {};  // none of them on stderr
 };
 
 class FitWarnings : public testing::TestWithParam<MisleadingCase> {};
@@ -118,6 +123,9 @@ TEST_P(FitWarnings, SaysWhatMisleadsWithItsFigures)
     for (const std::string& text : c.warned) {
         EXPECT_NE(run.err.find(text), std::string::npos) << "no \"" << text << "\" in\n" << run.err;
     }
+    for (const std::string& text : c.not_warned) {
+        EXPECT_EQ(run.err.find(text), std::string::npos) << "\"" << text << "\" in\n" << run.err;
+    }
     for (const std::string& text : c.printed) {
         EXPECT_NE(run.out.find(text), std::string::npos) << "no \"" << text << "\" in\n" << run.out;
     }
@@ -151,11 +159,127 @@ const Record kSquare{[](double t) { return std::sin(kTwoPi * 50.0 * t + 0.1) >= 
 const Record kHalfFrequency{
     [](double t) { return std::sin(kTwoPi * 50.0 * t) + 0.05 * std::sin(kTwoPi * 25.0 * t); }};
 
+// Mains of 50 Hz over a few periods (at 10 kHz), and 1 s of it with a block of samples lost.
+Record short_mains(double periods)
+{
+    return Record{[](double t) { return mains(50.0, t); },
+                  static_cast<std::size_t>(std::lround(periods * 200.0))};
+}
+Record mains_with_gap(double length)
+{
+    return Record{[](double t) { return mains(50.0, t); }, 10000, 10000.0, 0.4, length};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShortAndGaps, FitWarnings,
+    testing::Values(
+        MisleadingCase{"ThreeTenthsOfAPeriodRefused",
+                       short_mains(0.3),
+                       {},
+                       1,
+                       {"less than one period does not determine f0 (give --f0)"},
+                       {}},
+        MisleadingCase{"HalfAPeriodRefused",
+                       short_mains(0.5),
+                       {},
+                       1,
+                       {"less than one period does not determine f0 (give --f0)"},
+                       {}},
+        MisleadingCase{"EightTenthsOfAPeriodRefused",
+                       short_mains(0.8),
+                       {},
+                       1,
+                       {"less than one period does not determine f0 (give --f0)"},
+                       {}},
+        MisleadingCase{"UnderAPeriodWithF0",
+                       short_mains(0.8),
+                       {"--f0", "50"},
+                       1,
+                       {"a fit needs one at least"},
+                       {}},
+        MisleadingCase{"OnePointTwoPeriodsWarned",
+                       short_mains(1.2),
+                       {},
+                       0,
+                       {"the record spans 1.2 periods of f0 = 50 Hz, fewer than the 4 that "
+                        "determine f0 well: its standard error is "},
+                       {"standard error of the estimate "},
+                       50.0},
+        MisleadingCase{"OnePointSixPeriodsWarned",
+                       short_mains(1.6),
+                       {},
+                       0,
+                       {"the record spans 1.6 periods of f0 = 50 Hz, fewer than the 4"},
+                       {},
+                       50.0},
+        MisleadingCase{"TwoAndAHalfPeriodsWarned",
+                       short_mains(2.5),
+                       {},
+                       0,
+                       {"the record spans 2.5 periods of f0 = 50 Hz, fewer than the 4"},
+                       {},
+                       50.0},
+        MisleadingCase{"ShortRecordRefusedByStrictWhateverMaxResidual",
+                       short_mains(2.5),
+                       {"--max-residual", "0.002", "--strict"},
+                       1,
+                       {"the record spans 2.5 periods", "1 warning with --strict: nothing written"},
+                       {}},
+        MisleadingCase{"ThreePeriodsWarned",
+                       short_mains(3.0),
+                       {},
+                       0,
+                       {"the record spans 3 periods of f0 = 50 Hz, fewer than the 4"},
+                       {},
+                       50.0},
+        MisleadingCase{"ShortRecordWithF0IsClean", short_mains(2.5), {"--f0", "50"}, 0, {}, {}},
+        MisleadingCase{"GapOfOneMillisecondNamed",
+                       mains_with_gap(0.001),
+                       {},
+                       0,
+                       {"a gap in the time stamps: 0.001 s without samples after 0.3999 s (10 "
+                        "steps of 0.0001 s): fitted by least squares on the samples present"},
+                       {"least squares on the samples present"},
+                       50.0},
+        MisleadingCase{"GapOfTwentyMillisecondsNamed",
+                       mains_with_gap(0.02),
+                       {},
+                       0,
+                       {"a gap in the time stamps: 0.02 s without samples after 0.3999 s"},
+                       {},
+                       50.0},
+        MisleadingCase{"GapOfFiftyMillisecondsNamed",
+                       mains_with_gap(0.05),
+                       {},
+                       0,
+                       {"a gap in the time stamps: 0.05 s without samples after 0.3999 s"},
+                       {"THD 9.2"},
+                       50.0},
+        MisleadingCase{"GapOfAHundredMillisecondsNamed",
+                       mains_with_gap(0.1),
+                       {},
+                       0,
+                       {"a gap in the time stamps: 0.1 s without samples after 0.3999 s"},
+                       {},
+                       50.0},
+        MisleadingCase{"RightF0AcrossAGapIsNotContradicted",
+                       mains_with_gap(0.05),
+                       {"--f0", "50"},
+                       0,
+                       {"a gap in the time stamps: 0.05 s"},
+                       {"f0 50 Hz (given)"},
+                       50.0,
+                       0.0,
+                       {"is not the record's fundamental", "the residual RMS"}}),
+    [](const testing::TestParamInfo<MisleadingCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
+
 // Exports as instruments and spreadsheets write them (RecordFiles.h).
-const Record kTabExport{{}, 0, 0.0, tab_export};
-const Record kQuotedExport{{}, 0, 0.0, quoted_decimal_comma_export};
-const Record kThousandsExport{{}, 0, 0.0, thousands_export};
-const Record kRepeatedTime{{}, 0, 0.0, repeated_time_export};
+const Record kTabExport{{}, 0, 0.0, 0.0, 0.0, tab_export};
+const Record kQuotedExport{{}, 0, 0.0, 0.0, 0.0, quoted_decimal_comma_export};
+const Record kThousandsExport{{}, 0, 0.0, 0.0, 0.0, thousands_export};
+const Record kRepeatedTime{{}, 0, 0.0, 0.0, 0.0, repeated_time_export};
 
 INSTANTIATE_TEST_SUITE_P(
     Exports, FitWarnings,

@@ -1,0 +1,46 @@
+#include "hosts/mdxtool/RecordFindings.h"
+
+#include "hosts/common/NumberText.h"
+#include "hosts/mdxtool/HarmonicOrder.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+// Fewer periods than this do not determine f0 well: the spectrum's lines overlap.
+constexpr double kDeterminingPeriods = 4.0;
+}  // namespace
+
+double f0_standard_error(const FitResult& fit)
+{
+    double weight = 0.0;
+    for (const SeriesRow& row : fit.rows) {
+        const std::optional<double> h = harmonic_order(row.frequency, fit.f0);
+        if (h && *h >= 1.0) weight += *h * *h * row.amplitude * row.amplitude;
+    }
+    if (!(weight > 0.0) || !(fit.record_span > 0.0) || fit.record_samples == 0) return HUGE_VAL;
+    return std::sqrt(24.0) * fit.residual_rms /
+           (2.0 * std::numbers::pi * fit.record_span *
+            std::sqrt(static_cast<double>(fit.record_samples)) * std::sqrt(weight));
+}
+
+std::vector<FitFinding> record_findings(const FitResult& fit)
+{
+    std::vector<FitFinding> findings;
+    const double periods = fit.record_span * fit.f0;
+    if (fit.f0_estimated && periods < kDeterminingPeriods) {
+        findings.push_back(
+            {false, "the record spans " + brief_text(periods, 3) +
+                        " periods of f0 = " + brief_text(fit.f0, 12) + " Hz, fewer than the " +
+                        brief_text(kDeterminingPeriods) +
+                        " that determine f0 well: its standard error is " +
+                        brief_text(f0_standard_error(fit), 2) +
+                        " Hz from the span and the residual, if the record holds harmonics of f0 "
+                        "alone; --f0 gives it"});
+    }
+    if (const std::string gaps = gaps_text(fit.steps); !gaps.empty()) {
+        findings.push_back(
+            {false, gaps + ": fitted by " + fit_method_text(FitMethod::least_squares)});
+    }
+    return findings;
+}

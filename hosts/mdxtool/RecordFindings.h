@@ -1,0 +1,22 @@
+// What a fit says about the record itself rather than about its rows: how well the record
+// determines f0, and where it has gaps.
+//
+// - an estimated f0 from fewer than 4 periods of it: the record is too short to determine f0
+//   well, with the estimate's standard error;
+// - gaps in the time stamps of a record at one rate (SampleGaps.h): where and how long, and
+//   that the fit took the samples present.
+#ifndef HARMONODE_HOSTS_MDXTOOL_RECORDFINDINGS_H
+#define HARMONODE_HOSTS_MDXTOOL_RECORDFINDINGS_H
+
+#include "hosts/mdxtool/FitDiagnostics.h"
+
+#include <vector>
+
+// The standard error of an estimate of f0 from the record (the Cramer-Rao bound of a series
+// of harmonics in white noise of the residual's RMS): sqrt(24) s / (2 pi T sqrt(N) sqrt(sum
+// h^2 A_h^2)) over the record's span T and N samples.
+double f0_standard_error(const FitResult& fit);
+
+std::vector<FitFinding> record_findings(const FitResult& fit);
+
+#endif
