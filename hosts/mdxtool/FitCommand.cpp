@@ -170,7 +170,10 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
     } else if (thd) {
         std::printf("THD %s %%\n", brief_text(100.0 * *thd).c_str());
     } else {
-        std::printf("THD: none (no fundamental row)\n");
+        std::printf(
+            "THD: none (no fundamental row: no line at %s Hz; --fundamental HZ takes THD "
+            "against a harmonic row)\n",
+            brief_text(fundamental, 12).c_str());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "hosts/mdxtool/HarmonicOrder.h"
 #include "hosts/mdxtool/InterharmonicSearch.h"
 #include "hosts/mdxtool/RecordFindings.h"
+#include "hosts/mdxtool/SeriesFigures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,7 @@ std::optional<FitFinding> residual_finding(const FitRequest& request, const FitR
 
 std::optional<FitFinding> given_f0_finding(const FitRequest& request, const FitResult& fit)
 {
-    if (!f0_contradicted(fit)) return std::nullopt;
+    if (!f0_contradicted(fit, request.max_residual)) return std::nullopt;
     return FitFinding{false, request.f0_name + " " + brief_text(fit.f0, 12) +
                                  " Hz is not the record's fundamental: its own estimate is " +
                                  brief_text(*fit.record_f0, 12) + " Hz, " +
@@ -148,7 +149,9 @@ std::optional<FitFinding> energy_above_finding(const FitRequest& request, const 
 std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResult& fit)
 {
     if (fit.lines.empty()) return std::nullopt;
-    const double fundamental = row_amplitude_at(fit.rows, fundamental_frequency(request, fit));
+    const double frequency = fundamental_frequency(request, fit);
+    const double fundamental =
+        has_fundamental(fit.rows, frequency) ? row_amplitude_at(fit.rows, frequency) : 0.0;
     std::string list;
     for (const SeriesRow& line : fit.lines) {
         if (!list.empty()) list += ", ";
@@ -175,7 +178,10 @@ std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResu
 
 std::optional<FitFinding> subharmonic_finding(const FitRequest& request, const FitResult& fit)
 {
-    if (request.fundamental) return std::nullopt;
+    // A given f0 with no line of its own is the series' common fundamental: the printout says
+    // that THD has none.
+    if (request.fundamental || (!fit.f0_estimated && !has_fundamental(fit.rows, fit.f0)))
+        return std::nullopt;
     const SeriesRow* largest = largest_harmonic(fit);
     if (!largest) return std::nullopt;
     const std::size_t h = static_cast<std::size_t>(std::round(largest->frequency / fit.f0));
@@ -213,9 +219,10 @@ std::optional<double> record_fundamental(const Waveform& wave, const FitRequest&
     return estimate.f0;
 }
 
-bool f0_contradicted(const FitResult& fit)
+bool f0_contradicted(const FitResult& fit, double max_residual)
 {
-    return fit.record_f0 && std::fabs(fit.f0 - *fit.record_f0) > fit.record_f0_resolution;
+    return fit.record_f0 && std::fabs(fit.f0 - *fit.record_f0) > fit.record_f0_resolution &&
+           fit.residual_rms > max_residual * fit.peak;
 }
 
 double row_amplitude_at(const std::vector<SeriesRow>& rows, double frequency)

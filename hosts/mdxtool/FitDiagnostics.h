@@ -48,8 +48,10 @@ CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request);
 std::optional<double> record_fundamental(const Waveform& wave, const FitRequest& request,
                                          double* resolution);
 
-// A given f0 that the record's own estimate (FitResult::record_f0) contradicts.
-bool f0_contradicted(const FitResult& fit);
+// A given f0 that the record's own estimate (FitResult::record_f0) contradicts, and whose
+// rows do not describe the samples (a residual above max_residual of the peak): the series of
+// an f0 that does describe them is the record's, with or without a line at f0 itself.
+bool f0_contradicted(const FitResult& fit, double max_residual);
 
 // The harmonic of f0 that THD and the percentages are taken against: request.fundamental
 // (the nearest multiple h f0, h >= 1), or f0. Throws HostError (kExitUsage) for a

@@ -156,6 +156,9 @@ const Record kInterharmonic{
     [](double t) { return mains(50.0, t) + 0.02 * std::sin(kTwoPi * 37.0 * t + 1.0); }};
 const Record kSquare{[](double t) { return std::sin(kTwoPi * 50.0 * t + 0.1) >= 0.0 ? 1.0 : -1.0; },
                      20000, 100000.0};
+const Record kTwoLines{[](double t) {
+    return std::sin(kTwoPi * 1000.0 * t) + 0.5 * std::sin(kTwoPi * 1500.0 * t + 0.3);
+}};
 const Record kHalfFrequency{
     [](double t) { return std::sin(kTwoPi * 50.0 * t) + 0.05 * std::sin(kTwoPi * 25.0 * t); }};
 
@@ -434,6 +437,13 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        {},
                        {"of the line at 50 Hz"}},
+        // 500 Hz is the common fundamental of 1 kHz and 1.5 kHz, with no line of its own.
+        MisleadingCase{"CommonFundamentalIsNotContradicted",
+                       kTwoLines,
+                       {"--f0", "500"},
+                       0,
+                       {},
+                       {"f0 500 Hz (given)", "THD: none (no fundamental row: no line at 500 Hz"}},
         MisleadingCase{"FundamentalAtNoHarmonic",
                        kHalfFrequency,
                        {"--fundamental", "37"},
