@@ -291,6 +291,20 @@ int run_fit_command(const CommandArguments& arguments)
             request.f0_name = "the common f0";
         }
     }
+    // Three channels are taken as the phases a, b and c of a three-phase set, in the order
+    // chosen; a set whose order is reversed is a finding of the fit, before anything is
+    // written.
+    std::optional<SequenceFigures> sequence;
+    if (fits.size() == 3) {
+        sequence =
+            sequence_figures(fits[0].fit.rows, fits[1].fit.rows, fits[2].fit.rows, fits[0].fit.f0);
+        if (const std::optional<std::string> reversed =
+                reversed_phases_finding(*sequence, fits[0].name, fits[1].name, fits[2].name)) {
+            std::fprintf(stderr, "harmonode-mdx: warning: %s\n", reversed->c_str());
+            if (line.flag("--strict"))
+                throw run_failure(input + ": 1 warning with --strict: nothing written");
+        }
+    }
     if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
     for (std::size_t c = 0; c < fits.size(); ++c) {
         const MdxWriteResult written = write_mdx(outputs[c], fits[c].fit.rows, format);
@@ -303,13 +317,10 @@ int run_fit_command(const CommandArguments& arguments)
             several ? channel_picture_file(picture->path, channel.name) : picture->path;
         draw_fit_picture(channel.wave, channel.fit, path, picture->size);
     }
-    // Three channels are taken as the phases a, b and c of a three-phase set, in the order
-    // chosen.
-    if (fits.size() == 3) {
+    if (sequence) {
         std::printf("%s, %s and %s as phases a, b and c:\n", fits[0].name.c_str(),
                     fits[1].name.c_str(), fits[2].name.c_str());
-        print_sequence_figures(
-            sequence_figures(fits[0].fit.rows, fits[1].fit.rows, fits[2].fit.rows, fits[0].fit.f0));
+        print_sequence_figures(*sequence);
     }
     return kExitDone;
 }

@@ -68,6 +68,10 @@ SequenceFigures sequence_figures(const std::vector<SeriesRow>& rows_a,
     SequenceFigures figures;
     figures.f0 = f0;
     figures.rows_between = phasors.rows_between;
+    double set_largest = 0.0;
+    for (const auto& [order, phase] : phasors.orders) {
+        for (const Phasor& value : phase) set_largest = std::max(set_largest, std::abs(value));
+    }
     for (const auto& [order, phase] : phasors.orders) {
         // Each third first: three amplitudes near the largest double do not add up beyond it.
         const Phasor a = phase[0] / 3.0;
@@ -76,7 +80,8 @@ SequenceFigures sequence_figures(const std::vector<SeriesRow>& rows_a,
         const Phasor zero = a + b + c;
         const Phasor positive = a + kTurn * b + kTurnTwice * c;
         const Phasor negative = a + kTurnTwice * b + kTurn * c;
-        const double largest = std::max({std::abs(zero), std::abs(positive), std::abs(negative)});
+        const double largest =
+            std::max({std::abs(zero), std::abs(positive), std::abs(negative), set_largest / 3.0});
         figures.orders.push_back({order, magnitude(positive, largest), magnitude(negative, largest),
                                   magnitude(zero, largest)});
     }
@@ -87,6 +92,20 @@ SequenceFigures sequence_figures(const std::vector<SeriesRow>& rows_a,
         figures.zero_unbalance = fundamental.zero / fundamental.positive;
     }
     return figures;
+}
+
+std::optional<std::string> reversed_phases_finding(const SequenceFigures& figures,
+                                                   const std::string& a, const std::string& b,
+                                                   const std::string& c)
+{
+    if (figures.orders.empty() || figures.orders.front().order != 1) return std::nullopt;
+    const SequenceOrder& fundamental = figures.orders.front();
+    if (!(fundamental.negative > fundamental.positive)) return std::nullopt;
+    return "the fundamental's negative sequence " + brief_text(fundamental.negative) +
+           " is larger than its positive " + brief_text(fundamental.positive) +
+           ": phases given in the order a, c, b? (" + a + ", " + b + " and " + c +
+           " are taken as a, b and c; --column " + a + " --column " + c + " --column " + b +
+           " turns them)";
 }
 
 void print_sequence_figures(const SequenceFigures& figures)

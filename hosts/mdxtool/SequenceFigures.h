@@ -21,12 +21,14 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct SequenceOrder {
     std::size_t order = 0;  // k: the rows at k·f0
-    // |V1|, |V2|, |V0|. A magnitude below 1e-12 of the order's largest is 0: below that it is
-    // the rounding of the phases' sines, not a part of the set.
+    // |V1|, |V2|, |V0|. A magnitude below 1e-12 of the order's largest, or of the set's
+    // largest, is 0: below that it is the rounding of the phases' sines and of the sums that
+    // gave their rows, not a part of the set.
     double positive = 0.0;
     double negative = 0.0;
     double zero = 0.0;
@@ -52,5 +54,11 @@ SequenceFigures sequence_figures(const std::vector<SeriesRow>& rows_a,
 // The figures as a compact table on stdout: a line per order (order, frequency, positive,
 // negative, zero), then the fundamental's unbalance in percent.
 void print_sequence_figures(const SequenceFigures& figures);
+
+// "the fundamental's negative sequence 325 is larger than its positive 0: phases given in
+// the order a, c, b?" when it is (names given for a, b and c); none otherwise.
+std::optional<std::string> reversed_phases_finding(const SequenceFigures& figures,
+                                                   const std::string& a, const std::string& b,
+                                                   const std::string& c);
 
 #endif

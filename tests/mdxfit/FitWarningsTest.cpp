@@ -282,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 const Record kTabExport{{}, 0, 0.0, 0.0, 0.0, tab_export};
 const Record kQuotedExport{{}, 0, 0.0, 0.0, 0.0, quoted_decimal_comma_export};
 const Record kThousandsExport{{}, 0, 0.0, 0.0, 0.0, thousands_export};
+const Record kThreePhases{{}, 0, 0.0, 0.0, 0.0, three_phase_export};
 const Record kRepeatedTime{{}, 0, 0.0, 0.0, 0.0, repeated_time_export};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -322,6 +323,21 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {"peak 45936.4)"},
                        50.0},
+        MisleadingCase{"ReversedPhaseOrderNamed",
+                       kThreePhases,
+                       {"--column", "UA", "--column", "UC", "--column", "UB", "--harmonics", "5"},
+                       0,
+                       {"the fundamental's negative sequence 325 is larger than its positive 0: "
+                        "phases given in the order a, c, b?"},
+                       {"UA, UC and UB as phases a, b and c"}},
+        // The orders the set does not hold are 0, not the rounding of the fit's sums.
+        MisleadingCase{"PhasesInOrderAndRoundOffAsZero",
+                       kThreePhases,
+                       {"--all-columns", "--harmonics", "5"},
+                       0,
+                       {},
+                       {"      2          100            0            0            0\n",
+                        "      4          200            0            0            0\n"}},
         MisleadingCase{"TimeThatRepeatsNamed",
                        kRepeatedTime,
                        {},

@@ -80,3 +80,21 @@ std::string repeated_time_export(const TempDir& dir)
     }
     return dir.write("wave.csv", text);
 }
+
+std::string three_phase_export(const TempDir& dir)
+{
+    std::string text = "t,UA,UB,UC\n";
+    char line[200];
+    for (int n = 0; n < kExportSamples; ++n) {
+        const double t = n / kExportRate;
+        const double w = kTwoPi * 50 * t;
+        auto phase = [w](double shift) {
+            return 325 * std::sin(w + shift) + 10 * std::sin(3 * (w + shift)) +
+                   20 * std::sin(5 * (w + shift));
+        };
+        std::snprintf(line, sizeof line, "%.17g,%.17g,%.17g,%.17g\n", t, phase(0.0),
+                      phase(-kTwoPi / 3), phase(kTwoPi / 3));
+        text += line;
+    }
+    return dir.write("phases.csv", text);
+}

@@ -16,5 +16,8 @@ std::string quoted_decimal_comma_export(const TempDir& dir);
 std::string thousands_export(const TempDir& dir);
 // A time column that holds 0 on every line.
 std::string repeated_time_export(const TempDir& dir);
+// A balanced three-phase set under "t,UA,UB,UC": 325 V at 50 Hz, 10 V at the 3rd and 20 V
+// at the 5th harmonic, UB a third of a period after UA, UC a third before.
+std::string three_phase_export(const TempDir& dir);
 
 #endif
