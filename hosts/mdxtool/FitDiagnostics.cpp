@@ -2,6 +2,7 @@
 
 #include "hosts/common/HostError.h"
 #include "hosts/common/NumberText.h"
+#include "hosts/mdxtool/AliasingFinding.h"
 #include "hosts/mdxtool/HarmonicOrder.h"
 #include "hosts/mdxtool/InterharmonicSearch.h"
 #include "hosts/mdxtool/RecordFindings.h"
@@ -311,6 +312,8 @@ CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request)
     if (checked.findings.empty() || !checked.findings.front().error) {
         for (FitFinding& finding : record_findings(checked.fit))
             checked.findings.push_back(std::move(finding));
+        if (std::optional<FitFinding> aliased = aliasing_finding(wave, request, checked.fit))
+            checked.findings.push_back(std::move(*aliased));
     }
     return checked;
 }

@@ -440,6 +440,18 @@ INSTANTIATE_TEST_SUITE_P(
                        {"harmonics above the last row (the 50th) hold 0.008",
                         "--harmonics 999 would hold all but 1e-06 of it"},
                        {}},
+        MisleadingCase{"SquareSampledTooSlowlyMayBeAliased",
+                       Record{[](double time) {
+                                  return std::sin(kTwoPi * 50.0 * time + 0.1) >= 0.0 ? 1.0 : -1.0;
+                              },
+                              1000, 1000.0},
+                       {},
+                       0,
+                       {"the harmonics have not fallen by the Nyquist frequency 500 Hz: harmonic 9 "
+                        "at 450 Hz is ",
+                        "the record may be aliased"},
+                       {"rows 9 (9 harmonics)"},
+                       50.0},
         MisleadingCase{"SubharmonicTakenForTheFundamental",
                        kHalfFrequency,
                        {},
