@@ -291,19 +291,27 @@ int run_fit_command(const CommandArguments& arguments)
             request.f0_name = "the common f0";
         }
     }
-    // Three channels are taken as the phases a, b and c of a three-phase set, in the order
-    // chosen; a set whose order is reversed is a finding of the fit, before anything is
-    // written.
+    // Findings of the record as a whole, before anything is written: its f0 against the
+    // line frequency it names; three channels are taken as the phases a, b and c of a
+    // three-phase set, in the order chosen, and a set whose order is reversed is named.
+    std::vector<std::string> record_warnings;
+    if (const std::optional<FitFinding> mains =
+            line_frequency_finding(waves.line_frequency, fits[0].fit))
+        record_warnings.push_back(mains->text);
     std::optional<SequenceFigures> sequence;
     if (fits.size() == 3) {
         sequence =
             sequence_figures(fits[0].fit.rows, fits[1].fit.rows, fits[2].fit.rows, fits[0].fit.f0);
-        if (const std::optional<std::string> reversed =
-                reversed_phases_finding(*sequence, fits[0].name, fits[1].name, fits[2].name)) {
-            std::fprintf(stderr, "harmonode-mdx: warning: %s\n", reversed->c_str());
-            if (line.flag("--strict"))
-                throw run_failure(input + ": 1 warning with --strict: nothing written");
-        }
+        if (std::optional<std::string> reversed =
+                reversed_phases_finding(*sequence, fits[0].name, fits[1].name, fits[2].name))
+            record_warnings.push_back(std::move(*reversed));
+    }
+    for (const std::string& warning : record_warnings)
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
+    if (line.flag("--strict") && !record_warnings.empty()) {
+        throw run_failure(input + ": " + std::to_string(record_warnings.size()) + " warning" +
+                          (record_warnings.size() == 1 ? "" : "s") +
+                          " with --strict: nothing written");
     }
     if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
     for (std::size_t c = 0; c < fits.size(); ++c) {

@@ -9,7 +9,26 @@
 namespace {
 // Fewer periods than this do not determine f0 well: the spectrum's lines overlap.
 constexpr double kDeterminingPeriods = 4.0;
+constexpr double kResolvedErrors = 10.0;
+constexpr double kGridStray = 0.005;
 }  // namespace
+
+std::optional<FitFinding> line_frequency_finding(double line_frequency, const FitResult& fit)
+{
+    if (!(line_frequency > 0.0) || !fit.f0_estimated) return std::nullopt;
+    const double difference = std::fabs(fit.f0 - line_frequency);
+    if (!(difference > kResolvedErrors * f0_standard_error(fit)) ||
+        !(difference > kGridStray * line_frequency))
+        return std::nullopt;
+    return FitFinding{false,
+                      "f0 " + brief_text(fit.f0, 12) +
+                          " Hz is not the record's line "
+                          "frequency " +
+                          brief_text(line_frequency, 12) + " Hz (" + brief_text(difference, 3) +
+                          " Hz apart, where the record resolves " +
+                          brief_text(kResolvedErrors * f0_standard_error(fit), 2) + " Hz): --f0 " +
+                          brief_text(line_frequency, 12) + " fits it at the line frequency"};
+}
 
 double f0_standard_error(const FitResult& fit)
 {

@@ -10,6 +10,7 @@
 
 #include "hosts/mdxtool/FitDiagnostics.h"
 
+#include <optional>
 #include <vector>
 
 // The standard error of an estimate of f0 from the record (the Cramer-Rao bound of a series
@@ -18,5 +19,10 @@
 double f0_standard_error(const FitResult& fit);
 
 std::vector<FitFinding> record_findings(const FitResult& fit);
+
+// An estimated f0 that differs from the line frequency the record names (COMTRADE's lf; 0:
+// none) by more than the record resolves (ten standard errors) and more than a grid strays
+// from its nominal frequency (half a percent).
+std::optional<FitFinding> line_frequency_finding(double line_frequency, const FitResult& fit);
 
 #endif

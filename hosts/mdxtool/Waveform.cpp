@@ -188,6 +188,7 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
     if (columns.empty()) columns.push_back("");
     MultiChannelWaveform waves;
     waves.time = record.time;
+    waves.line_frequency = record.line_frequency;
     for (const std::string& column : columns) {
         Waveform wave = comtrade_waveform(record, files.config, column, record.warnings);
         for (const WaveformChannel& earlier : waves.channels) {
@@ -196,7 +197,7 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
                                   " is chosen twice");
             }
         }
-        WaveformChannel channel{wave.value_name, std::move(wave.value), {}};
+        WaveformChannel channel{wave.value_name, std::move(wave.value), {}, wave.value_unit};
         if (wave.time.size() != waves.time.size()) channel.time = std::move(wave.time);
         waves.channels.push_back(std::move(channel));
     }
