@@ -276,6 +276,9 @@ int run_fit_command(const CommandArguments& arguments)
         chosen_columns(line), line.flag("--all-columns"), line.flag("--decimal-comma"),
         line.flag("--primary") ? ComtradeScale::primary : ComtradeScale::secondary};
     MultiChannelWaveform waves = read_waveform_channels(input, choice);
+    // What the reader found counts with --strict as the fit's own findings do.
+    for (const std::string& warning : waves.warnings)
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
     const bool several = choice.all || waves.channels.size() > 1;
     std::vector<std::string> names;
     for (const WaveformChannel& channel : waves.channels) names.push_back(channel.name);
@@ -295,6 +298,7 @@ int run_fit_command(const CommandArguments& arguments)
     // line frequency it names; three channels are taken as the phases a, b and c of a
     // three-phase set, in the order chosen, and a set whose order is reversed is named.
     std::vector<std::string> record_warnings;
+    const std::size_t reader_warnings = waves.warnings.size();
     if (const std::optional<FitFinding> mains =
             line_frequency_finding(waves.line_frequency, fits[0].fit))
         record_warnings.push_back(mains->text);
@@ -308,10 +312,10 @@ int run_fit_command(const CommandArguments& arguments)
     }
     for (const std::string& warning : record_warnings)
         std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
-    if (line.flag("--strict") && !record_warnings.empty()) {
-        throw run_failure(input + ": " + std::to_string(record_warnings.size()) + " warning" +
-                          (record_warnings.size() == 1 ? "" : "s") +
-                          " with --strict: nothing written");
+    const std::size_t warnings = reader_warnings + record_warnings.size();
+    if (line.flag("--strict") && warnings > 0) {
+        throw run_failure(input + ": " + std::to_string(warnings) + " warning" +
+                          (warnings == 1 ? "" : "s") + " with --strict: nothing written");
     }
     if (several) print_f0(fits[0].fit, fits[0].name, fits.size());
     for (std::size_t c = 0; c < fits.size(); ++c) {

@@ -29,6 +29,7 @@ struct MultiChannelWaveform {
     std::vector<double> time;
     std::vector<WaveformChannel> channels;
     double line_frequency = 0.0;  // the nominal frequency the file names (COMTRADE's lf; 0: none)
+    std::vector<std::string> warnings = {};  // what the reader found ("file: what"), to print
 };
 
 // The channels to read: those named by columns (each as a column below), or with all every

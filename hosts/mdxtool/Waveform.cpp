@@ -201,9 +201,7 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
         if (wave.time.size() != waves.time.size()) channel.time = std::move(wave.time);
         waves.channels.push_back(std::move(channel));
     }
-    for (const std::string& warning : record.warnings) {
-        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
-    }
+    waves.warnings = std::move(record.warnings);
     return waves;
 }
 
@@ -222,5 +220,7 @@ MultiChannelWaveform read_waveform_channels(const std::string& path, const Chann
 Waveform read_waveform_file(const std::string& path, const std::string& column, ComtradeScale scale)
 {
     MultiChannelWaveform waves = read_waveform_channels(path, {{column}, false, false, scale});
+    for (const std::string& warning : waves.warnings)
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
     return take_channel(waves, 0);
 }

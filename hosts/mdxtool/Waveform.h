@@ -30,8 +30,9 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
 // otherwise; for a WAV file column chooses the channel ("" the first, N the Nth).
 Waveform read_waveform_file(const std::string& path, const std::string& column,
                             ComtradeScale scale = ComtradeScale::secondary);
-// The file's channels that choice names, as read_waveform_file reads one. A COMTRADE
-// channel with missing samples has times of its own (WaveformChannel::time).
+// The file's channels that choice names, as read_waveform_file reads one (which prints the
+// reader's warnings; here they are in MultiChannelWaveform::warnings). A COMTRADE channel
+// with missing samples has times of its own (WaveformChannel::time).
 MultiChannelWaveform read_waveform_channels(const std::string& path, const ChannelChoice& choice);
 
 #endif

@@ -278,6 +278,62 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(case_info.param.name);
     });
 
+// COMTRADE records as relays and recorders write them (RecordFiles.h).
+const Record kComtrade1999Missing{{}, 0, 0.0, 0.0, 0.0, comtrade_1999_missing_value};
+const Record kComtrade2013OutsideRange{{}, 0, 0.0, 0.0, 0.0, comtrade_2013_outside_range};
+const Record kComtradeSingleAscii{
+    {}, 0, 0.0, 0.0, 0.0, [](const TempDir& dir) { return comtrade_2013_single_file(dir, false); }};
+const Record kComtradeSingleBinary{
+    {}, 0, 0.0, 0.0, 0.0, [](const TempDir& dir) { return comtrade_2013_single_file(dir, true); }};
+const Record kComtrade1991Sections{{}, 0, 0.0, 0.0, 0.0, comtrade_1991_sections};
+const Record kComtradeLineFrequency{{}, 0, 0.0, 0.0, 0.0, comtrade_other_line_frequency};
+
+INSTANTIATE_TEST_SUITE_P(
+    Comtrade, FitWarnings,
+    testing::Values(
+        MisleadingCase{"MissingValueOf1999",
+                       kComtrade1999Missing,
+                       {},
+                       0,
+                       {"relay.cfg: IA: 1 sample missing (the first sample 17): left out"},
+                       {"319 samples of IA"},
+                       50.0,
+                       0.0,
+                       {"outside its range", "no periodic signal", "the residual RMS"}},
+        MisleadingCase{"NumberOutsideTheRange",
+                       kComtrade2013OutsideRange,
+                       {},
+                       0,
+                       {"relay.cfg:3: IA: 1 stored number outside its range -32767 to 32767 (the "
+                        "first 99999, sample 17): kept as values"},
+                       {"320 samples of IA"}},
+        MisleadingCase{
+            "SingleFileAscii", kComtradeSingleAscii, {}, 0, {}, {"320 samples of IA"}, 50.0},
+        MisleadingCase{
+            "SingleFileBinary", kComtradeSingleBinary, {}, 0, {}, {"320 samples of IA"}, 50.0},
+        MisleadingCase{"SectionsOfOneRateWithStampsThatJump",
+                       kComtrade1991Sections,
+                       {},
+                       0,
+                       {"relay.dat: sample 284: its time stamp is 23.276875 s after the first "
+                        "sample's, the sample rates put it at 0.176875 s",
+                        "the times are the rates', as IEEE C37.111 takes them"},
+                       {"320 samples of IA, uniform"},
+                       50.0,
+                       0.0,
+                       {"piecewise"}},
+        MisleadingCase{"LineFrequencyOfTheCfg",
+                       kComtradeLineFrequency,
+                       {},
+                       0,
+                       {"f0 50 Hz is not the record's line frequency 60 Hz"},
+                       {}},
+        MisleadingCase{
+            "LineFrequencyWithF0Given", kComtradeLineFrequency, {"--f0", "50"}, 0, {}, {}}),
+    [](const testing::TestParamInfo<MisleadingCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
+
 // Exports as instruments and spreadsheets write them (RecordFiles.h).
 const Record kTabExport{{}, 0, 0.0, 0.0, 0.0, tab_export};
 const Record kQuotedExport{{}, 0, 0.0, 0.0, 0.0, quoted_decimal_comma_export};

@@ -1,5 +1,7 @@
 #include "tests/mdxfit/RecordFiles.h"
 
+#include "tests/mdxfit/ComtradeWriter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -97,4 +99,79 @@ std::string three_phase_export(const TempDir& dir)
         text += line;
     }
     return dir.write("phases.csv", text);
+}
+
+namespace {
+
+constexpr std::size_t kRelaySamples = 320;
+constexpr double kRelayRate = 1600.0;
+
+ComtradePlan relay_plan(int revision, ComtradeDataFormat format)
+{
+    ComtradePlan plan;
+    plan.revision = revision;
+    plan.format = format;
+    plan.channels = {{"IA", 0.01, 0.0, 1.0, 1.0, revision == 1991 ? '\0' : 'S'}};
+    plan.rates = {{kRelayRate, kRelaySamples}};
+    plan.min = -32767.0;
+    plan.max = 32767.0;
+    for (std::size_t n = 0; n < kRelaySamples; ++n) {
+        const double t = static_cast<double>(n) / kRelayRate;
+        plan.stored.push_back({std::round(100.0 * std::sin(kTwoPi * 50.0 * t) / 0.01)});
+        plan.stamps.push_back(static_cast<std::uint32_t>(n * 625));
+    }
+    return plan;
+}
+
+std::string write_record(const TempDir& dir, const ComtradePlan& plan)
+{
+    dir.write("relay.dat", comtrade_dat_bytes(plan));
+    return dir.write("relay.cfg", comtrade_cfg_text(plan));
+}
+
+}  // namespace
+
+std::string comtrade_1999_missing_value(const TempDir& dir)
+{
+    ComtradePlan plan = relay_plan(1999, ComtradeDataFormat::ascii);
+    plan.stored[16] = {99999.0};
+    return write_record(dir, plan);
+}
+
+std::string comtrade_2013_outside_range(const TempDir& dir)
+{
+    ComtradePlan plan = relay_plan(2013, ComtradeDataFormat::ascii);
+    plan.stored[16] = {99999.0};
+    return write_record(dir, plan);
+}
+
+std::string comtrade_2013_single_file(const TempDir& dir, bool binary)
+{
+    const ComtradePlan plan =
+        relay_plan(2013, binary ? ComtradeDataFormat::binary16 : ComtradeDataFormat::ascii);
+    const std::string data = comtrade_dat_bytes(plan);
+    std::string text = "--- file type: CFG ---\n" + comtrade_cfg_text(plan) +
+                       "--- file type: INF ---\n[Public Record_Information]\nSource=test\n"
+                       "--- file type: HDR ---\nA relay's record, 10 periods of IA.\n";
+    text += binary ? "--- file type: DAT BINARY: " + std::to_string(data.size()) + " ---\n"
+                   : std::string("--- file type: DAT ASCII ---\n");
+    return dir.write("relay.cff", text + data);
+}
+
+std::string comtrade_1991_sections(const TempDir& dir)
+{
+    ComtradePlan plan = relay_plan(1991, ComtradeDataFormat::ascii);
+    plan.rates.clear();
+    for (std::uint64_t section = 1; section <= 8; ++section)
+        plan.rates.push_back({kRelayRate, section * kRelaySamples / 8});
+    for (std::size_t n = 0; n < kRelaySamples; ++n)
+        plan.stamps[n] = static_cast<std::uint32_t>(n * 625 + (n / 40) * 3300000);
+    return write_record(dir, plan);
+}
+
+std::string comtrade_other_line_frequency(const TempDir& dir)
+{
+    ComtradePlan plan = relay_plan(1999, ComtradeDataFormat::ascii);
+    plan.line_frequency = 60.0;
+    return write_record(dir, plan);
 }
