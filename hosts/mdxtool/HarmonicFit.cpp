@@ -350,8 +350,10 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
         // A single period off the sample grid is taken as it is too, not through a spline.
         if (gapped || (result.uniform && periods < 2)) {
             result.method = FitMethod::least_squares;
+            // Below the Nyquist frequency, and no more than the window's samples determine.
             result.harmonics_available =
-                static_cast<std::size_t>(std::floor((1.0 - 1e-9) * 0.5 / step / f0));
+                std::min(static_cast<std::size_t>(std::floor((1.0 - 1e-9) * 0.5 / step / f0)),
+                         (result.samples - 1) / 2);
             const std::size_t wanted =
                 harmonics_wanted(request, result.harmonics_available, kLeastSquaresEnergyHarmonics);
             LeastSquaresSeries series =
@@ -360,7 +362,7 @@ FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
                 throw run_failure("the samples present in the window (" +
                                   std::to_string(result.samples) +
                                   ") do not determine the harmonics of f0 = " + brief_text(f0, 10) +
-                                  " Hz across its gaps");
+                                  " Hz" + (gapped ? " across its gaps" : ""));
             }
             coefficients = {series.dc, std::move(series.amplitude), std::move(series.phase)};
         } else if (result.uniform && periods >= 2) {

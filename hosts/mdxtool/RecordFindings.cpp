@@ -38,7 +38,14 @@ double f0_standard_error(const FitResult& fit)
         if (h && *h >= 1.0) weight += *h * *h * row.amplitude * row.amplitude;
     }
     if (!(weight > 0.0) || !(fit.record_span > 0.0) || fit.record_samples == 0) return HUGE_VAL;
-    return std::sqrt(24.0) * fit.residual_rms /
+    // The residual's RMS over the samples left beside the rows' coefficients (a row of as
+    // many coefficients as the window has samples leaves none, and tells nothing of noise).
+    double coefficients = 0.0;
+    for (const SeriesRow& row : fit.rows) coefficients += row.frequency == 0.0 ? 1.0 : 2.0;
+    const double samples = static_cast<double>(fit.samples);
+    if (!(samples > coefficients)) return HUGE_VAL;
+    const double noise = fit.residual_rms * std::sqrt(samples / (samples - coefficients));
+    return std::sqrt(24.0) * noise /
            (2.0 * std::numbers::pi * fit.record_span *
             std::sqrt(static_cast<double>(fit.record_samples)) * std::sqrt(weight));
 }

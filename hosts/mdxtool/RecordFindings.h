@@ -15,7 +15,8 @@
 
 // The standard error of an estimate of f0 from the record (the Cramer-Rao bound of a series
 // of harmonics in white noise of the residual's RMS): sqrt(24) s / (2 pi T sqrt(N) sqrt(sum
-// h^2 A_h^2)) over the record's span T and N samples.
+// h^2 A_h^2)) over the record's span T and N samples, s the residual's RMS over the samples
+// the rows' coefficients leave free.
 double f0_standard_error(const FitResult& fit);
 
 std::vector<FitFinding> record_findings(const FitResult& fit);
