@@ -30,7 +30,8 @@ e(t) = c + sum A sin(2 pi h f0 t + phi) over the waveform's own time axis, the D
 WAVEFORM is a text table (an oscilloscope's CSV export with header lines before the
 numbers, a harmonode-sim or harmonode-spice CSV, ngspice's wrdata output: a time column
 and value columns separated by commas, semicolons or blanks), a WAV file, or a COMTRADE
-record (IEEE C37.111 of 1991, 1999 or 2013): its .cfg, or its .dat with the .cfg beside it,
+record (IEEE C37.111 of 1991, 1999 or 2013): its .cfg, its .dat with the .cfg beside it,
+or the 2013 single file (.cff),
 ASCII, BINARY, BINARY32 or FLOAT32 data, the times from the sample rates or (nrates 0) the
 time stamps times timemult. In a text table columns of text (a channel label, a
 timestamp) are skipped; the time is the first column of numbers. Numbers with decimal
@@ -80,9 +81,13 @@ An option's value follows it as --name VALUE or --name=VALUE (-o only as -o OUT)
 option but --column is given once.
 
 Samples that are not uniform in time are carried by a cubic spline onto a uniform grid of
-whole periods. A COMTRADE sample that holds the missing-value code (0x8000 in BINARY,
-0x80000000 in BINARY32, a blank field in ASCII) is left out with a warning; several sample
-rates are taken piecewise with a warning; a FLOAT32 NaN is refused. Prints f0, the rows
+whole periods; samples at one rate with gaps (and a single period off the sample grid)
+are fitted by least squares on the samples present. A record of fewer than 4 periods, or
+one with gaps, has its f0 estimated by least squares too; one of less than a period needs
+--f0. A COMTRADE sample that holds the missing-value code (0x8000 in BINARY, 0x80000000 in
+BINARY32, a blank field in ASCII, 99999 in a 1999 ASCII file) is left out with a warning;
+several sample rates are taken piecewise with a warning; a FLOAT32 NaN is refused. The
+2013 single file (.cff) is read. Prints f0 (estimated: with its standard error), the rows
 written, the residual RMS of the series against the samples, and the THD.
 
 Several channels (--column twice or more, --all-columns) share one f0: --f0, or the one
@@ -101,7 +106,11 @@ that the record's own estimate differs from by more than the record resolves; ha
 above the last row holding more than 1e-6 of the energy (with the --harmonics that would
 hold all but 1e-6 of it); lines at no harmonic of f0 above 0.1 % of the fundamental
 (listed with frequency and amplitude; f0 and the harmonics are fitted without them); an
-f0 that is a sub-harmonic of the largest line. A record whose series has no line clearly
+f0 that is a sub-harmonic of the largest line; a record too short to determine f0 well;
+gaps in the time stamps; harmonics that have not fallen by the Nyquist frequency (the
+record may be aliased); three phases in the order a, c, b; an f0 away from a COMTRADE
+record's line frequency, stored numbers outside a channel's range, time stamps that
+disagree with the sample rates. A record whose series has no line clearly
 above the rest of its spectrum (noise) is no periodic signal: an error (not so a constant
 or silent channel, which its rows describe).
 
