@@ -20,6 +20,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,6 +151,19 @@ TEST_P(FitWarnings, SaysWhatMisleadsWithItsFigures)
     EXPECT_EQ(line_written, c.written_line > 0.0);
 }
 
+// A record in a file of its own form, written by a function of RecordFiles.h.
+Record written_by(std::function<std::string(const TempDir&)> write)
+{
+    Record record;
+    record.write = std::move(write);
+    return record;
+}
+
+std::string case_name(const testing::TestParamInfo<MisleadingCase>& case_info)
+{
+    return case_info.param.name;
+}
+
 const Record kMains{[](double t) { return mains(50.0, t); }};
 const Record kSlowMains{[](double t) { return mains(49.873, t); }};
 const Record kInterharmonic{
@@ -274,19 +288,17 @@ INSTANTIATE_TEST_SUITE_P(
                        50.0,
                        0.0,
                        {"is not the record's fundamental", "the residual RMS"}}),
-    [](const testing::TestParamInfo<MisleadingCase>& case_info) {
-        return std::string(case_info.param.name);
-    });
+    case_name);
 
 // COMTRADE records as relays and recorders write them (RecordFiles.h).
-const Record kComtrade1999Missing{{}, 0, 0.0, 0.0, 0.0, comtrade_1999_missing_value};
-const Record kComtrade2013OutsideRange{{}, 0, 0.0, 0.0, 0.0, comtrade_2013_outside_range};
-const Record kComtradeSingleAscii{
-    {}, 0, 0.0, 0.0, 0.0, [](const TempDir& dir) { return comtrade_2013_single_file(dir, false); }};
-const Record kComtradeSingleBinary{
-    {}, 0, 0.0, 0.0, 0.0, [](const TempDir& dir) { return comtrade_2013_single_file(dir, true); }};
-const Record kComtrade1991Sections{{}, 0, 0.0, 0.0, 0.0, comtrade_1991_sections};
-const Record kComtradeLineFrequency{{}, 0, 0.0, 0.0, 0.0, comtrade_other_line_frequency};
+const Record kComtrade1999Missing = written_by(comtrade_1999_missing_value);
+const Record kComtrade2013OutsideRange = written_by(comtrade_2013_outside_range);
+const Record kComtradeSingleAscii =
+    written_by([](const TempDir& dir) { return comtrade_2013_single_file(dir, false); });
+const Record kComtradeSingleBinary =
+    written_by([](const TempDir& dir) { return comtrade_2013_single_file(dir, true); });
+const Record kComtrade1991Sections = written_by(comtrade_1991_sections);
+const Record kComtradeLineFrequency = written_by(comtrade_other_line_frequency);
 
 INSTANTIATE_TEST_SUITE_P(
     Comtrade, FitWarnings,
@@ -330,16 +342,14 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         MisleadingCase{
             "LineFrequencyWithF0Given", kComtradeLineFrequency, {"--f0", "50"}, 0, {}, {}}),
-    [](const testing::TestParamInfo<MisleadingCase>& case_info) {
-        return std::string(case_info.param.name);
-    });
+    case_name);
 
 // Exports as instruments and spreadsheets write them (RecordFiles.h).
-const Record kTabExport{{}, 0, 0.0, 0.0, 0.0, tab_export};
-const Record kQuotedExport{{}, 0, 0.0, 0.0, 0.0, quoted_decimal_comma_export};
-const Record kThousandsExport{{}, 0, 0.0, 0.0, 0.0, thousands_export};
-const Record kThreePhases{{}, 0, 0.0, 0.0, 0.0, three_phase_export};
-const Record kRepeatedTime{{}, 0, 0.0, 0.0, 0.0, repeated_time_export};
+const Record kTabExport = written_by(tab_export);
+const Record kQuotedExport = written_by(quoted_decimal_comma_export);
+const Record kThousandsExport = written_by(thousands_export);
+const Record kThreePhases = written_by(three_phase_export);
+const Record kRepeatedTime = written_by(repeated_time_export);
 
 INSTANTIATE_TEST_SUITE_P(
     Exports, FitWarnings,
@@ -401,9 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"wave.csv: 2000 lines of numbers, but their time column ('time') holds 1 "
                         "distinct time, fewer than the 4 samples a fit needs"},
                        {}}),
-    [](const testing::TestParamInfo<MisleadingCase>& case_info) {
-        return std::string(case_info.param.name);
-    });
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Misleading, FitWarnings,
@@ -534,8 +542,6 @@ INSTANTIATE_TEST_SUITE_P(
                        2,
                        {"--fundamental 37 Hz: no row at a harmonic of f0 = 25 Hz"},
                        {}}),
-    [](const testing::TestParamInfo<MisleadingCase>& case_info) {
-        return std::string(case_info.param.name);
-    });
+    case_name);
 
 }  // namespace
