@@ -172,7 +172,11 @@ std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResu
     return FitFinding{
         false, std::to_string(fit.lines.size()) + " line" + (fit.lines.size() == 1 ? "" : "s") +
                    " at no harmonic of f0 = " + brief_text(fit.f0, 12) + " Hz (" + kinds +
-                   "), above " + percent_text(kLeastLineShare) + " of the fundamental: " + list +
+                   "), above " + percent_text(kLeastLineShare) +
+                   (fundamental > 0.0 ? " of the fundamental: "
+                                      : " of the largest row (the series has no fundamental "
+                                        "row): ") +
+                   list +
                    (request.interharmonics ? "; written as rows"
                                            : "; --interharmonics writes them as rows")};
 }
