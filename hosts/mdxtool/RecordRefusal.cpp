@@ -30,6 +30,8 @@ const char* option_of(RecordSetting setting)
             return "--fundamental-amplitude";
         case RecordSetting::fundamental_value:
             return "--fundamental-amplitude MAG";
+        case RecordSetting::decimal_comma:
+            return "--decimal-comma";
     }
     return "";
 }

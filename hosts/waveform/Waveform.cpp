@@ -71,6 +71,15 @@ std::size_t chosen_column(const NumberTable& table, const std::string& file_name
                                       : " (the value columns are " + known + ")"));
 }
 
+// The time column as a user knows it: its header name, or "column N".
+std::string time_column_name(const NumberTable& table)
+{
+    const std::size_t field = table.fields[0];
+    if (field < table.names.size() && !table.names[field].empty())
+        return "'" + table.names[field] + "'";
+    return "column " + std::to_string(field + 1);
+}
+
 // The columns choice names, each once.
 std::vector<std::size_t> chosen_columns(const NumberTable& table, const std::string& file_name,
                                         const ChannelChoice& choice)
@@ -118,6 +127,8 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
                            " a fit needs");
     }
     const std::vector<std::size_t> chosen = chosen_columns(table, file_name, choice);
+    const std::size_t number_lines = table.row_count();
+    const std::string time_name = time_column_name(table);
     // The columns move into the waveform; repeated times are taken out in place.
     MultiChannelWaveform wave;
     wave.time = std::move(table.columns[0]);
@@ -151,9 +162,11 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
     time.resize(kept);
     for (WaveformChannel& channel : wave.channels) channel.values.resize(kept);
     if (wave.time.size() < kWaveformMinimumSamples) {
-        throw record_error(file_name + ": " + std::to_string(wave.time.size()) +
-                           " samples at distinct times, fewer than the " +
-                           std::to_string(kWaveformMinimumSamples) + " a fit needs");
+        throw record_error(file_name + ": " + std::to_string(number_lines) +
+                           " lines of numbers, but their time column (" + time_name + ") holds " +
+                           std::to_string(wave.time.size()) + " distinct time" +
+                           (wave.time.size() == 1 ? "" : "s") + ", fewer than the " +
+                           std::to_string(kWaveformMinimumSamples) + " samples a fit needs");
     }
     return wave;
 }
@@ -177,6 +190,7 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
     if (columns.empty()) columns.push_back("");
     MultiChannelWaveform waves;
     waves.time = record.time;
+    waves.line_frequency = record.line_frequency;
     for (const std::string& column : columns) {
         Waveform wave = comtrade_waveform(record, files.config, column, record.warnings);
         for (const WaveformChannel& earlier : waves.channels) {
@@ -185,13 +199,11 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
                                    " is chosen twice");
             }
         }
-        WaveformChannel channel{wave.value_name, std::move(wave.value), {}};
+        WaveformChannel channel{wave.value_name, std::move(wave.value), {}, wave.value_unit};
         if (wave.time.size() != waves.time.size()) channel.time = std::move(wave.time);
         waves.channels.push_back(std::move(channel));
     }
-    for (const std::string& warning : record.warnings) {
-        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
-    }
+    waves.warnings = std::move(record.warnings);
     return waves;
 }
 
@@ -211,9 +223,10 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
                              const WaveformChannelVisitor& visitor)
 {
     auto hand_on = [&](MultiChannelWaveform waves) {
-        std::vector<std::string> names;
-        for (const WaveformChannel& channel : waves.channels) names.push_back(channel.name);
-        visitor.names(names);
+        RecordOverview overview{{}, waves.line_frequency, std::move(waves.warnings)};
+        for (const WaveformChannel& channel : waves.channels)
+            overview.names.push_back(channel.name);
+        visitor.record(overview);
         for (std::size_t c = 0; c < waves.channels.size(); ++c)
             visitor.channel(c, take_channel(waves, c));
     };
@@ -227,9 +240,9 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
         return hand_on(std::move(waves));
     }
     const std::vector<std::string> columns = wav_channel_columns(file->bytes(), path, choice);
-    std::vector<std::string> names;
-    for (const std::string& column : columns) names.push_back("channel " + column);
-    visitor.names(names);
+    RecordOverview overview;
+    for (const std::string& column : columns) overview.names.push_back("channel " + column);
+    visitor.record(overview);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         MultiChannelWaveform one = read_wav_channels(file->bytes(), path, {{columns[c]}});
         visitor.channel(c, take_channel(one, 0));
@@ -239,6 +252,8 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
 Waveform read_waveform_file(const std::string& path, const std::string& column, ComtradeScale scale)
 {
     MultiChannelWaveform waves = read_waveform_channels(path, {{column}, false, false, scale});
+    for (const std::string& warning : waves.warnings)
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
     return take_channel(waves, 0);
 }
 

@@ -112,4 +112,18 @@ TEST(FitPictureCommands, FewPointsThatKeepTheExtremesAndTheWindowOnly)
     }
 }
 
+// The value axis names the channel with the unit its file gives it (COMTRADE's uu).
+TEST(FitPictureCommands, ValueAxisCarriesTheUnit)
+{
+    for (const auto& [unit, label] : {std::pair<std::string, std::string>{"kV", "'IA (kV)'"},
+                                      std::pair<std::string, std::string>{"", "'IA'"}}) {
+        Record record = spiked_sine(3000, 10);
+        record.wave.value_name = "IA";
+        record.wave.value_unit = unit;
+        const std::string commands = fit_picture_commands(record.wave, record.fit, PictureSize{});
+        EXPECT_NE(commands.find("set ylabel " + label + " noenhanced"), std::string::npos)
+            << commands.substr(0, 2000);
+    }
+}
+
 }  // namespace
