@@ -60,8 +60,13 @@ phase "configured and built with $(in_root 'g++ --version' | sed -n 1p)"
 
 # The DLL's checks stand for the Windows cross build left out here.
 in_clone 'HARMONODE_REQUIRE_ALL=1 ctest --test-dir build/default -j"$(nproc)" --timeout 900 \
-    --output-on-failure -E "^plugin_exports_dll$"' >"$work/test.log" 2>&1 ||
+    --output-on-failure -E "^plugin_exports_dll$"' >"$work/test.log" 2>&1 || {
+  # What the failed tests printed, on their own, after the run's summary.
+  in_clone 'ctest --test-dir build/default --rerun-failed --output-on-failure -E "^plugin_exports_dll$"' \
+    >"$work/failed.log" 2>&1 || true
+  tail -n 200 "$work/failed.log"
   log_fails "$work/test.log" "the tests failed"
+}
 for editor_test in KicadSchematicTest XschemExampleTest; do
   grep -q "$editor_test\..*Passed" "$work/test.log" ||
     log_fails "$work/test.log" "$editor_test did not run and pass"

@@ -2,7 +2,6 @@
 
 #include "hosts/mdxfiles/EvaluableFrequency.h"
 #include "hosts/mdxfiles/SeriesRow.h"
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/waveform/NumberTable.h"

@@ -13,7 +13,8 @@
 // file, a byte-order mark in front of the data).
 // Warnings: the table is what the file says but something is odd (more rows than
 // LEN:=, DIM:= above 3, an unknown key, a negative or repeated frequency, a DC row with a
-// phase, a row above the Nyquist frequency of --dt, a byte-order mark before the header).
+// phase, a row above the Nyquist frequency of the time step, a byte-order mark before the
+// header).
 #ifndef HARMONODE_HOSTS_MDXFILES_MDXCHECK_H
 #define HARMONODE_HOSTS_MDXFILES_MDXCHECK_H
 

@@ -1,6 +1,6 @@
 // harmonode-mdx convert: an MDX file rewritten in another layout, row for row and exactly.
-#include "hosts/mdxfiles/CheckedTable.h"
 #include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/mdxtool/CheckedTable.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/MdxWriteReport.h"
@@ -13,7 +13,6 @@
 
 using mdxfiles::MdxFormat;
 using mdxfiles::MdxWriteResult;
-using mdxfiles::run_on_checked_table;
 using mdxfiles::SeriesRow;
 using mdxfiles::write_mdx;
 using program_kit::answer_help_or_version;

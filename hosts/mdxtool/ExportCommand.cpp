@@ -1,8 +1,8 @@
 // harmonode-mdx export: an MDX file's series as a SPICE subcircuit, for simulators that load
 // no code model (LTspice, PSpice, Xyce).
-#include "hosts/mdxfiles/CheckedTable.h"
 #include "hosts/mdxfiles/MdxWriter.h"
 #include "hosts/mdxfiles/SeriesSummary.h"
+#include "hosts/mdxtool/CheckedTable.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/MdxWriteReport.h"
 #include "hosts/program_kit/CommandLine.h"
@@ -19,9 +19,7 @@
 #include <string>
 #include <vector>
 
-using mdxfiles::CheckErrors;
 using mdxfiles::kSummaryRows;
-using mdxfiles::run_on_checked_table;
 using mdxfiles::SeriesRow;
 using mdxfiles::summarize_series;
 using mdxfiles::summary_lines;

@@ -5,6 +5,7 @@
 #include "hosts/mdxtool/FitRefusal.h"
 #include "hosts/mdxtool/FormatOption.h"
 #include "hosts/mdxtool/MdxWriteReport.h"
+#include "hosts/mdxtool/PhaseOrderFinding.h"
 #include "hosts/mdxtool/PictureOption.h"
 #include "hosts/mdxtool/RecordRefusal.h"
 #include "hosts/pictures/FitPicture.h"
@@ -17,6 +18,7 @@
 #include "hosts/spectrum/FitDiagnostics.h"
 #include "hosts/spectrum/FitFundamental.h"
 #include "hosts/spectrum/HarmonicFit.h"
+#include "hosts/spectrum/RecordFindings.h"
 #include "hosts/spectrum/SequenceFigures.h"
 #include "hosts/spectrum/SeriesFigures.h"
 #include "hosts/waveform/ComtradeRecord.h"
@@ -45,6 +47,7 @@ using program_kit::OutputSet;
 using program_kit::refuse_nameless_set;
 using program_kit::run_failure;
 using spectrum::CheckedFit;
+using spectrum::f0_standard_error;
 using spectrum::fit_method_text;
 using spectrum::fit_with_findings;
 using spectrum::FitError;
@@ -52,13 +55,16 @@ using spectrum::FitFinding;
 using spectrum::FitRequest;
 using spectrum::FitResult;
 using spectrum::fundamental_frequency;
+using spectrum::line_frequency_finding;
 using spectrum::print_sequence_figures;
 using spectrum::sequence_figures;
+using spectrum::SequenceFigures;
 using spectrum::total_harmonic_distortion;
 using waveform::ChannelChoice;
 using waveform::comtrade_files;
 using waveform::ComtradeScale;
 using waveform::MultiChannelWaveform;
+using waveform::RecordOverview;
 using waveform::Waveform;
 
 namespace mdxtool {
@@ -74,7 +80,8 @@ e(t) = c + sum A sin(2 pi h f0 t + phi) over the waveform's own time axis, the D
 WAVEFORM is a text table (an oscilloscope's CSV export with header lines before the
 numbers, a harmonode-sim or harmonode-spice CSV, ngspice's wrdata output: a time column
 and value columns separated by commas, semicolons or blanks), a WAV file, or a COMTRADE
-record (IEEE C37.111 of 1991, 1999 or 2013): its .cfg, or its .dat with the .cfg beside it,
+record (IEEE C37.111 of 1991, 1999 or 2013): its .cfg, its .dat with the .cfg beside it,
+or the 2013 single file (.cff),
 ASCII, BINARY, BINARY32 or FLOAT32 data, the times from the sample rates or (nrates 0) the
 time stamps times timemult. In a text table columns of text (a channel label, a
 timestamp) are skipped; the time is the first column of numbers. Numbers with decimal
@@ -125,9 +132,13 @@ An option's value follows it as --name VALUE or --name=VALUE (-o only as -o OUT)
 option but --column is given once.
 
 Samples that are not uniform in time are carried by a cubic spline onto a uniform grid of
-whole periods. A COMTRADE sample that holds the missing-value code (0x8000 in BINARY,
-0x80000000 in BINARY32, a blank field in ASCII) is left out with a warning; several sample
-rates are taken piecewise with a warning; a FLOAT32 NaN is refused. Prints f0, the rows
+whole periods; samples at one rate with gaps (and a single period off the sample grid)
+are fitted by least squares on the samples present. A record of fewer than 4 periods, or
+one with gaps, has its f0 estimated by least squares too; one of less than a period needs
+--f0. A COMTRADE sample that holds the missing-value code (0x8000 in BINARY, 0x80000000 in
+BINARY32, a blank field in ASCII, 99999 in a 1999 ASCII file) is left out with a warning;
+several sample rates are taken piecewise with a warning; a FLOAT32 NaN is refused. The
+2013 single file (.cff) is read. Prints f0 (estimated: with its standard error), the rows
 written, the residual RMS of the series against the samples, and the THD.
 
 Several channels (--column twice or more, --all-columns) share one f0: --f0, or the one
@@ -149,7 +160,11 @@ that the record's own estimate differs from by more than the record resolves; ha
 above the last row holding more than 1e-6 of the energy (with the --harmonics that would
 hold all but 1e-6 of it); lines at no harmonic of f0 above 0.1 % of the fundamental
 (listed with frequency and amplitude; f0 and the harmonics are fitted without them); an
-f0 that is a sub-harmonic of the largest line. A record whose series has no line clearly
+f0 that is a sub-harmonic of the largest line; a record too short to determine f0 well;
+gaps in the time stamps; harmonics that have not fallen by the Nyquist frequency (the
+record may be aliased); three phases in the order a, c, b; an f0 away from a COMTRADE
+record's line frequency, stored numbers outside a channel's range, time stamps that
+disagree with the sample rates. A record whose series has no line clearly
 above the rest of its spectrum (noise) is no periodic signal: an error (not so a constant
 or silent channel, which its rows describe).
 
@@ -178,6 +193,13 @@ void print_f0(const FitResult& fit, const std::string& channel = "", std::size_t
     std::printf("f0 %s Hz (%s)", brief_text(fit.f0, 12).c_str(), why.c_str());
     if (channels > 1) std::printf(", common to the %zu channels", channels);
     std::printf("\n");
+    if (fit.f0_estimated) {
+        std::printf(
+            "standard error of the estimate %s Hz (from the record's %s periods and its "
+            "residual)\n",
+            brief_text(f0_standard_error(fit), 2).c_str(),
+            brief_text(fit.record_span * fit.f0, 6).c_str());
+    }
 }
 
 // The block of one channel: the f0 line only for a fit of one channel.
@@ -211,7 +233,10 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
     } else if (thd) {
         std::printf("THD %s %%\n", brief_text(100.0 * *thd).c_str());
     } else {
-        std::printf("THD: none (no fundamental row)\n");
+        std::printf(
+            "THD: none (no fundamental row: no line at %s Hz; --fundamental HZ takes THD "
+            "against a harmonic row)\n",
+            brief_text(fundamental, 12).c_str());
     }
 }
 
@@ -328,31 +353,58 @@ int run_fit_command(const CommandArguments& arguments)
     };
     bool several = false;
     std::vector<std::string> outputs;
+    // What the reader found counts with --strict as the fit's own findings do.
+    std::size_t reader_warnings = 0;
+    double line_frequency = 0.0;
     // The first channel's f0 is every channel's. Each channel is fitted as it is read.
     std::vector<ChannelFit> fits;
     std::string f0_name = "--f0";  // how the warnings name a given f0
     read_refusing([&] {
-        visit_waveform_channels(
-            input, choice,
-            {[&](const std::vector<std::string>& names) {
-                 several = choice.all || names.size() > 1;
-                 outputs = several ? channel_files(output, format, names, input, most_files, warn)
-                                   : std::vector<std::string>{output};
-             },
-             [&](std::size_t c, Waveform channel) {
-                 try {
-                     fits.push_back(fit_channel(input, std::move(channel), request, f0_name,
-                                                several, line.flag("--strict"),
-                                                picture.has_value()));
-                 } catch (const std::bad_alloc&) {
-                     throw memory_shortage(input, "the waveform", "fit");
-                 }
-                 if (c == 0 && !request.f0) {
-                     request.f0 = fits[0].fit.f0;
-                     f0_name = "the common f0";
-                 }
-             }});
+        visit_waveform_channels(input, choice,
+                                {[&](const RecordOverview& record) {
+                                     for (const std::string& warning : record.warnings)
+                                         warn(warning);
+                                     reader_warnings = record.warnings.size();
+                                     line_frequency = record.line_frequency;
+                                     several = choice.all || record.names.size() > 1;
+                                     outputs = several ? channel_files(output, format, record.names,
+                                                                       input, most_files, warn)
+                                                       : std::vector<std::string>{output};
+                                 },
+                                 [&](std::size_t c, Waveform channel) {
+                                     try {
+                                         fits.push_back(fit_channel(
+                                             input, std::move(channel), request, f0_name, several,
+                                             line.flag("--strict"), picture.has_value()));
+                                     } catch (const std::bad_alloc&) {
+                                         throw memory_shortage(input, "the waveform", "fit");
+                                     }
+                                     if (c == 0 && !request.f0) {
+                                         request.f0 = fits[0].fit.f0;
+                                         f0_name = "the common f0";
+                                     }
+                                 }});
     });
+    // Findings of the record as a whole, before anything is written: its f0 against the
+    // line frequency it names; three channels are taken as the phases a, b and c of a
+    // three-phase set, in the order chosen, and a set whose order is reversed is named.
+    std::vector<std::string> record_warnings;
+    if (const std::optional<FitFinding> mains = line_frequency_finding(line_frequency, fits[0].fit))
+        record_warnings.push_back(fit_finding_text(*mains, f0_name));
+    std::optional<SequenceFigures> sequence;
+    if (fits.size() == 3) {
+        sequence =
+            sequence_figures(fits[0].fit.rows, fits[1].fit.rows, fits[2].fit.rows, fits[0].fit.f0);
+        if (std::optional<std::string> reversed =
+                reversed_phases_finding(*sequence, fits[0].name, fits[1].name, fits[2].name))
+            record_warnings.push_back(std::move(*reversed));
+    }
+    for (const std::string& warning : record_warnings) warn(warning);
+    const std::size_t warnings = reader_warnings + record_warnings.size();
+    if (line.flag("--strict") && warnings > 0) {
+        throw run_failure(input + ": " + std::to_string(warnings) + " warning" +
+                          (warnings == 1 ? "" : "s") + " with --strict: nothing written");
+    }
     // Every channel's file and picture (PICTURE, or PICTURE-<channel> for several) is put
     // in place as one set: all of them, or none and the files there before as they were.
     OutputSet set;
@@ -375,13 +427,10 @@ int run_fit_command(const CommandArguments& arguments)
     for (std::size_t c = 0; c < fits.size(); ++c)
         print_result(input, fits[c], !several, request, written[c]);
     for (const std::string& path : pictures) std::printf("picture written to %s\n", path.c_str());
-    // Three channels are taken as the phases a, b and c of a three-phase set, in the order
-    // chosen.
-    if (fits.size() == 3) {
+    if (sequence) {
         std::printf("%s, %s and %s as phases a, b and c:\n", one_line(fits[0].name).c_str(),
                     one_line(fits[1].name).c_str(), one_line(fits[2].name).c_str());
-        print_sequence_figures(
-            sequence_figures(fits[0].fit.rows, fits[1].fit.rows, fits[2].fit.rows, fits[0].fit.f0));
+        print_sequence_figures(*sequence);
     }
     return kExitDone;
 }

@@ -27,6 +27,7 @@ HostError fit_refusal(const FitError& error)
                                " samples between --from and --to");
         case FitProblem::no_periodic_signal:
         case FitProblem::no_fundamental_below_nyquist:
+        case FitProblem::under_one_period_of_estimate:
             return run_failure(std::string(error.what()) + " (give --f0)");
         case FitProblem::f0_above_nyquist:
             return usage_error(error.what());
@@ -47,6 +48,7 @@ HostError fit_refusal(const FitError& error)
         case FitProblem::under_one_period:
         case FitProblem::no_harmonic_below_nyquist:
         case FitProblem::values_too_large:
+        case FitProblem::harmonics_undetermined:
             break;
     }
     return run_failure(error.what());
@@ -60,6 +62,9 @@ std::string fit_finding_text(const FitFinding& finding, const std::string& f0_na
             return finding.text;
         case FitSetting::given_f0:
             option = f0_name;
+            break;
+        case FitSetting::f0_to_give:
+            option = "--f0";
             break;
         case FitSetting::max_residual:
             option = "--max-residual";

@@ -1,6 +1,8 @@
 #include "hosts/mdxtool/PictureOption.h"
 
 #include "hosts/mdxtool/MdxWriteReport.h"
+#include "hosts/pictures/PictureError.h"
+#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/OutputFile.h"
 
 #include <cstdio>
@@ -11,6 +13,7 @@ using pictures::kSmallestPicture;
 using pictures::parse_picture_size;
 using pictures::parse_spectrum_scale;
 using pictures::picture_format_of;
+using pictures::PictureError;
 using pictures::PictureFormat;
 using pictures::PictureSize;
 using pictures::require_gnuplot;
@@ -18,6 +21,8 @@ using pictures::SpectrumScale;
 using program_kit::CommandLine;
 using program_kit::OutputFile;
 using program_kit::OutputSet;
+using program_kit::run_failure;
+using program_kit::usage_error;
 
 namespace mdxtool {
 
@@ -46,15 +51,34 @@ std::optional<PictureTarget> picture_option(const CommandLine& line, const std::
         }
         target.size = *parsed;
     }
-    require_gnuplot(*path);
+    // No gnuplot is a tool that is not installed: a usage error, before any work is done.
+    try {
+        require_gnuplot(*path);
+    } catch (const PictureError& error) {
+        throw usage_error(error.what());
+    }
     return target;
 }
+
+namespace {
+
+// A picture that can not be had now is an output that can not be written (1).
+void draw_into(OutputFile& picture, const PictureTarget& target, const std::string& commands)
+{
+    try {
+        draw_with_gnuplot(picture, target.format, target.size, commands);
+    } catch (const PictureError& error) {
+        throw run_failure(error.what());
+    }
+}
+
+}  // namespace
 
 void write_picture(const PictureTarget& target, const std::string& commands)
 {
     write_tool_output([&] {
         OutputFile picture(target.path);
-        draw_with_gnuplot(picture, target.format, target.size, commands);
+        draw_into(picture, target, commands);
         picture.commit();
     });
     std::printf("picture written to %s\n", target.path.c_str());
@@ -62,8 +86,7 @@ void write_picture(const PictureTarget& target, const std::string& commands)
 
 void draw_picture_into(OutputSet& set, const PictureTarget& target, const std::string& commands)
 {
-    write_tool_output(
-        [&] { draw_with_gnuplot(set.add(target.path), target.format, target.size, commands); });
+    write_tool_output([&] { draw_into(set.add(target.path), target, commands); });
 }
 
 std::optional<SpectrumScale> spectrum_scale_option(const CommandLine& line)

@@ -1,5 +1,5 @@
 // harmonode-mdx plot: the waveform of an MDX file over a few periods and its spectrum.
-#include "hosts/mdxfiles/CheckedTable.h"
+#include "hosts/mdxtool/CheckedTable.h"
 #include "hosts/mdxtool/Commands.h"
 #include "hosts/mdxtool/PictureOption.h"
 #include "hosts/pictures/SeriesPicture.h"
@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-using mdxfiles::run_on_checked_table;
 using mdxfiles::SeriesRow;
 using pictures::series_picture_commands;
 using pictures::SeriesPictureRequest;

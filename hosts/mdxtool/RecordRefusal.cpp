@@ -1,12 +1,15 @@
 #include "hosts/mdxtool/RecordRefusal.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 using program_kit::HostError;
 using program_kit::usage_error;
+using waveform::NamedSetting;
 using waveform::RecordError;
 using waveform::RecordProblem;
 using waveform::RecordSetting;
-
-using waveform::NamedSetting;
 
 namespace mdxtool {
 
@@ -27,6 +30,8 @@ const char* option_of(RecordSetting setting)
             return "--fundamental-amplitude";
         case RecordSetting::fundamental_value:
             return "--fundamental-amplitude MAG";
+        case RecordSetting::decimal_comma:
+            return "--decimal-comma";
     }
     return "";
 }

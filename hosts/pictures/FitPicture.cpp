@@ -170,7 +170,9 @@ std::string fit_picture_commands(const Waveform& wave, const FitResult& fit, Pic
     commands += panel_title("samples (grey), the fitted series (blue); shaded: the " +
                                 std::to_string(fit.periods) + " periods fitted",
                             size);
-    commands += "unset key\nset ylabel " + gnuplot_quoted(wave.value_name) + " noenhanced\n";
+    const std::string axis =
+        wave.value_unit.empty() ? wave.value_name : wave.value_name + " (" + wave.value_unit + ")";
+    commands += "unset key\nset ylabel " + gnuplot_quoted(axis) + " noenhanced\n";
     commands +=
         "plot $samples using 1:2 with lines lw 1 lc rgb '#808080', "
         "$fit using 1:2 with lines lw 1.5 lc rgb '#1f5fa8'\n";

@@ -1,6 +1,6 @@
 #include "hosts/pictures/GnuplotPipe.h"
 
-#include "hosts/program_kit/HostError.h"
+#include "hosts/pictures/PictureError.h"
 #include "hosts/program_kit/InputFile.h"
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
@@ -24,8 +24,6 @@ using program_kit::kGibibyte;
 using program_kit::lower_case;
 using program_kit::OutputFile;
 using program_kit::PrivateFolder;
-using program_kit::run_failure;
-using program_kit::usage_error;
 
 namespace pictures {
 
@@ -205,8 +203,9 @@ bool gnuplot_available()
 void require_gnuplot(const std::string& path)
 {
     if (!gnuplot_available()) {
-        throw usage_error(path + ": gnuplot is not installed, so no picture can be drawn (" +
-                          kWhereGnuplotComesFrom + ")");
+        throw PictureError(PictureProblem::gnuplot_missing, path,
+                           path + ": gnuplot is not installed, so no picture can be drawn (" +
+                               kWhereGnuplotComesFrom + ")");
     }
 }
 
@@ -234,13 +233,15 @@ void draw_with_gnuplot(OutputFile& picture, PictureFormat format, PictureSize si
         drawn_picture.emplace(drawn_file.string(), InputBound{"a picture", kGibibyte});
     }
     if (!drawn || !drawn_picture || drawn_picture->bytes().empty()) {
-        throw run_failure(picture.name() +
-                          ": gnuplot did not draw the picture (see its messages above)");
+        throw PictureError(
+            PictureProblem::nothing_drawn, picture.name(),
+            picture.name() + ": gnuplot did not draw the picture (see its messages above)");
     }
     if (!whole_picture(drawn_picture->bytes(), format)) {
-        throw run_failure(picture.name() +
-                          ": gnuplot wrote only part of the picture (a full disk or a file "
-                          "size limit?)");
+        throw PictureError(PictureProblem::drawn_in_part, picture.name(),
+                           picture.name() +
+                               ": gnuplot wrote only part of the picture (a full disk or a file "
+                               "size limit?)");
     }
     picture.write(drawn_picture->bytes());
 }

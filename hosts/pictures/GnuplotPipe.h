@@ -69,12 +69,12 @@ std::string gnuplot_quoted(const std::string& text);
 // True when a gnuplot program is on the PATH.
 bool gnuplot_available();
 
-// A HostError of status 2 naming path when gnuplot is not installed.
+// A PictureError (gnuplot_missing) naming path when gnuplot is not installed.
 void require_gnuplot(const std::string& path);
 
 // Draws the picture into picture, which the caller commits: gnuplot gets the terminal
-// for format and size, its output file, then commands. Throws HostError (status 2 when
-// gnuplot is not installed, 1 when it draws nothing), or the writer's HostError.
+// for format and size, its output file, then commands. Throws PictureError when gnuplot is
+// not installed or draws nothing whole, or the writer's HostError.
 void draw_with_gnuplot(program_kit::OutputFile& picture, PictureFormat format, PictureSize size,
                        const std::string& commands);
 

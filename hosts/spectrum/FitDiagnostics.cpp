@@ -1,11 +1,13 @@
 #include "hosts/spectrum/FitDiagnostics.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/AliasingFinding.h"
 #include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/FitFundamental.h"
 #include "hosts/spectrum/HarmonicOrder.h"
 #include "hosts/spectrum/InterharmonicSearch.h"
+#include "hosts/spectrum/RecordFindings.h"
+#include "hosts/spectrum/SeriesFigures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +15,6 @@
 
 using mdxfiles::SeriesRow;
 using program_kit::brief_text;
-using program_kit::HostError;
 using waveform::Waveform;
 
 namespace spectrum {
@@ -76,14 +77,6 @@ const SeriesRow* largest_harmonic(const FitResult& fit)
     return largest;
 }
 
-// A warning whose text names one setting of the request: before, its name, a blank, after.
-FitFinding naming(FitSetting setting, const std::string& before, const std::string& name,
-                  const std::string& after)
-{
-    return FitFinding{false, before + name + ' ' + after, setting, before.size(),
-                      before.size() + name.size()};
-}
-
 std::optional<FitFinding> residual_finding(const FitRequest& request, const FitResult& fit)
 {
     const double share = fit.peak > 0.0 ? fit.residual_rms / fit.peak : 0.0;
@@ -95,9 +88,9 @@ std::optional<FitFinding> residual_finding(const FitRequest& request, const FitR
                   brief_text(request.max_residual) + ": the rows do not describe the samples");
 }
 
-std::optional<FitFinding> given_f0_finding(const FitResult& fit)
+std::optional<FitFinding> given_f0_finding(const FitRequest& request, const FitResult& fit)
 {
-    if (!f0_contradicted(fit)) return std::nullopt;
+    if (!f0_contradicted(fit, request.max_residual)) return std::nullopt;
     return naming(FitSetting::given_f0, "", "the given f0",
                   brief_text(fit.f0, 12) +
                       " Hz is not the record's fundamental: its own estimate is " +
@@ -167,7 +160,9 @@ std::optional<FitFinding> energy_above_finding(const FitRequest& request, const 
 std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResult& fit)
 {
     if (fit.lines.empty()) return std::nullopt;
-    const double fundamental = row_amplitude_at(fit.rows, fundamental_frequency(request, fit));
+    const double frequency = fundamental_frequency(request, fit);
+    const double fundamental =
+        has_fundamental(fit.rows, frequency) ? row_amplitude_at(fit.rows, frequency) : 0.0;
     std::string list;
     for (const SeriesRow& line : fit.lines) {
         if (!list.empty()) list += ", ";
@@ -187,7 +182,10 @@ std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResu
     const std::string found =
         std::to_string(fit.lines.size()) + " line" + (fit.lines.size() == 1 ? "" : "s") +
         " at no harmonic of f0 = " + brief_text(fit.f0, 12) + " Hz (" + kinds + "), above " +
-        percent_text(kLeastLineShare) + " of the fundamental: " + list;
+        percent_text(kLeastLineShare) +
+        (fundamental > 0.0 ? " of the fundamental: "
+                           : " of the largest row (the series has no fundamental row): ") +
+        list;
     if (request.interharmonics) return FitFinding{false, found + "; written as rows"};
     return naming(FitSetting::interharmonics, found + "; ", "the lines asked for as rows",
                   "writes them as rows");
@@ -195,7 +193,10 @@ std::optional<FitFinding> lines_finding(const FitRequest& request, const FitResu
 
 std::optional<FitFinding> subharmonic_finding(const FitRequest& request, const FitResult& fit)
 {
-    if (request.fundamental) return std::nullopt;
+    // A given f0 with no line of its own is the series' common fundamental: the printout says
+    // that THD has none.
+    if (request.fundamental || (!fit.f0_estimated && !has_fundamental(fit.rows, fit.f0)))
+        return std::nullopt;
     const SeriesRow* largest = largest_harmonic(fit);
     if (!largest) return std::nullopt;
     const std::size_t h = static_cast<std::size_t>(std::round(largest->frequency / fit.f0));
@@ -248,7 +249,7 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
         largest->amplitude > kClearFactor * most_hann_amplitude(fit.residual_rms) &&
         most_hann_energy(fit.residual_rms) <= kEnergyLeft * series_energy(fit.rows)) {
         for (const std::optional<FitFinding>& finding :
-             {residual_finding(request, fit), given_f0_finding(fit),
+             {residual_finding(request, fit), given_f0_finding(request, fit),
               subharmonic_finding(request, fit)}) {
             if (finding) findings.push_back(*finding);
         }
@@ -281,7 +282,7 @@ std::vector<FitFinding> diagnose_fit(const Waveform& wave, const FitRequest& req
         return findings;
     }
     for (const std::optional<FitFinding>& finding :
-         {residual_finding(request, fit), given_f0_finding(fit),
+         {residual_finding(request, fit), given_f0_finding(request, fit),
           energy_above_finding(request, fit, spectrum, residual), lines_finding(request, fit),
           subharmonic_finding(request, fit)}) {
         if (finding) findings.push_back(*finding);
@@ -299,6 +300,12 @@ CheckedFit fit_with_findings(const Waveform& wave, const FitRequest& request)
     CheckedFit checked{fit_clear_of_lines(wave, request, record, &computed), {}};
     fundamental_frequency(request, checked.fit);
     checked.findings = diagnose_fit(wave, request, checked.fit, computed);
+    if (checked.findings.empty() || !checked.findings.front().error) {
+        for (FitFinding& finding : record_findings(checked.fit))
+            checked.findings.push_back(std::move(finding));
+        if (std::optional<FitFinding> aliased = aliasing_finding(wave, request, checked.fit))
+            checked.findings.push_back(std::move(*aliased));
+    }
     return checked;
 }
 

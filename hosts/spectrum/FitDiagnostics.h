@@ -16,6 +16,7 @@
 #ifndef HARMONODE_HOSTS_SPECTRUM_FITDIAGNOSTICS_H
 #define HARMONODE_HOSTS_SPECTRUM_FITDIAGNOSTICS_H
 
+#include "hosts/spectrum/FitFinding.h"
 #include "hosts/spectrum/FitFundamental.h"
 #include "hosts/spectrum/HarmonicFit.h"
 #include "hosts/spectrum/InterharmonicSearch.h"
@@ -25,19 +26,6 @@
 #include <vector>
 
 namespace spectrum {
-
-// The setting of the request a finding names, so that a caller can name it as its user
-// gave it (an option, say).
-enum class FitSetting { none, given_f0, max_residual, harmonics, interharmonics, fundamental };
-
-struct FitFinding {
-    bool error = false;  // the fit is refused (no periodic signal), not only warned about
-    std::string text;    // without the program's prefix
-    // text[setting_begin, setting_end) names setting in the analysis' words ("the given
-    // f0", "the residual limit").
-    FitSetting setting = FitSetting::none;
-    std::size_t setting_begin = 0, setting_end = 0;
-};
 
 // computed: the residual of the fit's rows and its spectrum where the search for lines
 // left them (fit_clear_of_lines), else computed here.

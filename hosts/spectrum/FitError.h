@@ -20,12 +20,16 @@ enum class FitProblem {
     no_fundamental_below_nyquist,  // the estimate ends at or above the Nyquist frequency
     f0_above_nyquist,              // f0 (frequency) not below nyquist
     under_one_period,              // the samples span periods (< 1) periods of f0
+    under_one_period_of_estimate,  // the record spans periods (< 1) of the f0 (frequency)
+                                   // that fits it best: too short to estimate f0 from
     more_periods_than_recorded,    // asked periods, held whole periods of f0
     // The rows
     more_harmonics_than_nyquist_allows,  // asked harmonics, held below the Nyquist frequency
     no_harmonic_below_nyquist,           // not even f0 (frequency) below it
     values_too_large,                    // the sums overflow
-    fundamental_at_no_row,  // the fundamental asked for (frequency) is at no harmonic row
+    harmonics_undetermined,  // the window's count samples do not determine the harmonics of
+                             // f0 (frequency) by least squares
+    fundamental_at_no_row,   // the fundamental asked for (frequency) is at no harmonic row
 };
 
 // The figures of a FitProblem; each problem's comment names the ones it sets.

@@ -11,9 +11,10 @@ using program_kit::brief_text;
 
 namespace spectrum {
 
-bool f0_contradicted(const FitResult& fit)
+bool f0_contradicted(const FitResult& fit, double max_residual)
 {
-    return fit.record_f0 && std::fabs(fit.f0 - *fit.record_f0) > fit.record_f0_resolution;
+    return fit.record_f0 && std::fabs(fit.f0 - *fit.record_f0) > fit.record_f0_resolution &&
+           fit.residual_rms > max_residual * fit.peak;
 }
 
 double row_amplitude_at(const std::vector<SeriesRow>& rows, double frequency)

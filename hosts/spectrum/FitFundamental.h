@@ -12,8 +12,10 @@ using mdxfiles::SeriesRow;
 
 namespace spectrum {
 
-// A given f0 that the record's own estimate (FitResult::record_f0) contradicts.
-bool f0_contradicted(const FitResult& fit);
+// A given f0 that the record's own estimate (FitResult::record_f0) contradicts, and whose
+// rows do not describe the samples (a residual above max_residual of the peak): the series of
+// an f0 that does describe them is the record's, with or without a line at f0 itself.
+bool f0_contradicted(const FitResult& fit, double max_residual);
 
 // The harmonic of f0 that THD and the percentages are taken against: request.fundamental
 // (the nearest multiple h f0, h >= 1), or f0. Throws FitError (fundamental_at_no_row,

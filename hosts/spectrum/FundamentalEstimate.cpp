@@ -1,6 +1,5 @@
 #include "hosts/spectrum/FundamentalEstimate.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/spectrum/ChunkedWork.h"
 #include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/RealSpectrum.h"

@@ -1,13 +1,13 @@
 #include "hosts/spectrum/HarmonicFit.h"
 
 #include "hosts/mdxfiles/SeriesRow.h"
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/FundamentalEstimate.h"
 #include "hosts/spectrum/HannSums.h"
 #include "hosts/spectrum/RealSpectrum.h"
 #include "hosts/spectrum/Resampling.h"
+#include "hosts/spectrum/SampleLeastSquares.h"
 #include "hosts/spectrum/SeriesFigures.h"
 
 #include <algorithm>
@@ -44,6 +44,10 @@ constexpr std::size_t kHannEnergyHarmonics = 1000;
 // Resampled windows: at least this many points per period, at most this many in all.
 constexpr std::size_t kLeastPointsPerPeriod = 64;
 constexpr std::size_t kMostResampledPoints = std::size_t{1} << 24;
+// Least squares cost a column per harmonic and sample: --energy chooses among this many.
+constexpr std::size_t kLeastSquaresEnergyHarmonics = 200;
+// Records of fewer periods than this do not give the spectrum's estimate of f0 its refinement.
+constexpr double kRefinedPeriods = 4.0;
 
 // 2 pi times the fractional part of cycles, for phases of large times.
 double turns_angle(double cycles)
@@ -232,22 +236,50 @@ bool on_uniform_grid(const std::vector<double>& time, const SampleRange& range, 
     return deviation <= kUniformTolerance * step;
 }
 
-// Uniform samples of the range for the estimate: the samples themselves, or a spline
-// through them (solved once, for the estimate and the window). The spline's points sit in
-// an array of no zeros first: the threads that sample the spline fault its pages in. They
-// are needed for the estimate only, so none are made when f0 is given.
+// Samples at one rate with gaps in their time stamps (SampleGaps.h).
+bool has_gaps(const FitResult& result)
+{
+    return !result.steps.gaps.empty();
+}
+
+// The step the fit takes the range's samples at: their mean step, or the step of samples at
+// one rate with gaps (the gaps found where the samples are not uniform); the record's span
+// and count for the estimate's standard error.
+double record_step(FitResult& result, const std::vector<double>& time, const SampleRange& range)
+{
+    const double mean = mean_step(time, range);
+    result.uniform = on_uniform_grid(time, range, mean);
+    if (!result.uniform) result.steps = sample_steps(time, range.first, range.last);
+    const double step = has_gaps(result) ? result.steps.step : mean;
+    result.record_samples = range.count();
+    result.record_span = time[range.last] - time[range.first] + (result.uniform ? step : 0.0);
+    return step;
+}
+
+// Uniform samples of the range for the estimate: the samples themselves, their longest run
+// without a gap (run), or a spline through them (solved once, for the estimate and the
+// window). The spline's points sit in an array of no zeros first: the threads that sample
+// the spline fault its pages in. They are needed for the estimate only, so none are made
+// when f0 is given.
 struct UniformRange {
     UniformSamples samples;
+    SampleRange run;
     std::optional<CubicSpline> spline;
     std::unique_ptr<double[]> spline_values;
 };
 
 void make_uniform(UniformRange& uniform, const Waveform& wave, const SampleRange& range,
-                  double step, bool on_grid, bool for_estimate)
+                  double step, const FitResult& result, bool for_estimate)
 {
-    uniform.samples = UniformSamples{wave.value.data() + range.first, range.count(),
-                                     wave.time[range.first], step};
-    if (on_grid || !for_estimate) return;
+    uniform.run = range;
+    if (has_gaps(result)) {
+        const auto [run_first, run_last] = longest_run(wave.time, range.first, range.last, step);
+        uniform.run = {run_first, run_last};
+    }
+    const SampleRange& run = uniform.run;
+    uniform.samples =
+        UniformSamples{wave.value.data() + run.first, run.count(), wave.time[run.first], step};
+    if (result.uniform || has_gaps(result) || !for_estimate) return;
     // The grid's length is ours to choose: one the transform plans and runs quickly.
     const std::size_t grid = transform_length_at_least(range.count());
     const double grid_step =
@@ -268,19 +300,57 @@ void release_estimate_grid(UniformRange& uniform, bool on_grid)
     uniform.spline_values.reset();
 }
 
-// f0 as given, or estimated from the uniform samples; refused at or above the Nyquist
-// frequency.
-void find_f0(FitResult& result, const FitRequest& request, const UniformSamples& uniform,
-             double step)
+// The f0 of the range's samples as least squares find it, from the spectrum's estimate
+// coarse: within two of the spectrum's bins of it for a record with gaps (whose spectrum is
+// that of its longest run); for a short record, whose spectrum puts its estimate at two bins
+// at least (above a half period's frequency), from a tenth of a period up. Refused for a
+// record of less than a period of it.
+double least_squares_estimate(const FitResult& result, const Waveform& wave,
+                              const SampleRange& range, const SampleRange& run, double coarse,
+                              double step)
+{
+    const bool gapped = has_gaps(result);
+    const double nyquist = 0.5 / step;
+    const double span = wave.time[range.last] - wave.time[range.first] + step;
+    const double estimate_span =
+        gapped ? wave.time[run.last] - wave.time[run.first] + step : result.record_span;
+    const double low =
+        gapped ? std::max(0.1 / estimate_span, coarse - 2.0 / estimate_span) : 0.1 / span;
+    const double high = std::min(
+        gapped ? coarse + 2.0 / estimate_span : coarse * kRefinedPeriods / 2.0, 0.9 * nyquist);
+    const std::size_t harmonics = static_cast<std::size_t>(std::clamp(
+        std::floor((1.0 - 1e-9) * nyquist / high), 1.0, static_cast<double>(kDefaultHarmonics)));
+    const double f0 =
+        least_squares_f0(wave.time, wave.value, range.first, range.last, low, high, 1, harmonics);
+    if (f0 * span < 1.0) {
+        FitFigures figures;
+        figures.periods = f0 * span;
+        figures.frequency = f0;
+        throw FitError(FitProblem::under_one_period_of_estimate, figures,
+                       "the record spans " + brief_text(f0 * span, 3) +
+                           " periods of the f0 that fits it best, " + brief_text(f0, 6) +
+                           " Hz: less than one period does not determine f0");
+    }
+    return f0;
+}
+
+// f0 as given, or estimated from the uniform samples (for a short record or one with gaps
+// then by least squares on the samples present); refused at or above the Nyquist frequency.
+void find_f0(FitResult& result, const FitRequest& request, const Waveform& wave,
+             const SampleRange& range, const UniformRange& uniform, double step)
 {
     double f0 = 0.0;
     if (request.f0) {
         f0 = *request.f0;
     } else {
-        const FundamentalEstimate estimate = estimate_fundamental(uniform);
+        const FundamentalEstimate estimate = estimate_fundamental(uniform.samples);
         f0 = estimate.frequency;
         result.f0_estimated = true;
         result.f0_refined = estimate.refined;
+        if (has_gaps(result) || !estimate.refined) {
+            f0 = least_squares_estimate(result, wave, range, uniform.run, f0, step);
+            result.f0_refined = true;
+        }
     }
     if (!(f0 < 0.5 / step)) {
         FitFigures figures;
@@ -371,6 +441,34 @@ Coefficients hann_window_coefficients(FitResult& result, const FitRequest& reque
     return from_hann_sums(sums, wanted);
 }
 
+// Samples with gaps, or a single period of uniform samples off the sample grid: least
+// squares on the window's samples first_in..last as they are, nothing drawn between them.
+Coefficients least_squares_coefficients(FitResult& result, const FitRequest& request,
+                                        const Waveform& wave, std::size_t first_in,
+                                        std::size_t last, double step)
+{
+    const double f0 = result.f0;
+    result.method = FitMethod::least_squares;
+    // Below the Nyquist frequency, and no more than the window's samples determine.
+    result.harmonics_available =
+        std::min(static_cast<std::size_t>(std::floor((1.0 - 1e-9) * 0.5 / step / f0)),
+                 (result.samples - 1) / 2);
+    const std::size_t wanted =
+        harmonics_wanted(request, result.harmonics_available, kLeastSquaresEnergyHarmonics);
+    LeastSquaresSeries series =
+        least_squares_series(wave.time, wave.value, first_in, last, f0, wanted);
+    if (!series.solved) {
+        FitFigures figures;
+        figures.count = result.samples;
+        figures.frequency = f0;
+        throw FitError(FitProblem::harmonics_undetermined, figures,
+                       "the samples present in the window (" + std::to_string(result.samples) +
+                           ") do not determine the harmonics of f0 = " + brief_text(f0, 10) +
+                           " Hz" + (has_gaps(result) ? " across its gaps" : ""));
+    }
+    return {series.dc, std::move(series.amplitude), std::move(series.phase)};
+}
+
 // Any other window: the spline sampled straight into the transform's input, enough points
 // a period for the samples the window holds.
 Coefficients resampled_coefficients(FitResult& result, const FitRequest& request,
@@ -407,8 +505,8 @@ Coefficients resampled_coefficients(FitResult& result, const FitRequest& request
 }
 
 // The window off the sample grid: whole periods that end half a step after the last sample
-// (uniform samples) or at it; the rows from the Hann sums or the resampled FFT, their
-// residual against the window's samples.
+// (uniform samples) or at it; the rows from least squares, the Hann sums or the resampled
+// FFT, their residual against the window's samples.
 void fit_off_sample_grid(FitResult& result, const FitRequest& request, const Waveform& wave,
                          const SampleRange& range, UniformRange& uniform, double step,
                          double length)
@@ -423,8 +521,11 @@ void fit_off_sample_grid(FitResult& result, const FitRequest& request, const Wav
     result.window_begin = begin;
     result.window_end = end;
     result.samples = range.last - first_in + 1;
+    // A single period off the sample grid is taken as it is too, not through a spline.
     const Coefficients coefficients =
-        result.uniform && result.periods >= 2
+        has_gaps(result) || (result.uniform && result.periods < 2)
+            ? least_squares_coefficients(result, request, wave, first_in, range.last, step)
+        : result.uniform
             ? hann_window_coefficients(result, request, uniform.samples, step, begin, length)
             : resampled_coefficients(result, request, uniform, wave, range, begin, length);
     bool with_dc = false;
@@ -476,6 +577,8 @@ const char* fit_method_text(FitMethod method)
             return "Hann-windowed sums over whole periods";
         case FitMethod::resampled:
             return "FFT of whole periods resampled by a cubic spline";
+        case FitMethod::least_squares:
+            return "least squares on the samples present";
     }
     return "";
 }
@@ -483,13 +586,12 @@ const char* fit_method_text(FitMethod method)
 FitResult fit_waveform(const Waveform& wave, const FitRequest& request)
 {
     const SampleRange range = samples_in_range(wave.time, request);
-    const double step = mean_step(wave.time, range);
     FitResult result;
-    result.uniform = on_uniform_grid(wave.time, range, step);
+    const double step = record_step(result, wave.time, range);
     UniformRange uniform;
-    make_uniform(uniform, wave, range, step, result.uniform, !request.f0);
-    find_f0(result, request, uniform.samples, step);
-    release_estimate_grid(uniform, result.uniform);
+    make_uniform(uniform, wave, range, step, result, !request.f0);
+    find_f0(result, request, wave, range, uniform, step);
+    release_estimate_grid(uniform, result.uniform || has_gaps(result));
 
     // The window: whole periods at the end of the record.
     const double duration = result.uniform ? static_cast<double>(range.count()) * step

@@ -9,11 +9,17 @@
 // - uniform samples otherwise, over 2 periods or more: Hann-windowed sums at the harmonics
 //   (HannSums.h), without resampling;
 // - non-uniform samples (or a single period off the sample grid): a cubic spline through
-//   them onto a uniform grid of the window, then its FFT.
+//   them onto a uniform grid of the window, then its FFT;
+// - a single period of uniform samples off the sample grid: least squares on the samples;
+// - samples at one rate with gaps: least squares on the samples present (SampleLeastSquares.h),
+//   nothing drawn through the gaps.
+// An estimate of f0 from fewer than 4 periods, or from a record with gaps, is the f0 whose
+// least-squares series leaves the smallest residual; under one period it is refused.
 #ifndef HARMONODE_HOSTS_SPECTRUM_HARMONICFIT_H
 #define HARMONODE_HOSTS_SPECTRUM_HARMONICFIT_H
 
 #include "hosts/mdxfiles/MdxWriter.h"
+#include "hosts/spectrum/SampleGaps.h"
 #include "hosts/waveform/Waveform.h"
 
 #include <cstddef>
@@ -40,7 +46,7 @@ struct FitRequest {
 // The default number of harmonics, or all below the Nyquist frequency when fewer.
 inline constexpr std::size_t kDefaultHarmonics = 50;
 
-enum class FitMethod { sample_grid, hann_window, resampled };
+enum class FitMethod { sample_grid, hann_window, resampled, least_squares };
 
 struct FitResult {
     double f0 = 0.0;
@@ -65,11 +71,17 @@ struct FitResult {
     // (FitDiagnostics.h finds them).
     std::optional<double> record_f0;
     double record_f0_resolution = 0.0;
+    // The samples of the range asked for that f0 is estimated from: their span (a step
+    // beyond the last sample's time where they are uniform), their number, and their step and
+    // gaps where they are at one rate with gaps (SampleGaps.h).
+    double record_span = 0.0;
+    std::size_t record_samples = 0;
+    SampleSteps steps;
 };
 
 // One way through: the samples of the range, their uniformity (and the spline through
 // them where they are not uniform), f0, the window of whole periods, the rows by one of
-// the three ways above. Throws FitError (FitError.h) for a request the waveform can not
+// the ways above. Throws FitError (FitError.h) for a request the waveform can not
 // meet (more harmonics than below the Nyquist frequency, more periods than recorded) and
 // where no fit is possible (too few samples, no fundamental).
 FitResult fit_waveform(const waveform::Waveform& wave, const FitRequest& request);

@@ -114,7 +114,13 @@ Waveform without_lines(const Waveform& wave, const std::vector<SeriesRow>& lines
 
 double least_line(const FitRequest& request, const FitResult& fit)
 {
-    return kLeastLineShare * row_amplitude_at(fit.rows, fundamental_frequency(request, fit));
+    const double fundamental = fundamental_frequency(request, fit);
+    if (has_fundamental(fit.rows, fundamental))
+        return kLeastLineShare * row_amplitude_at(fit.rows, fundamental);
+    // A series with no fundamental of its own: against its largest row.
+    double largest = 0.0;
+    for (const SeriesRow& row : fit.rows) largest = std::max(largest, row.amplitude);
+    return kLeastLineShare * largest;
 }
 
 // The fit again of the samples without the lines that the last fit leaves.
@@ -310,7 +316,7 @@ FitResult fit_clear_of_lines(const Waveform& wave, const FitRequest& request,
     fit.record_f0_resolution = record.resolution;
     // Against an f0 the record contradicts, every harmonic leaves lines beside it: the
     // fit is kept as asked for (the findings say why it does not fit).
-    if (f0_contradicted(fit)) return fit;
+    if (f0_contradicted(fit, request.max_residual)) return fit;
     fit = fit_along_lines(wave, request, fit, computed);
     fit.record_f0 = record.f0;
     fit.record_f0_resolution = record.resolution;

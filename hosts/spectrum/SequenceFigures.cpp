@@ -73,6 +73,10 @@ SequenceFigures sequence_figures(const std::vector<SeriesRow>& rows_a,
     SequenceFigures figures;
     figures.f0 = f0;
     figures.rows_between = phasors.rows_between;
+    double set_largest = 0.0;
+    for (const auto& [order, phase] : phasors.orders) {
+        for (const Phasor& value : phase) set_largest = std::max(set_largest, std::abs(value));
+    }
     for (const auto& [order, phase] : phasors.orders) {
         // Each third first: three amplitudes near the largest double do not add up beyond it.
         const Phasor a = phase[0] / 3.0;
@@ -81,7 +85,8 @@ SequenceFigures sequence_figures(const std::vector<SeriesRow>& rows_a,
         const Phasor zero = a + b + c;
         const Phasor positive = a + kTurn * b + kTurnTwice * c;
         const Phasor negative = a + kTurnTwice * b + kTurn * c;
-        const double largest = std::max({std::abs(zero), std::abs(positive), std::abs(negative)});
+        const double largest =
+            std::max({std::abs(zero), std::abs(positive), std::abs(negative), set_largest / 3.0});
         figures.orders.push_back({order, magnitude(positive, largest), magnitude(negative, largest),
                                   magnitude(zero, largest)});
     }

@@ -27,8 +27,9 @@ namespace spectrum {
 
 struct SequenceOrder {
     std::size_t order = 0;  // k: the rows at k·f0
-    // |V1|, |V2|, |V0|. A magnitude below 1e-12 of the order's largest is 0: below that it is
-    // the rounding of the phases' sines, not a part of the set.
+    // |V1|, |V2|, |V0|. A magnitude below 1e-12 of the order's largest, or of the set's
+    // largest, is 0: below that it is the rounding of the phases' sines and of the sums that
+    // gave their rows, not a part of the set.
     double positive = 0.0;
     double negative = 0.0;
     double zero = 0.0;

@@ -23,6 +23,11 @@ constexpr double kNearTurn = 0.05;
 
 }  // namespace
 
+namespace {
+// A fundamental below this share of the harmonics is the rounding of sums, not a line.
+constexpr double kRoundingShare = 1e-9;
+}  // namespace
+
 std::optional<double> total_harmonic_distortion(const std::vector<SeriesRow>& rows, double f0)
 {
     if (!(f0 > 0.0)) return std::nullopt;
@@ -39,8 +44,14 @@ std::optional<double> total_harmonic_distortion(const std::vector<SeriesRow>& ro
             distortion += row.amplitude * row.amplitude;
         }
     }
-    if (!found || !(fundamental > 0.0)) return std::nullopt;
+    if (!found || !(fundamental > kRoundingShare * std::max(fundamental, std::sqrt(distortion))))
+        return std::nullopt;
     return std::sqrt(distortion) / fundamental;
+}
+
+bool has_fundamental(const std::vector<SeriesRow>& rows, double f0)
+{
+    return total_harmonic_distortion(rows, f0).has_value();
 }
 
 namespace {

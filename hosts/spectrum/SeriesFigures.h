@@ -12,9 +12,14 @@
 namespace spectrum {
 
 // sqrt(sum of A_h^2 over the rows at h*f0, h >= 2) / A_1, with rows within a millionth of
-// f0 of a multiple counting as that harmonic; none when there is no row at f0 (or A_1 is 0).
+// f0 of a multiple counting as that harmonic; none when there is no fundamental: no row at
+// f0, or one within the rounding of the largest harmonic (a common fundamental of lines
+// that has none of its own, as 500 Hz of 1 kHz and 1.5 kHz).
 std::optional<double> total_harmonic_distortion(const std::vector<mdxfiles::SeriesRow>& rows,
                                                 double f0);
+
+// A row at f0 above the rounding of the largest harmonic of f0.
+bool has_fundamental(const std::vector<mdxfiles::SeriesRow>& rows, double f0);
 
 // e(time[i]) for i in [first, last]: the rows at whole multiples h of f0 summed by the
 // harmonics' recurrence, any other row (a line between the harmonics) by its own sine.

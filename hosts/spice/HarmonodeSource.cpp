@@ -1,12 +1,10 @@
 #include "hosts/spice/HarmonodeSource.h"
 
-#include "hosts/program_kit/ProgramMain.h"
-
-#include "hosts/mdxfiles/HostFileCheck.h"
-
 #include "hosts/embedding/MatrixCheck.h"
+#include "hosts/mdxfiles/HostFileCheck.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/program_kit/ProgramMain.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,5 @@
 #include "hosts/spice/SpiceOptions.h"
 
-#include "hosts/program_kit/HostError.h"
-
 using program_kit::CommandLine;
 using program_kit::OptionForm;
 

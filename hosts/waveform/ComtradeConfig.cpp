@@ -1,6 +1,5 @@
 #include "hosts/waveform/ComtradeConfig.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/waveform/ComtradeText.h"
 #include "hosts/waveform/NumberTable.h"
@@ -113,6 +112,14 @@ ComtradeAnalogChannel analog_channel(const ConfigReader& reader,
     channel.a = reader.number(fields[5], 5, "a");
     channel.b = reader.number(fields[6], 6, "b");
     channel.line = reader.line();
+    // The range is a help to the reader, not needed to read the values: one that is not a
+    // number is no range.
+    const std::optional<double> min = comtrade_number(fields[8]);
+    const std::optional<double> max = comtrade_number(fields[9]);
+    if (min && max) {
+        channel.min = *min;
+        channel.max = *max;
+    }
     if (fields.size() == 13) {
         if (!fields[10].empty()) channel.primary = reader.number(fields[10], 10, "primary");
         if (!fields[11].empty()) channel.secondary = reader.number(fields[11], 11, "secondary");

@@ -34,6 +34,8 @@ struct ComtradeAnalogChannel {
     std::string unit;
     double a = 1.0;
     double b = 0.0;
+    double min = 0.0;  // the range of the stored numbers x (min >= max: not given)
+    double max = 0.0;
     double primary = 0.0;    // the primary side of the transformer ratio (0: not given)
     double secondary = 0.0;  // the secondary side (0: not given)
     ComtradeScale scale = ComtradeScale::unknown;  // what a*x+b gives ("P" or "S")

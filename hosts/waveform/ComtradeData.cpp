@@ -1,6 +1,5 @@
 #include "hosts/waveform/ComtradeData.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/waveform/ComtradeText.h"
 #include "hosts/waveform/NumberTable.h"
 #include "hosts/waveform/RecordError.h"
@@ -16,6 +15,7 @@ namespace waveform {
 namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+constexpr double kMissingAscii1999 = 99999.0;
 
 std::uint32_t little_endian32(const unsigned char* at)
 {
@@ -171,7 +171,9 @@ ComtradeData read_ascii(std::string_view bytes, const std::string& file_name,
             if (field.empty()) {
                 data.stored[c].push_back(kMissing);
             } else if (const std::optional<double> value = comtrade_number(field)) {
-                data.stored[c].push_back(*value);
+                // The 1999 revision writes a missing value in ASCII as 99999.
+                data.stored[c].push_back(
+                    config.revision == 1999 && *value == kMissingAscii1999 ? kMissing : *value);
             } else {
                 throw record_error(where() + channel_text(config, c) + " is not a number: '" +
                                    std::string(field) + "'");

@@ -1,6 +1,7 @@
 // The data file (.dat) of a COMTRADE record: one record per sample, the sample number, the
 // time stamp, the analog channels' stored numbers x, then the digital channels.
-//   ASCII     lines of comma-separated fields; a blank analog field is a missing value
+//   ASCII     lines of comma-separated fields; a blank analog field is a missing value, and
+//             in a 1999 file 99999 too
 //   BINARY    little-endian uint32 sample number and time stamp, int16 per analog channel,
 //             a uint16 word per 16 digital channels; -32768 (0x8000) is a missing value
 //   BINARY32  the same with int32 analog values; 0x80000000 is a missing value

@@ -1,10 +1,11 @@
 #include "hosts/waveform/ComtradeRecord.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/waveform/ComtradeCombined.h"
 #include "hosts/waveform/ComtradeData.h"
+#include "hosts/waveform/ComtradeFindings.h"
 #include "hosts/waveform/ComtradeText.h"
 #include "hosts/waveform/NumberTable.h"
 #include "hosts/waveform/RecordError.h"
@@ -171,6 +172,7 @@ ComtradeRecord read_comtrade(std::string_view config_text, const std::string& co
 {
     const ComtradeConfig config = read_comtrade_config(config_text, config_name);
     ComtradeRecord record;
+    record.line_frequency = config.line_frequency;
     std::vector<double> factors;
     for (std::size_t c = 0; c < config.analog.size(); ++c) {
         factors.push_back(side_factor(config.analog[c], c, wanted, config_name));
@@ -181,13 +183,15 @@ ComtradeRecord read_comtrade(std::string_view config_text, const std::string& co
         record.time = stamp_times(data, config, data_name, config_name);
     } else {
         record.time = rate_times(data.sample_count(), config, config_name);
-        if (config.rates.size() > 1) {
+        warn_stamps_against_rates(config, data, record.time, data_name, record.warnings);
+        if (!rates_are_one(config)) {
             record.warnings.push_back(config_name + ":" + std::to_string(config.rates_line) + ": " +
                                       std::to_string(config.rates.size()) + " sample rates (" +
                                       rates_text(config) +
                                       "): the times are taken piecewise, not uniform");
         }
     }
+    warn_outside_range(config, data, config_name, record.warnings);
     for (std::size_t c = 0; c < config.analog.size(); ++c) {
         const ComtradeAnalogChannel& source = config.analog[c];
         ComtradeChannel channel{source.name, source.phase, source.unit, std::move(data.stored[c])};
@@ -212,6 +216,8 @@ std::optional<ComtradeFiles> comtrade_files(const std::string& path)
     if (path.size() < 5) return std::nullopt;
     const std::string extension = path.substr(path.size() - 4);
     const bool upper = extension[1] == 'C' || extension[1] == 'D';
+    // The single-file form: both in one.
+    if (same_ignoring_case(extension, ".cff")) return ComtradeFiles{path, path};
     if (same_ignoring_case(extension, ".cfg")) {
         const std::optional<std::string> data = existing_beside(path, ".dat", ".DAT", upper);
         return ComtradeFiles{
@@ -226,6 +232,12 @@ std::optional<ComtradeFiles> comtrade_files(const std::string& path)
 
 ComtradeRecord read_comtrade_files(const ComtradeFiles& files, ComtradeScale wanted)
 {
+    if (files.config == files.data) {
+        const InputFile combined(files.config, {"a waveform", kGibibyte});
+        const ComtradeSections sections = comtrade_sections(combined.bytes(), files.config);
+        return read_comtrade(sections.config, files.config + "'s CFG section", sections.data,
+                             files.config + "'s DAT section", wanted);
+    }
     const InputFile config(files.config, {"a COMTRADE configuration", 64 * kMebibyte});
     const InputFile data(files.data, {"a waveform", kGibibyte});
     return read_comtrade(config.bytes(), files.config, data.bytes(), files.data, wanted);
@@ -238,6 +250,7 @@ Waveform comtrade_waveform(const ComtradeRecord& record, const std::string& file
     const ComtradeChannel& channel = record.analog[index];
     Waveform wave;
     wave.value_name = channel.name.empty() ? "channel " + std::to_string(index + 1) : channel.name;
+    wave.value_unit = channel.unit;
     std::size_t missing = 0;
     std::size_t first_missing = 0;
     for (std::size_t n = 0; n < channel.values.size(); ++n) {

@@ -26,6 +26,7 @@ struct ComtradeRecord {
     std::vector<double> time;  // seconds, strictly increasing (see read_comtrade)
     std::vector<ComtradeChannel> analog;
     std::vector<std::string> warnings;  // "file: what", for the program to print
+    double line_frequency = 0.0;        // the .cfg's lf (0: not given)
 };
 
 // The times: the sample rates of the .cfg from 0 at the first sample, piecewise when it has
@@ -46,7 +47,8 @@ struct ComtradeFiles {
 };
 
 // The record's files when path names one: a .cfg (any case), whose .dat beside it must
-// exist, or a .dat with a .cfg beside it. None for anything else (a .dat alone is a table).
+// exist, or a .dat with a .cfg beside it, or a .cff (both the same file: the 2013 single-file
+// form, ComtradeCombined.h). None for anything else (a .dat alone is a table).
 std::optional<ComtradeFiles> comtrade_files(const std::string& path);
 
 // Reads both files (bounded as waveforms are).

@@ -1,6 +1,5 @@
 #include "hosts/waveform/NumberTable.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/WorkerThreads.h"
 #include "hosts/waveform/RecordError.h"
@@ -12,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -33,6 +33,7 @@ struct Layout {
     std::vector<bool> text;    // by field; empty: no text columns
     std::string mark_reason;   // how separator and mark were chosen, for messages
     bool comma_asked = false;  // the caller said the decimal mark is a comma
+    bool grouping = false;     // points group the digits of decimal-comma numbers ("45.936,4")
     bool has_text() const { return !text.empty(); }
 };
 
@@ -48,14 +49,53 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
+// The end of a field that begins with a double quote at begin (RFC 4180: a doubled quote
+// inside stands for one): the position after its closing quote, or the line's end.
+std::size_t quoted_field_end(std::string_view line, std::size_t begin)
+{
+    std::size_t at = begin + 1;
+    while (at < line.size()) {
+        if (line[at] != '"') {
+            ++at;
+        } else if (at + 1 < line.size() && line[at + 1] == '"') {
+            at += 2;
+        } else {
+            return at + 1;
+        }
+    }
+    return at;
+}
+
+// A field's text without the double quotes around it (a field as spreadsheets quote it).
+std::string_view inside_quotes(std::string_view field)
+{
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+        return trim(field.substr(1, field.size() - 2));
+    return field;
+}
+
+// The position of the first c in line that is not inside double quotes, npos when none.
+std::size_t find_unquoted(std::string_view line, char c, std::size_t from = 0)
+{
+    for (std::size_t at = from; at < line.size(); ++at) {
+        if (line[at] == '"') {
+            at = quoted_field_end(line, at) - 1;
+        } else if (line[at] == c) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 Separator separator_of(std::string_view line)
 {
-    if (line.find(',') != std::string_view::npos) return Separator::comma;
-    if (line.find(';') != std::string_view::npos) return Separator::semicolon;
+    if (find_unquoted(line, ',') != std::string_view::npos) return Separator::comma;
+    if (find_unquoted(line, ';') != std::string_view::npos) return Separator::semicolon;
     return Separator::blanks;
 }
 
-// The fields of a line (already trimmed), a single separator at its end ignored.
+// The fields of a line (already trimmed), a single separator at its end ignored; a field
+// in double quotes is its text inside them, separators included.
 std::vector<std::string_view> split(std::string_view line, Separator separator)
 {
     std::vector<std::string_view> fields;
@@ -65,8 +105,9 @@ std::vector<std::string_view> split(std::string_view line, Separator separator)
             while (at < line.size() && is_blank(line[at])) ++at;
             if (at == line.size()) break;
             const std::size_t begin = at;
+            if (line[at] == '"') at = quoted_field_end(line, at);
             while (at < line.size() && !is_blank(line[at])) ++at;
-            fields.push_back(line.substr(begin, at - begin));
+            fields.push_back(inside_quotes(line.substr(begin, at - begin)));
         }
         return fields;
     }
@@ -74,32 +115,71 @@ std::vector<std::string_view> split(std::string_view line, Separator separator)
     if (!line.empty() && line.back() == mark) line.remove_suffix(1);
     std::size_t begin = 0;
     for (;;) {
-        const std::size_t end = line.find(mark, begin);
-        fields.push_back(
-            trim(line.substr(begin, end == std::string_view::npos ? end : end - begin)));
+        const std::size_t end = find_unquoted(line, mark, begin);
+        fields.push_back(inside_quotes(
+            trim(line.substr(begin, end == std::string_view::npos ? end : end - begin))));
         if (end == std::string_view::npos) break;
         begin = end + 1;
     }
     return fields;
 }
 
+// The names of a header line whose table is separated by tabs: a blank inside a name
+// ("U1 (V)") is part of it, as it is no separator in the lines of numbers.
+std::vector<std::string_view> split_at_tabs(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t begin = 0;
+    while (begin < line.size()) {
+        std::size_t end = line.find('\t', begin);
+        if (end == std::string_view::npos) end = line.size();
+        fields.push_back(inside_quotes(trim(line.substr(begin, end - begin))));
+        begin = line.find_first_not_of('\t', end);
+        if (begin == std::string_view::npos) break;
+    }
+    return fields;
+}
+
+// "45.936,4": digits grouped in threes by points before a decimal comma, as European
+// spreadsheets export numbers.
+bool has_thousands_points(std::string_view field)
+{
+    std::size_t at = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
+    const std::size_t lead = field.find_first_not_of("0123456789", at);
+    if (lead == std::string_view::npos || lead == at || lead - at > 3 || field[lead] != '.')
+        return false;
+    at = lead;
+    while (at < field.size() && field[at] == '.') {
+        if (field.size() < at + 4 ||
+            field.substr(at + 1, 3).find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        at += 4;
+    }
+    return at < field.size() && field[at] == ',';
+}
+
 // The number a whole field holds, its decimal mark a point or a comma; false when the
-// field is anything else (with a comma for the mark, also a field holding a point).
-bool field_number(std::string_view field, double* value, char mark = '.')
+// field is anything else (with a comma for the mark, also a field holding a point, but
+// for points that group its digits in threes when grouping allows them).
+bool field_number(std::string_view field, double* value, char mark = '.', bool grouping = false)
 {
     if (field.empty()) return false;
     // The number's text with a point for the comma: on the stack for any usual number.
     char short_copy[64];
     std::string long_copy;
     if (mark == ',') {
-        if (field.find('.') != std::string_view::npos) return false;
+        const bool grouped = grouping && has_thousands_points(field);
+        if (!grouped && field.find('.') != std::string_view::npos) return false;
         char* copy = short_copy;
         if (field.size() > sizeof short_copy) {
             long_copy.assign(field);
             copy = long_copy.data();
         }
-        std::replace_copy(field.begin(), field.end(), copy, ',', '.');
-        field = std::string_view(copy, field.size());
+        char* copy_end = copy;
+        for (const char c : field) {
+            if (c != '.') *copy_end++ = c == ',' ? '.' : c;
+        }
+        field = std::string_view(copy, static_cast<std::size_t>(copy_end - copy));
     }
     const char* stop = nullptr;
     const char* end = field.data() + field.size();
@@ -119,14 +199,19 @@ std::string quoted(std::string_view field)
     return text + "'";
 }
 
+// A header field as a name: quotes around it taken off, a doubled quote inside one.
 std::string unquote(std::string_view field)
 {
     field = trim(field);
-    if (field.size() >= 2 && (field.front() == '"' || field.front() == '\'') &&
-        field.back() == field.front()) {
+    if (field.size() >= 2 && field.front() == '\'' && field.back() == field.front()) {
         field = trim(field.substr(1, field.size() - 2));
     }
-    return std::string(field);
+    std::string name;
+    for (std::size_t at = 0; at < field.size(); ++at) {
+        name += field[at];
+        if (field[at] == '"' && at + 1 < field.size() && field[at + 1] == '"') ++at;
+    }
+    return name;
 }
 
 // "nan", "inf", "infinity" or "nan(...)", signed or not, in any case.
@@ -144,6 +229,25 @@ bool is_unusable_number(std::string_view field)
 {
     return names_non_finite(field) ||
            (!field.empty() && std::isinf(AtofStrtodC(field.data(), field.data() + field.size())));
+}
+
+// "45.936,4: a point before three digits and a comma: thousands separators? use ", for a
+// field that holds such a number where the decimal mark was not asked to be a comma: the
+// message goes on with the name of that setting (thousands_error).
+std::string thousands_problem(std::string_view field)
+{
+    return std::string(field.substr(0, 40)) +
+           ": a point before three digits and a comma: thousands separators? use ";
+}
+
+// The table can not be read: problem ("file:line: " and a thousands_problem) names the
+// setting of a decimal comma.
+RecordError thousands_error(const std::string& problem)
+{
+    SettingText text;
+    text << problem;
+    text.name(RecordSetting::decimal_comma, "a decimal comma");
+    return record_error(text);
 }
 
 // Why a field is not a usable number.
@@ -168,6 +272,7 @@ bool has_mark(std::string_view field)
 // assumed when the field holds a point, a comma or a semicolon (and not asked for).
 std::string field_problem(std::string_view field, std::size_t index, const Layout& layout)
 {
+    if (!layout.grouping && has_thousands_points(field)) return thousands_problem(field);
     std::string problem = field_problem(field, index);
     if (!layout.mark_reason.empty() && has_mark(field)) problem += " (" + layout.mark_reason + ")";
     return problem;
@@ -185,7 +290,7 @@ bool store_fields(std::string_view line, const Layout& layout, const std::vector
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (layout.has_text() && layout.text[i]) continue;
         double value = 0.0;
-        if (!field_number(fields[i], &value, layout.mark)) return false;
+        if (!field_number(fields[i], &value, layout.mark, layout.grouping)) return false;
         columns[column++][row_index] = value;
     }
     return true;
@@ -239,6 +344,7 @@ struct Piece {
     std::size_t error_line = 0;  // 0: none
     std::string error;
     bool error_after_comma = false;  // a field with a mark, in a table of decimal commas asked for
+    bool error_thousands = false;    // a field with thousands separators (thousands_problem)
 };
 
 // The line (from 1) of the first zero byte in text, 0 when there is none: a zero byte is
@@ -299,8 +405,9 @@ void read_piece(Piece& piece, const Layout& layout, std::vector<std::vector<doub
         at = end + 1;
         const std::size_t line_number = ++piece.lines;
         if (line.empty()) continue;
-        if (plain ? !store_numbers(line, separator, destinations, piece.rows, row)
-                  : !store_fields(line, layout, destinations, piece.rows, line_fields)) {
+        // A line the fast way does not take (quoted fields) is read field by field.
+        if ((!plain || !store_numbers(line, separator, destinations, piece.rows, row)) &&
+            !store_fields(line, layout, destinations, piece.rows, line_fields)) {
             piece.error_line = line_number;
             if (may_hold_more_fields(line, kMostFields)) {
                 piece.error = too_many_fields_text();
@@ -311,9 +418,10 @@ void read_piece(Piece& piece, const Layout& layout, std::vector<std::vector<doub
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 double value = 0.0;
                 if (i < layout.text.size() && layout.text[i]) continue;
-                if (!field_number(fields[i], &value, layout.mark)) {
+                if (!field_number(fields[i], &value, layout.mark, layout.grouping)) {
                     piece.error = field_problem(fields[i], i, layout);
                     piece.error_after_comma = layout.comma_asked && has_mark(fields[i]);
+                    piece.error_thousands = !layout.grouping && has_thousands_points(fields[i]);
                     return;
                 }
             }
@@ -392,6 +500,8 @@ void read_numbers(NumberTable& table, std::string_view text, std::size_t first_l
     std::size_t line = first_line;
     std::size_t rows = 0;
     for (const Piece& piece : pieces) {
+        if (piece.error_line != 0 && piece.error_thousands)
+            throw thousands_error(place(file_name, line + piece.error_line - 1) + piece.error);
         if (piece.error_line != 0 && piece.error_after_comma) {
             const std::string where = place(file_name, line + piece.error_line - 1) + piece.error;
             throw RecordError(RecordProblem::not_a_number_with_comma,
@@ -434,15 +544,16 @@ struct LineReading {
     std::size_t numbers = 0;    // numeric fields
 };
 
-LineReading read_line(std::string_view line, Separator separator, char mark)
+LineReading read_line(std::string_view line, Separator separator, char mark, bool grouping = false)
 {
     LineReading reading;
     reading.layout.separator = separator;
     reading.layout.mark = mark;
+    reading.layout.grouping = grouping;
     reading.fields = split(line, separator);
     for (const std::string_view field : reading.fields) {
         double value = 0.0;
-        const bool number = field_number(field, &value, mark);
+        const bool number = field_number(field, &value, mark, grouping);
         const bool numeric = number || is_unusable_number(field);
         reading.numeric.push_back(numeric);
         reading.numbers += numeric ? 1 : 0;
@@ -460,10 +571,33 @@ std::vector<LineReading> readings_of(std::string_view line, bool decimal_comma)
     if (!decimal_comma) readings.push_back(read_line(line, separator_of(line), '.'));
     if (decimal_comma || line.find(',') != std::string_view::npos) {
         const bool semicolon = line.find(';') != std::string_view::npos;
-        readings.push_back(
-            read_line(line, semicolon ? Separator::semicolon : Separator::blanks, ','));
+        readings.push_back(read_line(line, semicolon ? Separator::semicolon : Separator::blanks,
+                                     ',', decimal_comma));
     }
+    // Spreadsheets quote a number with a decimal comma in a comma-separated line
+    // ("0,0001","45,9").
+    if (line.find('"') != std::string_view::npos && separator_of(line) == Separator::comma)
+        readings.push_back(read_line(line, Separator::comma, ',', decimal_comma));
     return readings;
+}
+
+// The first field of a line that holds numbers with thousands separators ("45.936,4"),
+// when every field of it is a number read so; none otherwise.
+std::optional<std::string_view> thousands_field(std::string_view line)
+{
+    if (line.find('.') == std::string_view::npos || line.find(',') == std::string_view::npos)
+        return std::nullopt;
+    const bool semicolon = find_unquoted(line, ';') != std::string_view::npos;
+    const Separator separator = semicolon ? Separator::semicolon
+                                : find_unquoted(line, ',') != std::string_view::npos
+                                    ? Separator::comma
+                                    : Separator::blanks;
+    const LineReading reading = read_line(line, separator, ',', true);
+    if (reading.fields.empty() || reading.numbers != reading.fields.size()) return std::nullopt;
+    for (const std::string_view field : reading.fields) {
+        if (has_thousands_points(field)) return field;
+    }
+    return std::nullopt;
 }
 
 // Up to count lines that are not blank, trimmed, from text's position at on.
@@ -493,7 +627,8 @@ bool begins_text_columns(const LineReading& reading, std::string_view text, std:
     const bool open_mark =
         reading.layout.separator != Separator::comma && reading.layout.mark == '.';
     for (const std::string_view line : lines_after(text, at, kShapeLines)) {
-        const LineReading next = read_line(line, reading.layout.separator, reading.layout.mark);
+        const LineReading next =
+            read_line(line, reading.layout.separator, reading.layout.mark, reading.layout.grouping);
         if (next.fields.size() != reading.fields.size()) return false;
         for (std::size_t i = 0; i < next.fields.size(); ++i) {
             // Decimal commas may begin after a first line without a mark ("CH1;0;10").
@@ -572,14 +707,22 @@ void find_decimal_mark(Layout& layout, std::string_view text, std::size_t line_n
     }
 }
 
-// The separator of the header line that names the columns: the table's semicolon when the
-// header has one, never a comma in a table of decimal commas, else as for a line of numbers.
-Separator names_separator(std::string_view header, const Layout& layout)
+// The names of the header line: split by the separator of the lines of numbers (a tab
+// where tabs separate them), the table's semicolon when the header has one, never a comma
+// in a table of decimal commas but a comma outside quotes, else as for a line of numbers.
+std::vector<std::string_view> header_names(std::string_view header, const Layout& layout,
+                                           std::string_view first_numbers)
 {
     const bool semicolon = header.find(';') != std::string_view::npos;
-    if (layout.separator == Separator::semicolon && semicolon) return Separator::semicolon;
-    if (layout.mark == ',') return semicolon ? Separator::semicolon : Separator::blanks;
-    return separator_of(header);
+    const bool tabs = first_numbers.find('\t') != std::string_view::npos &&
+                      header.find('\t') != std::string_view::npos;
+    if (layout.separator == Separator::blanks && tabs) return split_at_tabs(header);
+    if (layout.separator == Separator::semicolon && semicolon)
+        return split(header, Separator::semicolon);
+    if (layout.separator == Separator::comma) return split(header, separator_of(header));
+    if (layout.mark == ',')
+        return split(header, semicolon ? Separator::semicolon : Separator::blanks);
+    return split(header, separator_of(header));
 }
 
 // The message for a text without a line of numbers: what stopped its last line that is
@@ -650,6 +793,9 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         if (may_hold_more_fields(line, kMostFields)) {
             throw record_error(place(file_name, line_number) + too_many_fields_text());
         }
+        if (const std::optional<std::string_view> grouped = thousands_field(line);
+            grouped && !decimal_comma)
+            throw thousands_error(place(file_name, line_number) + thousands_problem(*grouped));
         const std::vector<LineReading> readings = readings_of(line, decimal_comma);
         const LineReading* chosen = first_line_reading(readings, text, at);
         if (chosen == nullptr) {
@@ -663,7 +809,8 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         }
         for (std::size_t i = 0; i < chosen->fields.size(); ++i) {
             double value = 0.0;
-            if (!chosen->numeric[i] || field_number(chosen->fields[i], &value, layout.mark))
+            if (!chosen->numeric[i] ||
+                field_number(chosen->fields[i], &value, layout.mark, layout.grouping))
                 continue;
             throw record_error(place(file_name, line_number) + field_problem(chosen->fields[i], i));
         }
@@ -671,7 +818,8 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
             layout.comma_asked = true;
         } else if (layout.separator == Separator::comma) {
             layout.mark_reason = "the separator is a comma, as on line " +
-                                 std::to_string(line_number) + ", the decimal mark a point";
+                                 std::to_string(line_number) + ", the decimal mark a " +
+                                 (layout.mark == ',' ? "comma inside quotes" : "point");
         } else {
             find_decimal_mark(layout, text.substr(line_begin), line_number - 1);
         }
@@ -681,8 +829,7 @@ NumberTable read_number_table(std::string_view text, const std::string& file_nam
         table.field_count = chosen->fields.size();
         table.decimal_comma = layout.mark == ',';
         if (last_header_line != 0) {
-            for (const std::string_view name :
-                 split(last_header, names_separator(last_header, layout))) {
+            for (const std::string_view name : header_names(last_header, layout, line)) {
                 table.names.push_back(unquote(name));
             }
             table.names_line = last_header_line;

@@ -45,6 +45,7 @@ enum class RecordSetting {
     f0_value,           // the given f0 as a value to give ("f0 in Hz")
     fundamental,        // the fundamental's magnitude asked for
     fundamental_value,  // the same as a value to give
+    decimal_comma,      // the decimal mark asked to be a comma
 };
 
 // Where a message names a setting: text[begin, end).

@@ -10,9 +10,10 @@
 namespace waveform {
 
 struct Waveform {
-    std::vector<double> time;   // seconds (or the unit of the file's time column)
-    std::vector<double> value;  // the chosen column or channel
-    std::string value_name;     // the column's header name, or "column N" / "channel N"
+    std::vector<double> time;     // seconds (or the unit of the file's time column)
+    std::vector<double> value;    // the chosen column or channel
+    std::string value_name;       // the column's header name, or "column N" / "channel N"
+    std::string value_unit = {};  // its unit where the file names one (COMTRADE's uu)
 };
 
 // Several channels sampled at the same times: a table's value columns, a WAV file's
@@ -21,11 +22,14 @@ struct WaveformChannel {
     std::string name;  // as Waveform::value_name
     std::vector<double> values;
     std::vector<double> time;  // its own times where it lacks samples; empty: the common ones
+    std::string unit = {};     // as Waveform::value_unit
 };
 
 struct MultiChannelWaveform {
     std::vector<double> time;
     std::vector<WaveformChannel> channels;
+    double line_frequency = 0.0;  // the nominal frequency the file names (COMTRADE's lf; 0: none)
+    std::vector<std::string> warnings = {};  // what the reader found ("file: what"), to print
 };
 
 // One channel as a waveform of its own: its values moved out of wave, the times copied,

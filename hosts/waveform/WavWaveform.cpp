@@ -1,6 +1,5 @@
 #include "hosts/waveform/WavWaveform.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/waveform/RecordError.h"
 #include "platform/CCharacters.h"
 

@@ -1,11 +1,9 @@
 #include "hosts/waveform/Waveform.h"
 
-#include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
 #include "hosts/program_kit/LetterCase.h"
 #include "hosts/program_kit/MemoryShortage.h"
 #include "hosts/program_kit/NumberText.h"
-#include "hosts/program_kit/ProgramMain.h"
 #include "hosts/waveform/ComtradeRecord.h"
 #include "hosts/waveform/DataWithoutConfig.h"
 #include "hosts/waveform/NumberTable.h"
@@ -22,7 +20,6 @@ using program_kit::InputBound;
 using program_kit::InputFile;
 using program_kit::kGibibyte;
 using program_kit::memory_shortage_text;
-using program_kit::one_line;
 using program_kit::round_trip_text;
 using program_kit::same_ignoring_case;
 
@@ -78,6 +75,15 @@ std::size_t chosen_column(const NumberTable& table, const std::string& file_name
                                       : " (the value columns are " + known + ")"));
 }
 
+// The time column as a user knows it: its header name, or "column N".
+std::string time_column_name(const NumberTable& table)
+{
+    const std::size_t field = table.fields[0];
+    if (field < table.names.size() && !table.names[field].empty())
+        return "'" + table.names[field] + "'";
+    return "column " + std::to_string(field + 1);
+}
+
 // The columns choice names, each once.
 std::vector<std::size_t> chosen_columns(const NumberTable& table, const std::string& file_name,
                                         const ChannelChoice& choice)
@@ -125,6 +131,8 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
                            " a fit needs");
     }
     const std::vector<std::size_t> chosen = chosen_columns(table, file_name, choice);
+    const std::size_t number_lines = table.row_count();
+    const std::string time_name = time_column_name(table);
     // The columns move into the waveform; repeated times are taken out in place.
     MultiChannelWaveform wave;
     wave.time = std::move(table.columns[0]);
@@ -158,9 +166,11 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
     time.resize(kept);
     for (WaveformChannel& channel : wave.channels) channel.values.resize(kept);
     if (wave.time.size() < kWaveformMinimumSamples) {
-        throw record_error(file_name + ": " + std::to_string(wave.time.size()) +
-                           " samples at distinct times, fewer than the " +
-                           std::to_string(kWaveformMinimumSamples) + " a fit needs");
+        throw record_error(file_name + ": " + std::to_string(number_lines) +
+                           " lines of numbers, but their time column (" + time_name + ") holds " +
+                           std::to_string(wave.time.size()) + " distinct time" +
+                           (wave.time.size() == 1 ? "" : "s") + ", fewer than the " +
+                           std::to_string(kWaveformMinimumSamples) + " samples a fit needs");
     }
     return wave;
 }
@@ -184,6 +194,7 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
     if (columns.empty()) columns.push_back("");
     MultiChannelWaveform waves;
     waves.time = record.time;
+    waves.line_frequency = record.line_frequency;
     for (const std::string& column : columns) {
         Waveform wave = comtrade_waveform(record, files.config, column, record.warnings);
         for (const WaveformChannel& earlier : waves.channels) {
@@ -192,13 +203,11 @@ MultiChannelWaveform comtrade_channels(const ComtradeFiles& files, const Channel
                                    " is chosen twice");
             }
         }
-        WaveformChannel channel{wave.value_name, std::move(wave.value), {}};
+        WaveformChannel channel{wave.value_name, std::move(wave.value), {}, wave.value_unit};
         if (wave.time.size() != waves.time.size()) channel.time = std::move(wave.time);
         waves.channels.push_back(std::move(channel));
     }
-    for (const std::string& warning : record.warnings) {
-        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", one_line(warning).c_str());
-    }
+    waves.warnings = std::move(record.warnings);
     return waves;
 }
 
@@ -233,9 +242,10 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
                              const WaveformChannelVisitor& visitor)
 {
     auto hand_on = [&](MultiChannelWaveform waves) {
-        std::vector<std::string> names;
-        for (const WaveformChannel& channel : waves.channels) names.push_back(channel.name);
-        visitor.names(names);
+        RecordOverview overview{{}, waves.line_frequency, std::move(waves.warnings)};
+        for (const WaveformChannel& channel : waves.channels)
+            overview.names.push_back(channel.name);
+        visitor.record(overview);
         for (std::size_t c = 0; c < waves.channels.size(); ++c)
             visitor.channel(c, take_channel(waves, c));
     };
@@ -254,9 +264,9 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
         return hand_on(std::move(waves));
     }
     const std::vector<std::string> columns = wav_channel_columns(file->bytes(), path, choice);
-    std::vector<std::string> names;
-    for (const std::string& column : columns) names.push_back("channel " + column);
-    visitor.names(names);
+    RecordOverview overview;
+    for (const std::string& column : columns) overview.names.push_back("channel " + column);
+    visitor.record(overview);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         MultiChannelWaveform one = within_memory(
             path, [&] { return read_wav_channels(file->bytes(), path, {{columns[c]}}); });
@@ -267,6 +277,8 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
 Waveform read_waveform_file(const std::string& path, const std::string& column, ComtradeScale scale)
 {
     MultiChannelWaveform waves = read_waveform_channels(path, {{column}, false, false, scale});
+    for (const std::string& warning : waves.warnings)
+        std::fprintf(stderr, "harmonode-mdx: warning: %s\n", warning.c_str());
     return take_channel(waves, 0);
 }
 

@@ -33,16 +33,23 @@ MultiChannelWaveform read_text_channels(std::string_view text, const std::string
 // otherwise; for a WAV file column chooses the channel ("" the first, N the Nth).
 Waveform read_waveform_file(const std::string& path, const std::string& column,
                             ComtradeScale scale = ComtradeScale::secondary);
-// The file's channels that choice names, as read_waveform_file reads one. A COMTRADE
-// channel with missing samples has times of its own (WaveformChannel::time).
+// The file's channels that choice names, as read_waveform_file reads one (which prints the
+// reader's warnings; here they are in MultiChannelWaveform::warnings). A COMTRADE channel
+// with missing samples has times of its own (WaveformChannel::time).
 MultiChannelWaveform read_waveform_channels(const std::string& path, const ChannelChoice& choice);
 
-// The same channels handed on one at a time: first all their names, then each channel as
-// a waveform of its own, in order. A WAV file's channels are read one at a time, each
+// The same channels handed on one at a time: first what the record says before them (their
+// names, its line frequency, its reader's warnings), then each channel as a waveform of its
+// own, in order. A WAV file's channels are read one at a time, each
 // after the one before was handed on, so that a long recording holds one channel and its
 // times, not all (a 10-minute stereo recording at 48 kHz: 230 MB a channel).
+struct RecordOverview {
+    std::vector<std::string> names;
+    double line_frequency = 0.0;             // as MultiChannelWaveform::line_frequency
+    std::vector<std::string> warnings = {};  // as MultiChannelWaveform::warnings
+};
 struct WaveformChannelVisitor {
-    std::function<void(const std::vector<std::string>& names)> names;
+    std::function<void(const RecordOverview& record)> record;
     std::function<void(std::size_t index, Waveform channel)> channel;
 };
 void visit_waveform_channels(const std::string& path, const ChannelChoice& choice,

@@ -7,9 +7,9 @@
 #include "tests/support/RequireTool.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 

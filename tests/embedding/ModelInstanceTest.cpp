@@ -10,12 +10,12 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>

@@ -1,7 +1,6 @@
 // The default library lookup on folder trees laid out as a build tree, an installed prefix,
 // both at once and neither, seen from a program in bin/ and from a plug-in in lib/ngspice/.
 #include "hosts/embedding/LibraryLocation.h"
-
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "hosts/program_kit/HostError.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <cmath>
+#include <numbers>
 
 using mdxfiles::FirstColumn;
 using mdxfiles::read_harmonic_table;

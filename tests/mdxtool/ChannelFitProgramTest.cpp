@@ -8,11 +8,11 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 

@@ -11,11 +11,11 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <sstream>
 
 using mdxfiles::SeriesRow;

@@ -9,12 +9,12 @@
 #include "tests/waveform/WavBytes.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <thread>
 #include <vector>
 

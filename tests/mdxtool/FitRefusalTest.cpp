@@ -48,27 +48,31 @@ TEST_P(FitRefusal, SaysWhy)
 }
 
 FitRequest request_of(std::optional<double> f0, std::optional<std::size_t> harmonics,
-                      std::optional<std::size_t> periods, std::optional<double> from = {})
+                      std::optional<std::size_t> periods, std::optional<double> from = {},
+                      std::optional<double> to = {})
 {
     FitRequest request;
     request.f0 = f0;
     request.harmonics = harmonics;
     request.periods = periods;
     request.from = from;
+    request.to = to;
     return request;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, FitRefusal,
-    testing::Values(RefusalCase{"HarmonicsAboveNyquist", request_of(50.0, 10, {}), kExitUsage,
-                                "only 9 harmonics"},
-                    RefusalCase{"MorePeriodsThanRecorded", request_of(50.0, 3, 6), kExitUsage,
-                                "5 whole periods"},
-                    RefusalCase{"F0AboveNyquist", request_of(600.0, {}, {}), kExitUsage, "Nyquist"},
-                    RefusalCase{"LessThanAPeriod", request_of(5.0, {}, {}), kExitRunFailed,
-                                "one at least"},
-                    RefusalCase{"NothingAfterFrom", request_of(50.0, {}, {}, 0.0985),
-                                kExitRunFailed, "fewer than 4 samples"}),
+    testing::Values(
+        RefusalCase{"HarmonicsAboveNyquist", request_of(50.0, 10, {}), kExitUsage,
+                    "only 9 harmonics"},
+        RefusalCase{"MorePeriodsThanRecorded", request_of(50.0, 3, 6), kExitUsage,
+                    "5 whole periods"},
+        RefusalCase{"F0AboveNyquist", request_of(600.0, {}, {}), kExitUsage, "Nyquist"},
+        RefusalCase{"LessThanAPeriod", request_of(5.0, {}, {}), kExitRunFailed, "one at least"},
+        RefusalCase{"NothingAfterFrom", request_of(50.0, {}, {}, 0.0985), kExitRunFailed,
+                    "fewer than 4 samples"},
+        RefusalCase{"UnderAPeriodWithoutF0", request_of({}, {}, {}, {}, 0.006), kExitRunFailed,
+                    "less than one period does not determine f0 (give --f0)"}),
     [](const testing::TestParamInfo<RefusalCase>& case_info) {
         return std::string(case_info.param.name);
     });

@@ -142,6 +142,18 @@ TEST(RecordError, NamesTheColumnTheCommandWordsWithItsOption)
          RecordProblem::not_a_number_with_comma,
          "",
          "w.csv:3: field 2 is not a number: '1.5' (--decimal-comma: the decimal mark is a comma)"},
+        {"t;v\n0;45.936,4\n1;45.937,4\n",
+         {},
+         RecordProblem::unreadable,
+         "",
+         "w.csv:2: 45.936,4: a point before three digits and a comma: thousands separators? use "
+         "--decimal-comma"},
+        {"t;v\n0;45,9\n1;45,9\n2;1.045,9\n3;45,9\n",
+         {},
+         RecordProblem::unreadable,
+         "",
+         "w.csv:4: 1.045,9: a point before three digits and a comma: thousands separators? use "
+         "--decimal-comma"},
     };
     for (const RecordCase& c : cases) {
         try {

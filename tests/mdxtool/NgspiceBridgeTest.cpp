@@ -14,10 +14,10 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <sstream>
 
 using mdxfiles::SeriesRow;

@@ -2,7 +2,6 @@
 // keep its extremes (a single spike among a million samples stays), the residual covers
 // the window only, the window is marked and the time axis ends with the samples.
 #include "hosts/pictures/FitPicture.h"
-
 #include "tests/support/PictureFile.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +109,20 @@ TEST(FitPictureCommands, FewPointsThatKeepTheExtremesAndTheWindowOnly)
         EXPECT_NE(commands.find("set xrange [0:" + number(record.wave.time.back()) + "]"),
                   std::string::npos);
         EXPECT_NE(commands.find("'v: f0 50 Hz, 1 rows, residual RMS 0.005'"), std::string::npos);
+    }
+}
+
+// The value axis names the channel with the unit its file gives it (COMTRADE's uu).
+TEST(FitPictureCommands, ValueAxisCarriesTheUnit)
+{
+    for (const auto& [unit, label] : {std::pair<std::string, std::string>{"kV", "'IA (kV)'"},
+                                      std::pair<std::string, std::string>{"", "'IA'"}}) {
+        Record record = spiked_sine(3000, 10);
+        record.wave.value_name = "IA";
+        record.wave.value_unit = unit;
+        const std::string commands = fit_picture_commands(record.wave, record.fit, PictureSize{});
+        EXPECT_NE(commands.find("set ylabel " + label + " noenhanced"), std::string::npos)
+            << commands.substr(0, 2000);
     }
 }
 

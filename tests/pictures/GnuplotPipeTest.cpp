@@ -1,46 +1,21 @@
-// Without gnuplot on the PATH a picture is refused with status 2, and the message says
-// where gnuplot comes from on the system the program runs on: Debian's package on Linux,
-// gnuplot's own installer on Windows, where there is no apt.
+// Without gnuplot on the PATH a picture is refused, and the message says where gnuplot
+// comes from on the system the program runs on: Debian's package on Linux, gnuplot's own
+// installer on Windows, where there is no apt. The error names the picture it was for.
 #include "hosts/pictures/GnuplotPipe.h"
-#include "hosts/program_kit/HostError.h"
+#include "hosts/pictures/PictureError.h"
+#include "tests/support/PathSetting.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 using pictures::gnuplot_available;
+using pictures::PictureError;
+using pictures::PictureProblem;
 using pictures::require_gnuplot;
-using program_kit::HostError;
-using program_kit::kExitUsage;
 
 namespace {
-
-// Sets PATH for the life of the object, then puts the old one back.
-class PathSetting {
-public:
-    explicit PathSetting(const std::string& path)
-    {
-        if (const char* old = std::getenv("PATH")) old_ = old;
-        set(path);
-    }
-    ~PathSetting() { set(old_.value_or("")); }
-    PathSetting(const PathSetting&) = delete;
-    PathSetting& operator=(const PathSetting&) = delete;
-
-private:
-    static void set(const std::string& path)
-    {
-#ifdef _WIN32
-        _putenv_s("PATH", path.c_str());
-#else
-        setenv("PATH", path.c_str(), 1);
-#endif
-    }
-    std::optional<std::string> old_;
-};
 
 TEST(GnuplotMissing, TheMessageSaysWhereGnuplotComesFromHere)
 {
@@ -57,9 +32,10 @@ TEST(GnuplotMissing, TheMessageSaysWhereGnuplotComesFromHere)
     try {
         require_gnuplot("wave.png");
         FAIL() << "no error without gnuplot";
-    } catch (const HostError& error) {
+    } catch (const PictureError& error) {
         const std::string text = error.what();
-        EXPECT_EQ(error.status(), kExitUsage);
+        EXPECT_EQ(error.problem(), PictureProblem::gnuplot_missing);
+        EXPECT_EQ(error.picture(), "wave.png");
         EXPECT_EQ(text.rfind("wave.png: gnuplot is not installed", 0), 0u) << text;
         EXPECT_NE(text.find(where), std::string::npos) << text;
         EXPECT_EQ(text.find(not_here), std::string::npos) << text;

@@ -4,7 +4,6 @@
 // row's phase, and titles and axes use the short number form.
 #include "hosts/pictures/GnuplotPipe.h"
 #include "hosts/pictures/SeriesPicture.h"
-
 #include "tests/support/PictureFile.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "tests/support/Bits.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>

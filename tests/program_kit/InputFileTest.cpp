@@ -2,7 +2,6 @@
 // is read is refused by name instead of being half read (or ending the program by SIGBUS).
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/InputFile.h"
-
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

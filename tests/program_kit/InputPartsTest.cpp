@@ -1,7 +1,6 @@
 // Large inputs, which are read by several threads each its own part of the file: every
 // byte in its place, whatever the parts' sizes and the file's ragged end.
 #include "hosts/program_kit/InputFile.h"
-
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

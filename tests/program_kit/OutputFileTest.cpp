@@ -4,7 +4,6 @@
 #include "hosts/program_kit/HostError.h"
 #include "hosts/program_kit/OutputFile.h"
 #include "hosts/program_kit/PrivateFolder.h"
-
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 

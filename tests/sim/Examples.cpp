@@ -1,6 +1,6 @@
 #include "tests/sim/Examples.h"
-#include "host/HarmonodeModel.h"
 
+#include "host/HarmonodeModel.h"
 #include "tests/sim/RunProgram.h"
 
 #include <algorithm>

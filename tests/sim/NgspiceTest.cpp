@@ -18,18 +18,17 @@
 #include "host/HarmonodeModel.h"
 #include "tests/sim/CsvCompare.h"
 #include "tests/sim/RunProgram.h"
-
 #include "tests/support/CaseName.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 #include <sstream>
 
 namespace {

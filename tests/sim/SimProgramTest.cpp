@@ -3,7 +3,6 @@
 #include "host/HarmonodeModel.h"
 #include "tests/sim/CsvCompare.h"
 #include "tests/sim/RunProgram.h"
-
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

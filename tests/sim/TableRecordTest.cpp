@@ -2,7 +2,6 @@
 #include "hosts/embedding/TableRecord.h"
 #include "hosts/program_kit/HostError.h"
 #include "hosts/sim/TableDump.h"
-
 #include "platform/Archive.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 // and the CSV's rows.
 #include "hosts/sim/CsvTable.h"
 #include "hosts/sim/Transient.h"
-
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 // can not be written is reported by its name.
 #include "host/HarmonodeModel.h"
 #include "tests/sim/RunProgram.h"
-
 #include "tests/support/FileText.h"
 #include "tests/support/RequireTool.h"
 #include "tests/support/TempDir.h"

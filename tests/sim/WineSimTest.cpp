@@ -8,7 +8,6 @@
 #include "tests/sim/CsvCompare.h"
 #include "tests/sim/Examples.h"
 #include "tests/sim/RunProgram.h"
-
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

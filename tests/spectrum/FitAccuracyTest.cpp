@@ -1,6 +1,5 @@
 // The fit against waveforms sampled from known series: the accuracy each way of taking the
 // harmonics reaches, the estimate of an unknown fundamental, and noise.
-#include "hosts/program_kit/HostError.h"
 #include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/HarmonicFit.h"
 #include "tests/spectrum/KnownSeries.h"

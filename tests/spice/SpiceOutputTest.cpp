@@ -5,10 +5,10 @@
 #include "tests/spice/SpiceProgram.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 
 namespace {

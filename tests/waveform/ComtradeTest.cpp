@@ -176,7 +176,7 @@ HX_PRINTS_AS_NAME(TimeCase)
 TEST(ComtradeTimes, RatesOrTimeStamps)
 {
     const TimeCase cases[] = {
-        {"OneRate", {{4000.0, 5}}, 1.0, {0, 9, 9, 9, 9}, {0, 250e-6, 500e-6, 750e-6, 1e-3}, false},
+        {"OneRate", {{4000.0, 5}}, 1.0, {9, 9, 9, 9, 9}, {0, 250e-6, 500e-6, 750e-6, 1e-3}, false},
         {"StampsInMicroseconds",
          {},
          1.0,

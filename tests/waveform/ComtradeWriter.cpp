@@ -39,7 +39,8 @@ std::string comtrade_cfg_text(const ComtradePlan& plan)
     for (std::size_t c = 0; c < plan.channels.size(); ++c) {
         const ComtradeChannelPlan& channel = plan.channels[c];
         text += std::to_string(c + 1) + "," + channel.name + ",A,,V," + round_trip_text(channel.a) +
-                "," + round_trip_text(channel.b) + ",0,-2147483647,2147483647";
+                "," + round_trip_text(channel.b) + ",0," + round_trip_text(plan.min) + "," +
+                round_trip_text(plan.max);
         if (channel.side != 0) {
             text += "," + round_trip_text(channel.primary) + "," +
                     round_trip_text(channel.secondary) + "," + channel.side;
@@ -50,7 +51,7 @@ std::string comtrade_cfg_text(const ComtradePlan& plan)
         text += std::to_string(plan.channels.size() + d + 1) + ",Trip " + std::to_string(d + 1) +
                 (plan.revision == 1991 ? ",0" : ",,,0") + end;
     }
-    text += "50" + end + std::to_string(plan.rates.size()) + end;
+    text += round_trip_text(plan.line_frequency) + end + std::to_string(plan.rates.size()) + end;
     for (const auto& [samp, endsamp] : plan.rates) {
         text += round_trip_text(samp) + "," + std::to_string(endsamp) + end;
     }

@@ -31,6 +31,9 @@ struct ComtradePlan {
     std::vector<std::uint32_t> stamps;        // per sample (0xFFFFFFFF: missing)
     std::vector<std::vector<double>> stored;  // per sample, per channel; NaN: missing
     bool crlf = false;
+    double line_frequency = 50.0;
+    double min = -2147483647.0;  // every channel's range of stored numbers
+    double max = 2147483647.0;
 };
 
 std::string comtrade_cfg_text(const ComtradePlan& plan);

@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"TimeGoingBack", "0,1\n1,2\n0.5,3\n2,4\n", "",
                 "w.csv:3: time 0.5 is before 1 of the line before: the times must increase"},
         BadText{"TooFewDistinctTimes", "0,1\n1,2\n1,3\n2,4\n", "",
-                "w.csv: 3 samples at distinct times, fewer than the 4 a fit needs"},
+                "w.csv: 4 lines of numbers, but their time column (column 1) holds 3 distinct "
+                "times, fewer than the 4 samples a fit needs"},
         BadText{"TooFewSamples", "0,1\n1,2\n", "",
                 "w.csv: 2 samples, fewer than the 4 a fit needs"},
         BadText{"NoNumbers", "time,value\nabc,def\n", "",

@@ -1,4 +1,4 @@
-#include "hosts/mdxfiles/CheckedTable.h"
+#include "hosts/mdxtool/CheckedTable.h"
 
 #include "hosts/mdxfiles/MdxCheck.h"
 #include "hosts/program_kit/HostError.h"
@@ -8,11 +8,19 @@
 #include <cstdio>
 #include <new>
 
+using mdxfiles::check_mdx_file;
+using mdxfiles::CheckFinding;
+using mdxfiles::CheckOptions;
+using mdxfiles::FindingSeverity;
+using mdxfiles::format_finding;
+using mdxfiles::kKeepAllRows;
+using mdxfiles::MdxCheckResult;
+using mdxfiles::SeriesRow;
 using program_kit::one_line;
 using program_kit::run_failure;
 using program_kit::usage_error;
 
-namespace mdxfiles {
+namespace mdxtool {
 
 std::vector<SeriesRow> read_checked_table(const char* command, const std::string& file,
                                           CheckErrors errors)
@@ -58,4 +66,4 @@ int run_on_checked_table(const char* command, const std::string& file,
     }
 }
 
-}  // namespace mdxfiles
+}  // namespace mdxtool
