@@ -46,9 +46,9 @@ PrivateFolder::PrivateFolder()
         throw run_failure("no folder of our own can be made in " + base.string() + ": " +
                           std::strerror(errno));
     }
-    // path_ is a std::filesystem::path: it keeps a copy of the name, not the pointer.
-    // cppcheck-suppress danglingLifetime
-    path_ = name.data();
+    // mkdtemp filled in the X's: the name it made, copied out of the buffer.
+    pattern.assign(name.data());
+    path_ = pattern;
 #endif
     remove_on_interrupt(path_.string());
 }
