@@ -30,6 +30,39 @@ struct WindowSums {
 constexpr std::size_t kAnchorEvery = 64;
 constexpr std::size_t kWindowChunk = 1024 * kAnchorEvery;
 
+// Bins of one thread's share of the search for the largest.
+constexpr std::size_t kSearchChunk = 65536;
+
+// The first of bins 2 to bin_count - 2 whose power no later one exceeds, 0 when there are
+// none: a chunk of the bins on each thread, each chunk's first largest, then the chunks'
+// in their order, as one sweep from bin 2 on finds it (a power that is no number is taken
+// only as bin 2's, where the sweep begins, and then kept).
+std::size_t largest_bin(const std::complex<double>* bins, std::size_t bin_count)
+{
+    if (bin_count < 4) return 0;
+    struct Largest {
+        std::size_t bin = 0;
+        double power = 0.0;
+    };
+    const std::size_t searched = bin_count - 3;
+    const std::vector<Largest> parts =
+        chunked<Largest>(searched, kSearchChunk, [&](std::size_t from, std::size_t to) {
+            Largest part;
+            for (std::size_t k = 2 + from; k < 2 + to; ++k) {
+                const double power = std::norm(bins[k]);
+                if (part.bin == 0 ? (k == 2 || !std::isnan(power)) : power > part.power)
+                    part = {k, power};
+            }
+            return part;
+        });
+    Largest largest;
+    for (const Largest& part : parts) {
+        if (part.bin == 0) continue;
+        if (largest.bin == 0 || part.power > largest.power) largest = part;
+    }
+    return largest.bin;
+}
+
 // The largest line's bin (from the window's spectrum) to the fundamental's frequency.
 double frequency_from_spectrum(const std::complex<double>* bins, std::size_t bin_count,
                                std::size_t n, const WindowSums& sums, double step,
@@ -46,10 +79,7 @@ double frequency_from_spectrum(const std::complex<double>* bins, std::size_t bin
                       : std::complex<double>();
     // Squared magnitudes: the search, the parabola (of logarithms) and the shares need no root.
     auto power = [&](std::size_t k) { return std::norm(k == 0 ? bin0 : k == 1 ? bin1 : bins[k]); };
-    std::size_t peak = 0;
-    for (std::size_t k = 2; k + 1 < bin_count; ++k) {
-        if (peak == 0 || power(k) > power(peak)) peak = k;
-    }
+    const std::size_t peak = largest_bin(bins, bin_count);
     // Nothing above the rounding of the samples' size: a constant, not a periodic signal.
     const double floor = 1e-12 * sums.size;
     if (peak == 0 || !(power(peak) > floor * floor)) {

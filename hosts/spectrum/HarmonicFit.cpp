@@ -4,6 +4,7 @@
 #include "hosts/program_kit/NumberText.h"
 #include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/FundamentalEstimate.h"
+#include "hosts/spectrum/ChunkedWork.h"
 #include "hosts/spectrum/HannSums.h"
 #include "hosts/spectrum/RealSpectrum.h"
 #include "hosts/spectrum/Resampling.h"
@@ -11,6 +12,7 @@
 #include "hosts/spectrum/SeriesFigures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -48,6 +50,8 @@ constexpr std::size_t kMostResampledPoints = std::size_t{1} << 24;
 constexpr std::size_t kLeastSquaresEnergyHarmonics = 200;
 // Records of fewer periods than this do not give the spectrum's estimate of f0 its refinement.
 constexpr double kRefinedPeriods = 4.0;
+// Samples of one thread's share of the passes over the record's times and values.
+constexpr std::size_t kGridChunk = 65536;
 
 // 2 pi times the fractional part of cycles, for phases of large times.
 double turns_angle(double cycles)
@@ -225,15 +229,20 @@ double mean_step(const std::vector<double>& time, const SampleRange& range)
     return step;
 }
 
-// True when every sample lies within kUniformTolerance of a step of its place on the grid.
+// True when every sample lies within kUniformTolerance of a step of its place on the grid:
+// a chunk of the samples on each thread, and none looked at once one is off it.
 bool on_uniform_grid(const std::vector<double>& time, const SampleRange& range, double step)
 {
-    double deviation = 0.0;
-    for (std::size_t i = range.first; i <= range.last; ++i) {
-        const double grid = time[range.first] + static_cast<double>(i - range.first) * step;
-        deviation = std::max(deviation, std::fabs(time[i] - grid));
-    }
-    return deviation <= kUniformTolerance * step;
+    const double tolerance = kUniformTolerance * step;
+    std::atomic<bool> off{false};
+    chunked<char>(range.count(), kGridChunk, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = range.first + from; i < range.first + to && !off.load(); ++i) {
+            const double grid = time[range.first] + static_cast<double>(i - range.first) * step;
+            if (!(std::fabs(time[i] - grid) <= tolerance)) off = true;
+        }
+        return char{0};
+    });
+    return !off;
 }
 
 // Samples at one rate with gaps in their time stamps (SampleGaps.h).
@@ -556,13 +565,27 @@ void refuse_empty_or_overflowing(const FitResult& result)
 }
 
 // The largest |sample| of the range from half a step before the window on.
+// The times increase, so those samples are the range's last ones; a chunk of them on each
+// thread (the largest of the chunks' largest is the same in any order).
 double window_peak(const Waveform& wave, const SampleRange& range, double window_begin, double step)
 {
+    const double from_time = window_begin - 0.5 * step;
+    const auto range_begin = wave.time.begin() + static_cast<std::ptrdiff_t>(range.first);
+    const auto range_end = wave.time.begin() + static_cast<std::ptrdiff_t>(range.last) + 1;
+    const std::size_t first = static_cast<std::size_t>(
+        std::partition_point(range_begin, range_end,
+                             [&](double time) { return !(time >= from_time); }) -
+        wave.time.begin());
+    const double* value = wave.value.data();
+    const std::vector<double> peaks = chunked<double>(
+        range.last + 1 - first, kGridChunk, [&](std::size_t from, std::size_t to) {
+            double peak = 0.0;
+            for (std::size_t i = first + from; i < first + to; ++i)
+                peak = std::max(peak, std::fabs(value[i]));
+            return peak;
+        });
     double peak = 0.0;
-    for (std::size_t i = range.first; i <= range.last; ++i) {
-        if (wave.time[i] >= window_begin - 0.5 * step)
-            peak = std::max(peak, std::fabs(wave.value[i]));
-    }
+    for (const double part : peaks) peak = std::max(peak, part);
     return peak;
 }
 
