@@ -418,9 +418,8 @@ void fit_on_sample_grid(FitResult& result, const FitRequest& request, const Wave
     Coefficients coefficients;
     std::vector<std::size_t> harmonics;
     bool with_dc = false;
-    use_real_spectrum(
-        size, [&](double* input) { std::copy(window, window + size, input); },
-        [&](const std::complex<double>* spectrum, std::size_t bins) {
+    use_real_spectrum_of(
+        window, size, [&](const std::complex<double>* spectrum, std::size_t bins) {
             coefficients = from_spectrum(spectrum, size, periods, wanted, f0, window_begin);
             harmonics =
                 chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);

@@ -28,6 +28,13 @@ void use_real_spectrum(
     std::size_t count, const std::function<void(double*)>& fill,
     const std::function<void(const std::complex<double>* bins, std::size_t size)>& use);
 
+// The same for count samples as they are: when the last transform of this length was of
+// the very same samples (a fit that transforms its window again: the record's own f0
+// against a given one, then the fit), its output is handed on without a transform.
+void use_real_spectrum_of(
+    const double* samples, std::size_t count,
+    const std::function<void(const std::complex<double>* bins, std::size_t size)>& use);
+
 // Lengths for transforms whose length the caller chooses (a resampled grid): the least
 // even length >= count, and the greatest even one <= count (at least 2), whose prime
 // factors are 2, 3, 5 and 7 only. FFTW runs and plans those fastest; a length with a
