@@ -233,8 +233,8 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
 // The fit of one channel (fitted again without the lines between its harmonics, when it
 // has any) and what it says about itself: warnings to stderr, an error, or with --strict
 // any warning, as the fit's failure. A message about it names the input, and the channel
-// when there are several.
-ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest& request,
+// when there are several. The waveform is taken only for its picture.
+ChannelFit fit_channel(const std::string& input, Waveform& wave, const FitRequest& request,
                        const std::string& f0_name, bool several, bool strict, bool keep_wave)
 {
     ChannelFit channel{wave.value_name, wave.time.size(), {}, {}};
@@ -352,8 +352,8 @@ int run_fit_command(const CommandArguments& arguments)
                  outputs = several ? channel_files(output, format, record.names, input)
                                    : std::vector<std::string>{output};
              },
-             [&](std::size_t c, Waveform channel) {
-                 fits.push_back(fit_channel(input, std::move(channel), request, f0_name, several,
+             [&](std::size_t c, Waveform& channel) {
+                 fits.push_back(fit_channel(input, channel, request, f0_name, several,
                                             line.flag("--strict"), picture.has_value()));
                  if (c == 0 && !request.f0) {
                      request.f0 = fits[0].fit.f0;

@@ -28,6 +28,12 @@ std::vector<std::string> wav_channel_columns(std::string_view bytes, const std::
 // The channels choice names the same way (with choice.all every channel), each once.
 MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
                                        const ChannelChoice& choice);
+// One channel ("" the first, "N" the Nth) into wave, as read_wav_waveform reads it; wave
+// empty, or as this made it of the same bytes before (another channel, or the same one):
+// its times are kept as they are, and its arrays take the samples without being made anew
+// (a fresh array pays a page fault every 4 KiB).
+void read_wav_channel_into(std::string_view bytes, const std::string& file_name,
+                           const std::string& channel, Waveform& wave);
 
 }  // namespace waveform
 

@@ -227,8 +227,10 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
         for (const WaveformChannel& channel : waves.channels)
             overview.names.push_back(channel.name);
         visitor.record(overview);
-        for (std::size_t c = 0; c < waves.channels.size(); ++c)
-            visitor.channel(c, take_channel(waves, c));
+        for (std::size_t c = 0; c < waves.channels.size(); ++c) {
+            Waveform channel = take_channel(waves, c);
+            visitor.channel(c, channel);
+        }
     };
     if (const std::optional<ComtradeFiles> files = comtrade_files(path)) {
         return hand_on(comtrade_channels(*files, choice));
@@ -243,9 +245,11 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
     RecordOverview overview;
     for (const std::string& column : columns) overview.names.push_back("channel " + column);
     visitor.record(overview);
+    // What the visitor leaves of a channel takes the next one: the times are the same.
+    Waveform channel;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        MultiChannelWaveform one = read_wav_channels(file->bytes(), path, {{columns[c]}});
-        visitor.channel(c, take_channel(one, 0));
+        read_wav_channel_into(file->bytes(), path, columns[c], channel);
+        visitor.channel(c, channel);
     }
 }
 
