@@ -15,6 +15,7 @@
 #include "hosts/spectrum/FitDiagnostics.h"
 #include "hosts/spectrum/FitFundamental.h"
 #include "hosts/spectrum/HarmonicFit.h"
+#include "hosts/spectrum/RealSpectrum.h"
 #include "hosts/spectrum/RecordFindings.h"
 #include "hosts/spectrum/SequenceFigures.h"
 #include "hosts/spectrum/SeriesFigures.h"
@@ -22,6 +23,7 @@
 #include "hosts/waveform/Waveform.h"
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 using mdxfiles::MdxFormat;
@@ -340,6 +342,9 @@ int run_fit_command(const CommandArguments& arguments)
     // The first channel's f0 is every channel's. Each channel is fitted as it is read.
     std::vector<ChannelFit> fits;
     std::string f0_name = "--f0";  // how the warnings name a given f0
+    // A record whose header tells its samples: the transform of all of them, which every
+    // uniform record's f0 is estimated by, is planned while the first channel is read.
+    std::optional<spectrum::TransformPlanning> planning;
     read_refusing([&] {
         visit_waveform_channels(
             input, choice,
@@ -349,6 +354,8 @@ int run_fit_command(const CommandArguments& arguments)
                  reader_warnings = record.warnings.size();
                  line_frequency = record.line_frequency;
                  several = choice.all || record.names.size() > 1;
+                 if (record.samples > 0 && !request.from && !request.to)
+                     planning.emplace(record.samples);
                  outputs = several ? channel_files(output, format, record.names, input)
                                    : std::vector<std::string>{output};
              },

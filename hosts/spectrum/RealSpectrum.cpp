@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace spectrum {
@@ -187,6 +188,28 @@ std::vector<std::complex<double>> real_spectrum(const double* samples, std::size
 {
     return real_spectrum_of(
         n, [&](double* input) { std::memcpy(input, samples, sizeof(double) * n); });
+}
+
+TransformPlanning::TransformPlanning(std::size_t count)
+{
+    if (count == 0) return;
+    try {
+        thread_ = std::thread([count] {
+            try {
+                const std::lock_guard<std::mutex> lock(g_planner);
+                prepare(count);
+            } catch (const std::bad_alloc&) {
+                // The transform itself asks again, and says so.
+            }
+        });
+    } catch (const std::system_error&) {
+        // Without a thread the transform is planned when it is made.
+    }
+}
+
+TransformPlanning::~TransformPlanning()
+{
+    if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace spectrum

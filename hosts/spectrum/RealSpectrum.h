@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstddef>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace spectrum {
@@ -34,6 +35,21 @@ void use_real_spectrum(
 void use_real_spectrum_of(
     const double* samples, std::size_t count,
     const std::function<void(const std::complex<double>* bins, std::size_t size)>& use);
+
+// The transform of count samples planned on a thread of its own while the caller does
+// other work (reads the samples): planning a long transform computes its twiddle factors,
+// which costs more than the transform itself (240 ms for 28,800,000 samples). The
+// transforms wait for it; the object waits for it when it goes.
+class TransformPlanning {
+public:
+    explicit TransformPlanning(std::size_t count);
+    TransformPlanning(const TransformPlanning&) = delete;
+    TransformPlanning& operator=(const TransformPlanning&) = delete;
+    ~TransformPlanning();
+
+private:
+    std::thread thread_;
+};
 
 // Lengths for transforms whose length the caller chooses (a resampled grid): the least
 // even length >= count, and the greatest even one <= count (at least 2), whose prime

@@ -359,6 +359,12 @@ std::size_t checked_frames(const OpenWav& wav, std::string_view bytes, const std
 
 }  // namespace
 
+std::size_t wav_frame_count(std::string_view bytes, const std::string& file_name)
+{
+    const OpenWav wav(bytes, file_name);
+    return wav.info().frames > 0 ? static_cast<std::size_t>(wav.info().frames) : 0;
+}
+
 MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
                                        const ChannelChoice& choice)
 {

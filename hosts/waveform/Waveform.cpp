@@ -244,6 +244,7 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
     const std::vector<std::string> columns = wav_channel_columns(file->bytes(), path, choice);
     RecordOverview overview;
     for (const std::string& column : columns) overview.names.push_back("channel " + column);
+    overview.samples = wav_frame_count(file->bytes(), path);
     visitor.record(overview);
     // What the visitor leaves of a channel takes the next one: the times are the same.
     Waveform channel;

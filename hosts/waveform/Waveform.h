@@ -49,6 +49,9 @@ struct RecordOverview {
     std::vector<std::string> names;
     double line_frequency = 0.0;             // as MultiChannelWaveform::line_frequency
     std::vector<std::string> warnings = {};  // as MultiChannelWaveform::warnings
+    // Each channel's samples where the file's header tells them before any is read (a WAV
+    // file's frames); else 0.
+    std::size_t samples = 0;
 };
 struct WaveformChannelVisitor {
     std::function<void(const RecordOverview& record)> record;
