@@ -267,14 +267,13 @@ double record_step(FitResult& result, const std::vector<double>& time, const Sam
 
 // Uniform samples of the range for the estimate: the samples themselves, their longest run
 // without a gap (run), or a spline through them (solved once, for the estimate and the
-// window). The spline's points sit in an array of no zeros first: the threads that sample
-// the spline fault its pages in. They are needed for the estimate only, so none are made
-// when f0 is given.
+// window), whose points on the estimate's grid (samples, with no values) the estimate
+// writes into the transform's own input (estimate_fundamental_of). They are needed for the
+// estimate only, so no spline is solved for them when f0 is given.
 struct UniformRange {
     UniformSamples samples;
     SampleRange run;
     std::optional<CubicSpline> spline;
-    std::unique_ptr<double[]> spline_values;
 };
 
 void make_uniform(UniformRange& uniform, const Waveform& wave, const SampleRange& range,
@@ -294,19 +293,14 @@ void make_uniform(UniformRange& uniform, const Waveform& wave, const SampleRange
     const double grid_step =
         (wave.time[range.last] - wave.time[range.first]) / static_cast<double>(grid - 1);
     uniform.spline.emplace(wave.time, wave.value, range.first, range.last);
-    uniform.spline_values.reset(new double[grid]);
-    uniform.spline->sample_into(uniform.spline_values.get(), wave.time[range.first], grid_step,
-                                grid);
-    uniform.samples = {uniform.spline_values.get(), grid, wave.time[range.first], grid_step};
+    uniform.samples = {nullptr, grid, wave.time[range.first], grid_step};
 }
 
-// The spline's points on the estimate's grid are released once f0 is found; the spline
-// itself stays for the window.
+// The estimate's grid goes once f0 is found; the spline itself stays for the window.
 void release_estimate_grid(UniformRange& uniform, bool on_grid)
 {
     if (on_grid) return;
     uniform.samples = {};
-    uniform.spline_values.reset();
 }
 
 // The f0 of the range's samples as least squares find it, from the spectrum's estimate
@@ -352,7 +346,13 @@ void find_f0(FitResult& result, const FitRequest& request, const Waveform& wave,
     if (request.f0) {
         f0 = *request.f0;
     } else {
-        const FundamentalEstimate estimate = estimate_fundamental(uniform.samples);
+        const UniformSamples& grid = uniform.samples;
+        const FundamentalEstimate estimate =
+            grid.values != nullptr
+                ? estimate_fundamental(grid)
+                : estimate_fundamental_of(grid.count, grid.start, grid.step, [&](double* points) {
+                      uniform.spline->sample_into(points, grid.start, grid.step, grid.count);
+                  });
         f0 = estimate.frequency;
         result.f0_estimated = true;
         result.f0_refined = estimate.refined;
