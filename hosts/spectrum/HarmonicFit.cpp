@@ -274,6 +274,7 @@ struct UniformRange {
     UniformSamples samples;
     SampleRange run;
     std::optional<CubicSpline> spline;
+    std::optional<TransformPlanning> planning;  // of the grid's transform, while the spline is solved
 };
 
 void make_uniform(UniformRange& uniform, const Waveform& wave, const SampleRange& range,
@@ -292,6 +293,7 @@ void make_uniform(UniformRange& uniform, const Waveform& wave, const SampleRange
     const std::size_t grid = transform_length_at_least(range.count());
     const double grid_step =
         (wave.time[range.last] - wave.time[range.first]) / static_cast<double>(grid - 1);
+    uniform.planning.emplace(grid);
     uniform.spline.emplace(wave.time, wave.value, range.first, range.last);
     uniform.samples = {nullptr, grid, wave.time[range.first], grid_step};
 }
