@@ -2,9 +2,9 @@
 
 #include "hosts/mdxfiles/SeriesRow.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/ChunkedWork.h"
 #include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/FundamentalEstimate.h"
-#include "hosts/spectrum/ChunkedWork.h"
 #include "hosts/spectrum/HannSums.h"
 #include "hosts/spectrum/RealSpectrum.h"
 #include "hosts/spectrum/Resampling.h"
@@ -274,7 +274,8 @@ struct UniformRange {
     UniformSamples samples;
     SampleRange run;
     std::optional<CubicSpline> spline;
-    std::optional<TransformPlanning> planning;  // of the grid's transform, while the spline is solved
+    std::optional<TransformPlanning>
+        planning;  // of the grid's transform, while the spline is solved
 };
 
 void make_uniform(UniformRange& uniform, const Waveform& wave, const SampleRange& range,
@@ -420,14 +421,12 @@ void fit_on_sample_grid(FitResult& result, const FitRequest& request, const Wave
     Coefficients coefficients;
     std::vector<std::size_t> harmonics;
     bool with_dc = false;
-    use_real_spectrum_of(
-        window, size, [&](const std::complex<double>* spectrum, std::size_t bins) {
-            coefficients = from_spectrum(spectrum, size, periods, wanted, f0, window_begin);
-            harmonics =
-                chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
-            result.residual_rms =
-                residual_from_spectrum(spectrum, bins, size, periods, harmonics, with_dc);
-        });
+    use_real_spectrum_of(window, size, [&](const std::complex<double>* spectrum, std::size_t bins) {
+        coefficients = from_spectrum(spectrum, size, periods, wanted, f0, window_begin);
+        harmonics = chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
+        result.residual_rms =
+            residual_from_spectrum(spectrum, bins, size, periods, harmonics, with_dc);
+    });
     result.window_begin = window_begin;
     result.window_end = window_begin + length;
     result.samples = size;
@@ -578,8 +577,8 @@ double window_peak(const Waveform& wave, const SampleRange& range, double window
                              [&](double time) { return !(time >= from_time); }) -
         wave.time.begin());
     const double* value = wave.value.data();
-    const std::vector<double> peaks = chunked<double>(
-        range.last + 1 - first, kGridChunk, [&](std::size_t from, std::size_t to) {
+    const std::vector<double> peaks =
+        chunked<double>(range.last + 1 - first, kGridChunk, [&](std::size_t from, std::size_t to) {
             double peak = 0.0;
             for (std::size_t i = first + from; i < first + to; ++i)
                 peak = std::max(peak, std::fabs(value[i]));

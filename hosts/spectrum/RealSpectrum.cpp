@@ -166,10 +166,9 @@ void use_real_spectrum(
     use(reinterpret_cast<const std::complex<double>*>(cached.output), n / 2 + 1);
 }
 
-void use_real_spectrum_and_input(
-    std::size_t n, const std::function<void(double*)>& fill,
-    const std::function<void(const std::complex<double>* bins, std::size_t size, double* input)>&
-        use)
+void use_real_spectrum_and_input(std::size_t n, const std::function<void(double*)>& fill,
+                                 const std::function<void(const std::complex<double>* bins,
+                                                          std::size_t size, double* input)>& use)
 {
     if (n == 0) return use(nullptr, 0, nullptr);
     const std::lock_guard<std::mutex> lock(g_planner);

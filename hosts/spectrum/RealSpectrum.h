@@ -32,10 +32,9 @@ void use_real_spectrum(
 // The same, use handed the transform's input array too, which it may write (the bins stay
 // as they are): an estimate that needs its samples again once their windowed spectrum is
 // read makes them there, not in an array of their own.
-void use_real_spectrum_and_input(
-    std::size_t count, const std::function<void(double*)>& fill,
-    const std::function<void(const std::complex<double>* bins, std::size_t size, double* input)>&
-        use);
+void use_real_spectrum_and_input(std::size_t count, const std::function<void(double*)>& fill,
+                                 const std::function<void(const std::complex<double>* bins,
+                                                          std::size_t size, double* input)>& use);
 
 // The same for count samples as they are: when the last transform of this length was of
 // the very same samples (a fit that transforms its window again: the record's own f0

@@ -249,8 +249,9 @@ bool seeks_to_any_frame(const SF_INFO& info)
 
 // Frames [from, to) of the file (opened at frame from) into outputs[c] for the chosen
 // channels, and their times n / rate into time where it is given; empty, or what went wrong.
-std::string decode_frames(SNDFILE* file, const SF_INFO& info, const std::vector<std::size_t>& chosen,
-                          double* const* outputs, double* time, std::size_t from, std::size_t to,
+std::string decode_frames(SNDFILE* file, const SF_INFO& info,
+                          const std::vector<std::size_t>& chosen, double* const* outputs,
+                          double* time, std::size_t from, std::size_t to,
                           const std::string& file_name)
 {
     const std::size_t channels = static_cast<std::size_t>(info.channels);
@@ -289,8 +290,7 @@ std::string decode_frames(SNDFILE* file, const SF_INFO& info, const std::vector<
 // the format seeks to any frame; else in one sweep by wav's handle. What went wrong first
 // in the frames' order is thrown, whichever thread found it.
 void decode_all_frames(const OpenWav& wav, std::string_view bytes, const std::string& file_name,
-                       const std::vector<std::size_t>& chosen, double* const* outputs,
-                       double* time)
+                       const std::vector<std::size_t>& chosen, double* const* outputs, double* time)
 {
     const SF_INFO& info = wav.info();
     const std::size_t frames = static_cast<std::size_t>(info.frames);

@@ -166,8 +166,8 @@ TEST(WavWaveform, LongRecordsFrameByFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto sample = [](std::size_t frame, std::size_t channel) {
-            return static_cast<std::int16_t>(static_cast<int>((frame * 7 + channel * 4099) % 65536) -
-                                             32768);
+            return static_cast<std::int16_t>(
+                static_cast<int>((frame * 7 + channel * 4099) % 65536) - 32768);
         };
         std::vector<std::int16_t> interleaved;
         interleaved.reserve(c.frames * c.channels);
