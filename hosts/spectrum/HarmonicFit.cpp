@@ -2,6 +2,7 @@
 
 #include "hosts/mdxfiles/SeriesRow.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/AliasingFinding.h"
 #include "hosts/spectrum/ChunkedWork.h"
 #include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/FundamentalEstimate.h"
@@ -145,6 +146,26 @@ std::vector<SeriesRow> rows_of(const Coefficients& c, const std::vector<std::siz
         rows.push_back({static_cast<double>(h) * f0, c.amplitude[h], c.phase[h]});
     }
     return rows;
+}
+
+// The Hann-windowed amplitudes at the harmonics the aliasing finding looks at, from the
+// FFT of a window of whole periods (harmonic h at bin periods*h): the window
+// (1 - cos(2 pi n / size)) / 2 multiplies the spectrum by X_k / 2 - (X_k-1 + X_k+1) / 4, and
+// its weights add up to size / 2.
+FitResult::HannBand hann_band_of(const std::complex<double>* spectrum, std::size_t size,
+                                 std::size_t periods, std::size_t available)
+{
+    FitResult::HannBand band;
+    if (available < 2) return band;
+    band.first = aliasing_band_first(available);
+    const double weight = 0.5 * static_cast<double>(size);
+    for (std::size_t h = band.first; h <= available; ++h) {
+        const std::size_t k = periods * h;
+        const std::complex<double> windowed =
+            0.5 * spectrum[k] - 0.25 * (spectrum[k - 1] + spectrum[k + 1]);
+        band.amplitudes.push_back(2.0 * std::abs(windowed) / weight);
+    }
+    return band;
 }
 
 // Residual of a fit from the FFT of the very samples it was made from: the energy of the
@@ -426,6 +447,7 @@ void fit_on_sample_grid(FitResult& result, const FitRequest& request, const Wave
         harmonics = chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
         result.residual_rms =
             residual_from_spectrum(spectrum, bins, size, periods, harmonics, with_dc);
+        result.hann_band = hann_band_of(spectrum, size, periods, result.harmonics_available);
     });
     result.window_begin = window_begin;
     result.window_end = window_begin + length;
