@@ -29,11 +29,11 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 struct BandCase {
     const char* name;
-    double rate;       // samples per second
-    double f0;         // a whole number of periods in the record
+    double rate;  // samples per second
+    double f0;    // a whole number of periods in the record
     double periods;
     std::function<double(double)> value;
-    bool aliased;      // the finding is made
+    bool aliased;  // the finding is made
 };
 
 class AliasingBand : public testing::TestWithParam<BandCase> {};
@@ -81,25 +81,28 @@ TEST_P(AliasingBand, TransformsAmplitudesAreTheHannSums)
 
 INSTANTIATE_TEST_SUITE_P(
     OnTheSampleGrid, AliasingBand,
-    testing::Values(
-        BandCase{"SquareSampledTooSlowly", 1000.0, 50.0, 50.0,
-                 [](double time) { return std::sin(kTwoPi * 50.0 * time + 0.1) >= 0.0 ? 1.0 : -1.0; },
-                 true},
-        BandCase{"MainsWithOddHarmonicsAt48k", 48000.0, 50.0, 10.0,
-                 [](double time) {
-                     double v = 2.0;
-                     for (int h = 1; h < 16; h += 2)
-                         v += 325.0 / (h * h) * std::sin(kTwoPi * 50.0 * h * time + 0.1 * h);
-                     return v;
-                 },
-                 false},
-        BandCase{"LinesUpToTheNyquistFrequency", 1200.0, 60.0, 7.0,
-                 [](double time) {
-                     double v = 0.0;
-                     for (int h = 1; h < 10; ++h) v += std::cos(kTwoPi * 60.0 * h * time + 0.3 * h);
-                     return v;
-                 },
-                 true}),
+    testing::Values(BandCase{"SquareSampledTooSlowly", 1000.0, 50.0, 50.0,
+                             [](double time) {
+                                 return std::sin(kTwoPi * 50.0 * time + 0.1) >= 0.0 ? 1.0 : -1.0;
+                             },
+                             true},
+                    BandCase{"MainsWithOddHarmonicsAt48k", 48000.0, 50.0, 10.0,
+                             [](double time) {
+                                 double v = 2.0;
+                                 for (int h = 1; h < 16; h += 2)
+                                     v += 325.0 / (h * h) *
+                                          std::sin(kTwoPi * 50.0 * h * time + 0.1 * h);
+                                 return v;
+                             },
+                             false},
+                    BandCase{"LinesUpToTheNyquistFrequency", 1200.0, 60.0, 7.0,
+                             [](double time) {
+                                 double v = 0.0;
+                                 for (int h = 1; h < 10; ++h)
+                                     v += std::cos(kTwoPi * 60.0 * h * time + 0.3 * h);
+                                 return v;
+                             },
+                             true}),
     [](const testing::TestParamInfo<BandCase>& case_info) {
         return std::string(case_info.param.name);
     });
