@@ -18,6 +18,7 @@
 #include "hosts/spectrum/FitDiagnostics.h"
 #include "hosts/spectrum/FitFundamental.h"
 #include "hosts/spectrum/HarmonicFit.h"
+#include "hosts/spectrum/RealSpectrum.h"
 #include "hosts/spectrum/RecordFindings.h"
 #include "hosts/spectrum/SequenceFigures.h"
 #include "hosts/spectrum/SeriesFigures.h"
@@ -26,6 +27,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <utility>
 
 using mdxfiles::add_mdx_set;
@@ -243,8 +245,8 @@ void print_result(const std::string& input, const ChannelFit& channel, bool with
 // The fit of one channel (fitted again without the lines between its harmonics, when it
 // has any) and what it says about itself: warnings to stderr, an error, or with --strict
 // any warning, as the fit's failure. A message about it names the input, and the channel
-// when there are several.
-ChannelFit fit_channel(const std::string& input, Waveform wave, const FitRequest& request,
+// when there are several. The waveform is taken only for its picture.
+ChannelFit fit_channel(const std::string& input, Waveform& wave, const FitRequest& request,
                        const std::string& f0_name, bool several, bool strict, bool keep_wave)
 {
     ChannelFit channel{wave.value_name, wave.time.size(), {}, {}};
@@ -359,31 +361,35 @@ int run_fit_command(const CommandArguments& arguments)
     // The first channel's f0 is every channel's. Each channel is fitted as it is read.
     std::vector<ChannelFit> fits;
     std::string f0_name = "--f0";  // how the warnings name a given f0
+    // A record whose header tells its samples: the transform of all of them, which every
+    // uniform record's f0 is estimated by, is planned while the first channel is read.
+    std::optional<spectrum::TransformPlanning> planning;
     read_refusing([&] {
-        visit_waveform_channels(input, choice,
-                                {[&](const RecordOverview& record) {
-                                     for (const std::string& warning : record.warnings)
-                                         warn(warning);
-                                     reader_warnings = record.warnings.size();
-                                     line_frequency = record.line_frequency;
-                                     several = choice.all || record.names.size() > 1;
-                                     outputs = several ? channel_files(output, format, record.names,
-                                                                       input, most_files, warn)
-                                                       : std::vector<std::string>{output};
-                                 },
-                                 [&](std::size_t c, Waveform channel) {
-                                     try {
-                                         fits.push_back(fit_channel(
-                                             input, std::move(channel), request, f0_name, several,
-                                             line.flag("--strict"), picture.has_value()));
-                                     } catch (const std::bad_alloc&) {
-                                         throw memory_shortage(input, "the waveform", "fit");
-                                     }
-                                     if (c == 0 && !request.f0) {
-                                         request.f0 = fits[0].fit.f0;
-                                         f0_name = "the common f0";
-                                     }
-                                 }});
+        visit_waveform_channels(
+            input, choice,
+            {[&](const RecordOverview& record) {
+                 for (const std::string& warning : record.warnings) warn(warning);
+                 reader_warnings = record.warnings.size();
+                 line_frequency = record.line_frequency;
+                 several = choice.all || record.names.size() > 1;
+                 if (record.samples > 0 && !request.from && !request.to)
+                     planning.emplace(record.samples);
+                 outputs =
+                     several ? channel_files(output, format, record.names, input, most_files, warn)
+                             : std::vector<std::string>{output};
+             },
+             [&](std::size_t c, Waveform& channel) {
+                 try {
+                     fits.push_back(fit_channel(input, channel, request, f0_name, several,
+                                                line.flag("--strict"), picture.has_value()));
+                 } catch (const std::bad_alloc&) {
+                     throw memory_shortage(input, "the waveform", "fit");
+                 }
+                 if (c == 0 && !request.f0) {
+                     request.f0 = fits[0].fit.f0;
+                     f0_name = "the common f0";
+                 }
+             }});
     });
     // Findings of the record as a whole, before anything is written: its f0 against the
     // line frequency it names; three channels are taken as the phases a, b and c of a

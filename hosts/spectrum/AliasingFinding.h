@@ -8,11 +8,18 @@
 #include "hosts/spectrum/FitFinding.h"
 #include "hosts/spectrum/HarmonicFit.h"
 
+#include <cstddef>
 #include <optional>
 
 namespace spectrum {
 
-// For uniform samples; none for others (a simulator's own time points fold nothing).
+// The first of the harmonics it looks at, of those available below the Nyquist frequency
+// (at least 2): the last fifth of them, 16 at most.
+std::size_t aliasing_band_first(std::size_t available);
+
+// For uniform samples; none for others (a simulator's own time points fold nothing). A fit
+// of the samples as they are on the sample grid hands on the Hann-windowed amplitudes of
+// those harmonics from its transform (FitResult::hann_band); others are summed here.
 std::optional<FitFinding> aliasing_finding(const waveform::Waveform& wave,
                                            const FitRequest& request, const FitResult& fit);
 

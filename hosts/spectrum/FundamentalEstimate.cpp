@@ -30,6 +30,39 @@ struct WindowSums {
 constexpr std::size_t kAnchorEvery = 64;
 constexpr std::size_t kWindowChunk = 1024 * kAnchorEvery;
 
+// Bins of one thread's share of the search for the largest.
+constexpr std::size_t kSearchChunk = 65536;
+
+// The first of bins 2 to bin_count - 2 whose power no later one exceeds, 0 when there are
+// none: a chunk of the bins on each thread, each chunk's first largest, then the chunks'
+// in their order, as one sweep from bin 2 on finds it (a power that is no number is taken
+// only as bin 2's, where the sweep begins, and then kept).
+std::size_t largest_bin(const std::complex<double>* bins, std::size_t bin_count)
+{
+    if (bin_count < 4) return 0;
+    struct Largest {
+        std::size_t bin = 0;
+        double power = 0.0;
+    };
+    const std::size_t searched = bin_count - 3;
+    const std::vector<Largest> parts =
+        chunked<Largest>(searched, kSearchChunk, [&](std::size_t from, std::size_t to) {
+            Largest part;
+            for (std::size_t k = 2 + from; k < 2 + to; ++k) {
+                const double power = std::norm(bins[k]);
+                if (part.bin == 0 ? (k == 2 || !std::isnan(power)) : power > part.power)
+                    part = {k, power};
+            }
+            return part;
+        });
+    Largest largest;
+    for (const Largest& part : parts) {
+        if (part.bin == 0) continue;
+        if (largest.bin == 0 || part.power > largest.power) largest = part;
+    }
+    return largest.bin;
+}
+
 // The largest line's bin (from the window's spectrum) to the fundamental's frequency.
 double frequency_from_spectrum(const std::complex<double>* bins, std::size_t bin_count,
                                std::size_t n, const WindowSums& sums, double step,
@@ -46,10 +79,7 @@ double frequency_from_spectrum(const std::complex<double>* bins, std::size_t bin
                       : std::complex<double>();
     // Squared magnitudes: the search, the parabola (of logarithms) and the shares need no root.
     auto power = [&](std::size_t k) { return std::norm(k == 0 ? bin0 : k == 1 ? bin1 : bins[k]); };
-    std::size_t peak = 0;
-    for (std::size_t k = 2; k + 1 < bin_count; ++k) {
-        if (peak == 0 || power(k) > power(peak)) peak = k;
-    }
+    const std::size_t peak = largest_bin(bins, bin_count);
     // Nothing above the rounding of the samples' size: a constant, not a periodic signal.
     const double floor = 1e-12 * sums.size;
     if (peak == 0 || !(power(peak) > floor * floor)) {
@@ -81,49 +111,57 @@ double frequency_from_spectrum(const std::complex<double>* bins, std::size_t bin
     return bin / (static_cast<double>(n) * step);
 }
 
+// The n samples under the window sin^2(pi (i + 1/2) / n) = (1 - cos(2 pi (i + 1/2) / n)) / 2
+// into windowed (which may be values itself: each sample is read before its place is
+// written), and their sums, by a rotating phasor set afresh from the exact angle every
+// kAnchorEvery samples; a chunk of the samples on each thread, the chunks' sums added in
+// their order.
+WindowSums window_samples(const double* values, double* windowed, std::size_t n)
+{
+    const double turn = 2.0 * std::numbers::pi / static_cast<double>(n);
+    const std::complex<double> rotation = std::polar(1.0, turn);
+    const std::vector<WindowSums> partials =
+        chunked<WindowSums>(n, kWindowChunk, [&](std::size_t from, std::size_t to) {
+            WindowSums part;
+            std::complex<double> phasor;
+            for (std::size_t i = from; i < to; ++i) {
+                if (i % kAnchorEvery == 0)
+                    phasor = std::polar(1.0, turn * (static_cast<double>(i) + 0.5));
+                const double w = 0.5 - 0.5 * phasor.real();
+                const double x = values[i];
+                windowed[i] = w * x;
+                part.weight += w;
+                part.weighted += w * x;
+                part.size += w * std::fabs(x);
+                part.bin1_real += w * phasor.real();
+                part.bin1_imag -= w * phasor.imag();
+                phasor = {phasor.real() * rotation.real() - phasor.imag() * rotation.imag(),
+                          phasor.real() * rotation.imag() + phasor.imag() * rotation.real()};
+            }
+            return part;
+        });
+    WindowSums sums;
+    for (const WindowSums& part : partials) {
+        sums.weight += part.weight;
+        sums.weighted += part.weighted;
+        sums.size += part.size;
+        sums.bin1_real += part.bin1_real;
+        sums.bin1_imag += part.bin1_imag;
+    }
+    return sums;
+}
+
 double coarse_frequency(const UniformSamples& samples, std::size_t* peak_harmonic_bin)
 {
     const std::size_t n = samples.count;
-    // The window sin^2(pi (i + 1/2) / n) = (1 - cos(2 pi (i + 1/2) / n)) / 2 by a rotating
-    // phasor, set afresh from the exact angle every kAnchorEvery samples; a chunk of the
-    // samples on each thread, the chunks' sums added in their order.
-    const double turn = 2.0 * std::numbers::pi / static_cast<double>(n);
-    const std::complex<double> rotation = std::polar(1.0, turn);
     WindowSums sums;
     double frequency = 0.0;
-    auto fill = [&](double* windowed) {
-        const std::vector<WindowSums> partials =
-            chunked<WindowSums>(n, kWindowChunk, [&](std::size_t from, std::size_t to) {
-                WindowSums part;
-                std::complex<double> phasor;
-                for (std::size_t i = from; i < to; ++i) {
-                    if (i % kAnchorEvery == 0)
-                        phasor = std::polar(1.0, turn * (static_cast<double>(i) + 0.5));
-                    const double w = 0.5 - 0.5 * phasor.real();
-                    const double x = samples.values[i];
-                    windowed[i] = w * x;
-                    part.weight += w;
-                    part.weighted += w * x;
-                    part.size += w * std::fabs(x);
-                    part.bin1_real += w * phasor.real();
-                    part.bin1_imag -= w * phasor.imag();
-                    phasor = {phasor.real() * rotation.real() - phasor.imag() * rotation.imag(),
-                              phasor.real() * rotation.imag() + phasor.imag() * rotation.real()};
-                }
-                return part;
-            });
-        for (const WindowSums& part : partials) {
-            sums.weight += part.weight;
-            sums.weighted += part.weighted;
-            sums.size += part.size;
-            sums.bin1_real += part.bin1_real;
-            sums.bin1_imag += part.bin1_imag;
-        }
-    };
-    use_real_spectrum(n, fill, [&](const std::complex<double>* bins, std::size_t bin_count) {
-        frequency =
-            frequency_from_spectrum(bins, bin_count, n, sums, samples.step, peak_harmonic_bin);
-    });
+    use_real_spectrum(
+        n, [&](double* windowed) { sums = window_samples(samples.values, windowed, n); },
+        [&](const std::complex<double>* bins, std::size_t bin_count) {
+            frequency =
+                frequency_from_spectrum(bins, bin_count, n, sums, samples.step, peak_harmonic_bin);
+        });
     return frequency;
 }
 
@@ -143,13 +181,12 @@ double frequency_correction(const UniformSamples& samples, double frequency, std
     const double distance = last_begin - first_begin;
     return drift / (2.0 * std::numbers::pi * static_cast<double>(harmonic) * distance);
 }
-}  // namespace
 
-FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
+// The coarse estimate at the spectrum's bin peak_bin refined beyond the bin.
+FundamentalEstimate refined_estimate(const UniformSamples& samples, double frequency,
+                                     std::size_t peak_bin)
 {
-    std::size_t peak_bin = 0;
     FundamentalEstimate estimate;
-    double frequency = coarse_frequency(samples, &peak_bin);
     const double duration = static_cast<double>(samples.count) * samples.step;
     const double nyquist = 0.5 / samples.step;
     constexpr int kIterations = 40;
@@ -194,6 +231,35 @@ FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
                        "no fundamental found below the Nyquist frequency");
     }
     estimate.frequency = frequency;
+    return estimate;
+}
+}  // namespace
+
+FundamentalEstimate estimate_fundamental(const UniformSamples& samples)
+{
+    std::size_t peak_bin = 0;
+    const double frequency = coarse_frequency(samples, &peak_bin);
+    return refined_estimate(samples, frequency, peak_bin);
+}
+
+FundamentalEstimate estimate_fundamental_of(std::size_t count, double start, double step,
+                                            const std::function<void(double*)>& sample)
+{
+    WindowSums sums;
+    FundamentalEstimate estimate;
+    use_real_spectrum_and_input(
+        count,
+        [&](double* input) {
+            sample(input);
+            sums = window_samples(input, input, count);
+        },
+        [&](const std::complex<double>* bins, std::size_t bin_count, double* input) {
+            std::size_t peak_bin = 0;
+            const double frequency =
+                frequency_from_spectrum(bins, bin_count, count, sums, step, &peak_bin);
+            sample(input);
+            estimate = refined_estimate({input, count, start, step}, frequency, peak_bin);
+        });
     return estimate;
 }
 

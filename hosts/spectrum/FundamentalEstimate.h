@@ -8,6 +8,9 @@
 
 #include "hosts/spectrum/HannSums.h"
 
+#include <cstddef>
+#include <functional>
+
 namespace spectrum {
 
 struct FundamentalEstimate {
@@ -20,6 +23,12 @@ struct FundamentalEstimate {
 // Throws FitError (no_periodic_signal, no_fundamental_below_nyquist) when the samples hold
 // no periodic signal to estimate.
 FundamentalEstimate estimate_fundamental(const UniformSamples& samples);
+// The same for count samples at start + n step that sample writes into an array of count
+// (a spline through samples that are not uniform): written into the transform's own input
+// and windowed there, then written there again for the refinement once the spectrum is
+// read, so that they need no array of their own beside the transform's.
+FundamentalEstimate estimate_fundamental_of(std::size_t count, double start, double step,
+                                            const std::function<void(double*)>& sample);
 
 }  // namespace spectrum
 

@@ -2,6 +2,8 @@
 
 #include "hosts/mdxfiles/SeriesRow.h"
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/AliasingFinding.h"
+#include "hosts/spectrum/ChunkedWork.h"
 #include "hosts/spectrum/FitError.h"
 #include "hosts/spectrum/FundamentalEstimate.h"
 #include "hosts/spectrum/HannSums.h"
@@ -11,6 +13,7 @@
 #include "hosts/spectrum/SeriesFigures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -48,6 +51,8 @@ constexpr std::size_t kMostResampledPoints = std::size_t{1} << 24;
 constexpr std::size_t kLeastSquaresEnergyHarmonics = 200;
 // Records of fewer periods than this do not give the spectrum's estimate of f0 its refinement.
 constexpr double kRefinedPeriods = 4.0;
+// Samples of one thread's share of the passes over the record's times and values.
+constexpr std::size_t kGridChunk = 65536;
 
 // 2 pi times the fractional part of cycles, for phases of large times.
 double turns_angle(double cycles)
@@ -143,6 +148,26 @@ std::vector<SeriesRow> rows_of(const Coefficients& c, const std::vector<std::siz
     return rows;
 }
 
+// The Hann-windowed amplitudes at the harmonics the aliasing finding looks at, from the
+// FFT of a window of whole periods (harmonic h at bin periods*h): the window
+// (1 - cos(2 pi n / size)) / 2 multiplies the spectrum by X_k / 2 - (X_k-1 + X_k+1) / 4, and
+// its weights add up to size / 2.
+FitResult::HannBand hann_band_of(const std::complex<double>* spectrum, std::size_t size,
+                                 std::size_t periods, std::size_t available)
+{
+    FitResult::HannBand band;
+    if (available < 2) return band;
+    band.first = aliasing_band_first(available);
+    const double weight = 0.5 * static_cast<double>(size);
+    for (std::size_t h = band.first; h <= available; ++h) {
+        const std::size_t k = periods * h;
+        const std::complex<double> windowed =
+            0.5 * spectrum[k] - 0.25 * (spectrum[k - 1] + spectrum[k + 1]);
+        band.amplitudes.push_back(2.0 * std::abs(windowed) / weight);
+    }
+    return band;
+}
+
 // Residual of a fit from the FFT of the very samples it was made from: the energy of the
 // bins the rows leave out (Parseval), exact and without cancellation.
 double residual_from_spectrum(const std::complex<double>* spectrum, std::size_t bins,
@@ -225,15 +250,20 @@ double mean_step(const std::vector<double>& time, const SampleRange& range)
     return step;
 }
 
-// True when every sample lies within kUniformTolerance of a step of its place on the grid.
+// True when every sample lies within kUniformTolerance of a step of its place on the grid:
+// a chunk of the samples on each thread, and none looked at once one is off it.
 bool on_uniform_grid(const std::vector<double>& time, const SampleRange& range, double step)
 {
-    double deviation = 0.0;
-    for (std::size_t i = range.first; i <= range.last; ++i) {
-        const double grid = time[range.first] + static_cast<double>(i - range.first) * step;
-        deviation = std::max(deviation, std::fabs(time[i] - grid));
-    }
-    return deviation <= kUniformTolerance * step;
+    const double tolerance = kUniformTolerance * step;
+    std::atomic<bool> off{false};
+    chunked<char>(range.count(), kGridChunk, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = range.first + from; i < range.first + to && !off.load(); ++i) {
+            const double grid = time[range.first] + static_cast<double>(i - range.first) * step;
+            if (!(std::fabs(time[i] - grid) <= tolerance)) off = true;
+        }
+        return char{0};
+    });
+    return !off;
 }
 
 // Samples at one rate with gaps in their time stamps (SampleGaps.h).
@@ -258,14 +288,15 @@ double record_step(FitResult& result, const std::vector<double>& time, const Sam
 
 // Uniform samples of the range for the estimate: the samples themselves, their longest run
 // without a gap (run), or a spline through them (solved once, for the estimate and the
-// window). The spline's points sit in an array of no zeros first: the threads that sample
-// the spline fault its pages in. They are needed for the estimate only, so none are made
-// when f0 is given.
+// window), whose points on the estimate's grid (samples, with no values) the estimate
+// writes into the transform's own input (estimate_fundamental_of). They are needed for the
+// estimate only, so no spline is solved for them when f0 is given.
 struct UniformRange {
     UniformSamples samples;
     SampleRange run;
     std::optional<CubicSpline> spline;
-    std::unique_ptr<double[]> spline_values;
+    std::optional<TransformPlanning>
+        planning;  // of the grid's transform, while the spline is solved
 };
 
 void make_uniform(UniformRange& uniform, const Waveform& wave, const SampleRange& range,
@@ -284,20 +315,16 @@ void make_uniform(UniformRange& uniform, const Waveform& wave, const SampleRange
     const std::size_t grid = transform_length_at_least(range.count());
     const double grid_step =
         (wave.time[range.last] - wave.time[range.first]) / static_cast<double>(grid - 1);
+    uniform.planning.emplace(grid);
     uniform.spline.emplace(wave.time, wave.value, range.first, range.last);
-    uniform.spline_values.reset(new double[grid]);
-    uniform.spline->sample_into(uniform.spline_values.get(), wave.time[range.first], grid_step,
-                                grid);
-    uniform.samples = {uniform.spline_values.get(), grid, wave.time[range.first], grid_step};
+    uniform.samples = {nullptr, grid, wave.time[range.first], grid_step};
 }
 
-// The spline's points on the estimate's grid are released once f0 is found; the spline
-// itself stays for the window.
+// The estimate's grid goes once f0 is found; the spline itself stays for the window.
 void release_estimate_grid(UniformRange& uniform, bool on_grid)
 {
     if (on_grid) return;
     uniform.samples = {};
-    uniform.spline_values.reset();
 }
 
 // The f0 of the range's samples as least squares find it, from the spectrum's estimate
@@ -343,7 +370,13 @@ void find_f0(FitResult& result, const FitRequest& request, const Waveform& wave,
     if (request.f0) {
         f0 = *request.f0;
     } else {
-        const FundamentalEstimate estimate = estimate_fundamental(uniform.samples);
+        const UniformSamples& grid = uniform.samples;
+        const FundamentalEstimate estimate =
+            grid.values != nullptr
+                ? estimate_fundamental(grid)
+                : estimate_fundamental_of(grid.count, grid.start, grid.step, [&](double* points) {
+                      uniform.spline->sample_into(points, grid.start, grid.step, grid.count);
+                  });
         f0 = estimate.frequency;
         result.f0_estimated = true;
         result.f0_refined = estimate.refined;
@@ -409,15 +442,13 @@ void fit_on_sample_grid(FitResult& result, const FitRequest& request, const Wave
     Coefficients coefficients;
     std::vector<std::size_t> harmonics;
     bool with_dc = false;
-    use_real_spectrum(
-        size, [&](double* input) { std::copy(window, window + size, input); },
-        [&](const std::complex<double>* spectrum, std::size_t bins) {
-            coefficients = from_spectrum(spectrum, size, periods, wanted, f0, window_begin);
-            harmonics =
-                chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
-            result.residual_rms =
-                residual_from_spectrum(spectrum, bins, size, periods, harmonics, with_dc);
-        });
+    use_real_spectrum_of(window, size, [&](const std::complex<double>* spectrum, std::size_t bins) {
+        coefficients = from_spectrum(spectrum, size, periods, wanted, f0, window_begin);
+        harmonics = chosen_harmonics(coefficients, request, result.harmonics_available, &with_dc);
+        result.residual_rms =
+            residual_from_spectrum(spectrum, bins, size, periods, harmonics, with_dc);
+        result.hann_band = hann_band_of(spectrum, size, periods, result.harmonics_available);
+    });
     result.window_begin = window_begin;
     result.window_end = window_begin + length;
     result.samples = size;
@@ -556,13 +587,27 @@ void refuse_empty_or_overflowing(const FitResult& result)
 }
 
 // The largest |sample| of the range from half a step before the window on.
+// The times increase, so those samples are the range's last ones; a chunk of them on each
+// thread (the largest of the chunks' largest is the same in any order).
 double window_peak(const Waveform& wave, const SampleRange& range, double window_begin, double step)
 {
+    const double from_time = window_begin - 0.5 * step;
+    const auto range_begin = wave.time.begin() + static_cast<std::ptrdiff_t>(range.first);
+    const auto range_end = wave.time.begin() + static_cast<std::ptrdiff_t>(range.last) + 1;
+    const std::size_t first = static_cast<std::size_t>(
+        std::partition_point(range_begin, range_end,
+                             [&](double time) { return !(time >= from_time); }) -
+        wave.time.begin());
+    const double* value = wave.value.data();
+    const std::vector<double> peaks =
+        chunked<double>(range.last + 1 - first, kGridChunk, [&](std::size_t from, std::size_t to) {
+            double peak = 0.0;
+            for (std::size_t i = first + from; i < first + to; ++i)
+                peak = std::max(peak, std::fabs(value[i]));
+            return peak;
+        });
     double peak = 0.0;
-    for (std::size_t i = range.first; i <= range.last; ++i) {
-        if (wave.time[i] >= window_begin - 0.5 * step)
-            peak = std::max(peak, std::fabs(wave.value[i]));
-    }
+    for (const double part : peaks) peak = std::max(peak, part);
     return peak;
 }
 

@@ -77,6 +77,15 @@ struct FitResult {
     double record_span = 0.0;
     std::size_t record_samples = 0;
     SampleSteps steps;
+    // A window of whole periods on the sample grid, fitted as its samples are: the
+    // amplitudes 2 |S_h| / W of its Hann-windowed sums at the harmonics from first on that
+    // the aliasing finding looks at (AliasingFinding.h), from its transform's bins (the
+    // window's spectrum under the window, X_k / 2 - (X_k-1 + X_k+1) / 4, its weight half its
+    // samples); first 0 and none for any other fit.
+    struct HannBand {
+        std::size_t first = 0;
+        std::vector<double> amplitudes;
+    } hann_band;
 };
 
 // One way through: the samples of the range, their uniformity (and the spline through

@@ -147,6 +147,7 @@ FitResult fit_along_lines(const Waveform& wave, const FitRequest& request, FitRe
     }
     fit = fit_waveform(without_lines(wave, lines, fit.f0), request);
     fit.lines = lines;
+    fit.hann_band = {};  // of the samples without the lines: the aliasing finding sums its own
     if (request.interharmonics) {
         fit.rows.insert(fit.rows.end(), lines.begin(), lines.end());
         std::stable_sort(

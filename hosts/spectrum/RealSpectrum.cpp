@@ -1,6 +1,7 @@
 #include "hosts/spectrum/RealSpectrum.h"
 
 #include "hosts/program_kit/WorkerThreads.h"
+#include "hosts/spectrum/ChunkedWork.h"
 
 #include <fftw3.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace spectrum {
@@ -23,6 +25,8 @@ constexpr int kMostThreads = 8;
 // A plan's arrays: n doubles in, n / 2 + 1 complex values out.
 constexpr std::size_t kPlanBytesPerPoint = 2 * sizeof(double);
 constexpr std::size_t kMostKeptPlanBytes = std::size_t{256} << 20;
+// Samples of one thread's share of the copy into the input, and of its comparison.
+constexpr std::size_t kCopyChunk = std::size_t{1} << 18;
 
 // The last two plans, kept with their aligned arrays: a fit transforms the same lengths
 // again (the estimate of f0 and the harmonics; a resampled window has a length of its
@@ -33,6 +37,9 @@ struct CachedPlan {
     double* input = nullptr;
     fftw_complex* output = nullptr;
     fftw_plan plan = nullptr;
+    // The output is the transform of the input as it stands (FFTW keeps the input of an
+    // out-of-place transform of real samples): the same samples again need no transform.
+    bool transformed = false;
 
     void release()
     {
@@ -40,6 +47,7 @@ struct CachedPlan {
         fftw_free(input);
         fftw_free(output);
         length = 0;
+        transformed = false;
         input = nullptr;
         output = nullptr;
         plan = nullptr;
@@ -124,15 +132,39 @@ std::size_t transform_length_at_most(std::size_t count)
     return std::max<std::size_t>(length, 2);
 }
 
+namespace {
+
+// The input filled by fill, then transformed.
+void transform(CachedPlan& cached, const std::function<void(double*)>& fill)
+{
+    cached.transformed = false;
+    fill(cached.input);
+    fftw_execute(cached.plan);
+    cached.transformed = true;
+}
+
+// True when the input holds the n samples, byte for byte.
+bool holds(const CachedPlan& cached, const double* samples, std::size_t n)
+{
+    if (!cached.transformed) return false;
+    const std::vector<char> differ =
+        chunked<char>(n, kCopyChunk, [&](std::size_t from, std::size_t to) {
+            return static_cast<char>(std::memcmp(cached.input + from, samples + from,
+                                                 sizeof(double) * (to - from)) != 0);
+        });
+    return std::find(differ.begin(), differ.end(), char{1}) == differ.end();
+}
+
+}  // namespace
+
 std::vector<std::complex<double>> real_spectrum_of(std::size_t n,
                                                    const std::function<void(double*)>& fill)
 {
     if (n == 0) return {};
     std::vector<std::complex<double>> spectrum(n / 2 + 1);
     const std::lock_guard<std::mutex> lock(g_planner);
-    const CachedPlan& cached = prepare(n);
-    fill(cached.input);
-    fftw_execute(cached.plan);
+    CachedPlan& cached = prepare(n);
+    transform(cached, fill);
     std::memcpy(static_cast<void*>(spectrum.data()), cached.output,
                 sizeof(fftw_complex) * spectrum.size());
     return spectrum;
@@ -144,10 +176,39 @@ void use_real_spectrum(
 {
     if (n == 0) return use(nullptr, 0);
     const std::lock_guard<std::mutex> lock(g_planner);
-    const CachedPlan& cached = prepare(n);
-    fill(cached.input);
-    fftw_execute(cached.plan);
+    CachedPlan& cached = prepare(n);
+    transform(cached, fill);
     // fftw_complex is laid out as std::complex<double> (two doubles, real part first).
+    use(reinterpret_cast<const std::complex<double>*>(cached.output), n / 2 + 1);
+}
+
+void use_real_spectrum_and_input(std::size_t n, const std::function<void(double*)>& fill,
+                                 const std::function<void(const std::complex<double>* bins,
+                                                          std::size_t size, double* input)>& use)
+{
+    if (n == 0) return use(nullptr, 0, nullptr);
+    const std::lock_guard<std::mutex> lock(g_planner);
+    CachedPlan& cached = prepare(n);
+    transform(cached, fill);
+    cached.transformed = false;  // use may write the input
+    use(reinterpret_cast<const std::complex<double>*>(cached.output), n / 2 + 1, cached.input);
+}
+
+void use_real_spectrum_of(
+    const double* samples, std::size_t n,
+    const std::function<void(const std::complex<double>* bins, std::size_t size)>& use)
+{
+    if (n == 0) return use(nullptr, 0);
+    const std::lock_guard<std::mutex> lock(g_planner);
+    CachedPlan& cached = prepare(n);
+    if (!holds(cached, samples, n)) {
+        transform(cached, [&](double* input) {
+            chunked<char>(n, kCopyChunk, [&](std::size_t from, std::size_t to) {
+                std::memcpy(input + from, samples + from, sizeof(double) * (to - from));
+                return char{0};
+            });
+        });
+    }
     use(reinterpret_cast<const std::complex<double>*>(cached.output), n / 2 + 1);
 }
 
@@ -155,6 +216,28 @@ std::vector<std::complex<double>> real_spectrum(const double* samples, std::size
 {
     return real_spectrum_of(
         n, [&](double* input) { std::memcpy(input, samples, sizeof(double) * n); });
+}
+
+TransformPlanning::TransformPlanning(std::size_t count)
+{
+    if (count == 0) return;
+    try {
+        thread_ = std::thread([count] {
+            try {
+                const std::lock_guard<std::mutex> lock(g_planner);
+                prepare(count);
+            } catch (const std::bad_alloc&) {
+                // The transform itself asks again, and says so.
+            }
+        });
+    } catch (const std::system_error&) {
+        // Without a thread the transform is planned when it is made.
+    }
+}
+
+TransformPlanning::~TransformPlanning()
+{
+    if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace spectrum

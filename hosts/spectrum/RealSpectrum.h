@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstddef>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace spectrum {
@@ -27,6 +28,35 @@ std::vector<std::complex<double>> real_spectrum_of(std::size_t count,
 void use_real_spectrum(
     std::size_t count, const std::function<void(double*)>& fill,
     const std::function<void(const std::complex<double>* bins, std::size_t size)>& use);
+
+// The same, use handed the transform's input array too, which it may write (the bins stay
+// as they are): an estimate that needs its samples again once their windowed spectrum is
+// read makes them there, not in an array of their own.
+void use_real_spectrum_and_input(std::size_t count, const std::function<void(double*)>& fill,
+                                 const std::function<void(const std::complex<double>* bins,
+                                                          std::size_t size, double* input)>& use);
+
+// The same for count samples as they are: when the last transform of this length was of
+// the very same samples (a fit that transforms its window again: the record's own f0
+// against a given one, then the fit), its output is handed on without a transform.
+void use_real_spectrum_of(
+    const double* samples, std::size_t count,
+    const std::function<void(const std::complex<double>* bins, std::size_t size)>& use);
+
+// The transform of count samples planned on a thread of its own while the caller does
+// other work (reads the samples): planning a long transform computes its twiddle factors,
+// which costs more than the transform itself (240 ms for 28,800,000 samples). The
+// transforms wait for it; the object waits for it when it goes.
+class TransformPlanning {
+public:
+    explicit TransformPlanning(std::size_t count);
+    TransformPlanning(const TransformPlanning&) = delete;
+    TransformPlanning& operator=(const TransformPlanning&) = delete;
+    ~TransformPlanning();
+
+private:
+    std::thread thread_;
+};
 
 // Lengths for transforms whose length the caller chooses (a resampled grid): the least
 // even length >= count, and the greatest even one <= count (at least 2), whose prime

@@ -1,8 +1,10 @@
 #include "hosts/spectrum/SampleGaps.h"
 
 #include "hosts/program_kit/NumberText.h"
+#include "hosts/spectrum/ChunkedWork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 using program_kit::brief_text;
@@ -13,12 +15,48 @@ namespace {
 // A jump of this many steps or more is a gap; other steps within this share of the step.
 constexpr double kGapSteps = 2.0;
 constexpr double kStepTolerance = 1e-3;
+// Distances of one thread's share of the look for steps of their own.
+constexpr std::size_t kDistanceChunk = 65536;
+
+// True when the distances of samples first..last hold one that can be neither a gap nor
+// within kStepTolerance of the median step, whatever the median is: the median is at least
+// the shortest distance and, where the steps are uniform but for gaps, within the
+// tolerance of it, so a distance above (1 + tol) / (1 - tol) of the shortest and below
+// 2 (1 - tol) of it is neither (both bounds taken a millionth of a millionth inwards, for
+// the rounding of the products). Such records (jittered, a simulator's own time points)
+// need no median: sample_steps finds no step for them.
+bool has_steps_of_their_own(const std::vector<double>& time, std::size_t first, std::size_t last)
+{
+    const std::size_t count = last - first;
+    const std::vector<double> shortest =
+        chunked<double>(count, kDistanceChunk, [&](std::size_t from, std::size_t to) {
+            double least = HUGE_VAL;
+            for (std::size_t i = first + 1 + from; i < first + 1 + to; ++i)
+                least = std::min(least, time[i] - time[i - 1]);
+            return least;
+        });
+    double least = HUGE_VAL;
+    for (const double part : shortest) least = std::min(least, part);
+    if (!(least > 0.0) || !std::isfinite(least)) return false;
+    const double above = (1.0 + kStepTolerance) / (1.0 - kStepTolerance) * least * (1.0 + 1e-12);
+    const double below = kGapSteps * (1.0 - kStepTolerance) * least * (1.0 - 1e-12);
+    std::atomic<bool> found{false};
+    chunked<char>(count, kDistanceChunk, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = first + 1 + from; i < first + 1 + to && !found.load(); ++i) {
+            const double distance = time[i] - time[i - 1];
+            if (distance > above && distance < below) found = true;
+        }
+        return char{0};
+    });
+    return found;
+}
 }  // namespace
 
 SampleSteps sample_steps(const std::vector<double>& time, std::size_t first, std::size_t last)
 {
     SampleSteps steps;
     if (last < first + 2) return steps;
+    if (has_steps_of_their_own(time, first, last)) return steps;
     std::vector<double> distances;
     distances.reserve(last - first);
     for (std::size_t i = first + 1; i <= last; ++i) distances.push_back(time[i] - time[i - 1]);

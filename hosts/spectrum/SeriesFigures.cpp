@@ -2,6 +2,7 @@
 
 #include "hosts/spectrum/ChunkedWork.h"
 #include "hosts/spectrum/HarmonicOrder.h"
+#include "hosts/spectrum/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +94,7 @@ SeriesTerms series_terms(const std::vector<SeriesRow>& rows, double f0)
 // (at most kBatch) times from times on: one sine and cosine per sample, the harmonics' by
 // the angle-addition recurrence with a phasor for each sample of the batch, so that the
 // recurrence runs on vector registers; rows between the harmonics each by their own sine.
+HARMONODE_VECTOR_CLONES
 void batch_values(const SeriesTerms& terms, const double* times, std::size_t count, double* values)
 {
     double c1[kBatch], s1[kBatch], c[kBatch], s[kBatch], e[kBatch];

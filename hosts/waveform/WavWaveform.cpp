@@ -1,13 +1,16 @@
 #include "hosts/waveform/WavWaveform.h"
 
+#include "hosts/program_kit/WorkerThreads.h"
 #include "hosts/waveform/RecordError.h"
 #include "platform/CCharacters.h"
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 namespace waveform {
@@ -213,51 +216,169 @@ std::vector<std::string> wav_channel_columns(std::string_view bytes, const std::
     return columns;
 }
 
-MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
-                                       const ChannelChoice& choice)
+namespace {
+
+// Frames of one read of libsndfile, and of one thread's share of the decoding: whole
+// blocks from the first frame on, so that the blocks, and so the first sample found
+// wrong, are the same whatever the number of threads.
+constexpr std::size_t kBlockFrames = 4096;
+constexpr std::size_t kChunkFrames = 256 * kBlockFrames;
+constexpr unsigned kMostThreads = 8;
+
+// Sample formats libsndfile seeks in frame by frame (no blocks of encoded frames): a
+// chunk of their frames is read by a handle of its own from its first frame on.
+bool seeks_to_any_frame(const SF_INFO& info)
 {
-    const OpenWav wav(bytes, file_name);
-    SNDFILE* file = wav.file();
+    switch (info.format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8:
+        case SF_FORMAT_PCM_16:
+        case SF_FORMAT_PCM_24:
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT:
+        case SF_FORMAT_DOUBLE:
+        case SF_FORMAT_ULAW:
+        case SF_FORMAT_ALAW:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Frames [from, to) of the file (opened at frame from) into outputs[c] for the chosen
+// channels, and their times n / rate into time where it is given; empty, or what went wrong.
+std::string decode_frames(SNDFILE* file, const SF_INFO& info,
+                          const std::vector<std::size_t>& chosen, double* const* outputs,
+                          double* time, std::size_t from, std::size_t to,
+                          const std::string& file_name)
+{
+    const std::size_t channels = static_cast<std::size_t>(info.channels);
+    const double rate = static_cast<double>(info.samplerate);
+    std::vector<double> block(kBlockFrames * channels);
+    std::size_t done = from;
+    while (done < to) {
+        const sf_count_t wanted =
+            static_cast<sf_count_t>(std::min<std::size_t>(kBlockFrames, to - done));
+        const sf_count_t got = sf_readf_double(file, block.data(), wanted);
+        if (got <= 0) {
+            return file_name + ": WAV file cut short: " + std::to_string(done) + " of " +
+                   std::to_string(info.frames) + " frames could be read";
+        }
+        for (std::size_t c = 0; c < chosen.size(); ++c) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+                const double sample = block[i * channels + chosen[c]];
+                if (!std::isfinite(sample)) {
+                    return file_name + ": sample " + std::to_string(done + i + 1) +
+                           " is not a finite number";
+                }
+                outputs[c][done + i] = sample;
+            }
+        }
+        if (time != nullptr) {
+            for (std::size_t i = done; i < done + static_cast<std::size_t>(got); ++i)
+                time[i] = static_cast<double>(i) / rate;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return "";
+}
+
+// Every frame of the chosen channels into outputs (and the times into time where it is
+// given): in chunks of kChunkFrames on several threads, each by a handle of its own, where
+// the format seeks to any frame; else in one sweep by wav's handle. What went wrong first
+// in the frames' order is thrown, whichever thread found it.
+void decode_all_frames(const OpenWav& wav, std::string_view bytes, const std::string& file_name,
+                       const std::vector<std::size_t>& chosen, double* const* outputs, double* time)
+{
     const SF_INFO& info = wav.info();
-    const std::vector<std::size_t> chosen = chosen_channels(info, file_name, choice);
+    const std::size_t frames = static_cast<std::size_t>(info.frames);
+    const bool in_chunks = seeks_to_any_frame(info) && frames > kChunkFrames;
+    if (!in_chunks) {
+        const std::string wrong =
+            decode_frames(wav.file(), info, chosen, outputs, time, 0, frames, file_name);
+        if (!wrong.empty()) throw record_error(wrong);
+        return;
+    }
+    const std::size_t chunks = (frames + kChunkFrames - 1) / kChunkFrames;
+    std::vector<std::string> wrong(chunks);
+    std::vector<std::exception_ptr> failures(chunks);
+    // Each chunk keeps its own failure, so that the first one in the file is told.
+    program_kit::run_spread(chunks, program_kit::usable_threads(kMostThreads), [&](std::size_t k) {
+        try {
+            const std::size_t from = k * kChunkFrames;
+            const std::size_t to = std::min(frames, from + kChunkFrames);
+            const OpenWav own(bytes, file_name);
+            if (sf_seek(own.file(), static_cast<sf_count_t>(from), SEEK_SET) !=
+                static_cast<sf_count_t>(from)) {
+                wrong[k] = file_name + ": WAV file cut short: " + std::to_string(from) + " of " +
+                           std::to_string(frames) + " frames could be read";
+                return;
+            }
+            wrong[k] =
+                decode_frames(own.file(), own.info(), chosen, outputs, time, from, to, file_name);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    });
+    for (std::size_t k = 0; k < chunks; ++k) {
+        if (failures[k]) std::rethrow_exception(failures[k]);
+        if (!wrong[k].empty()) throw record_error(wrong[k]);
+    }
+}
+
+// The frame count of a file a fit can take, refused as read_wav_channels refuses it.
+std::size_t checked_frames(const OpenWav& wav, std::string_view bytes, const std::string& file_name)
+{
+    const SF_INFO& info = wav.info();
     if (info.frames < static_cast<sf_count_t>(kWaveformMinimumSamples)) {
         throw record_error(file_name + ": " + std::to_string(info.frames) +
                            " samples, fewer than the " + std::to_string(kWaveformMinimumSamples) +
                            " a fit needs");
     }
     const std::size_t frames = static_cast<std::size_t>(info.frames);
-    const std::size_t channels = static_cast<std::size_t>(info.channels);
     if (frames > bytes.size()) throw record_error(file_name + ": WAV file cut short");
+    return frames;
+}
+
+}  // namespace
+
+std::size_t wav_frame_count(std::string_view bytes, const std::string& file_name)
+{
+    const OpenWav wav(bytes, file_name);
+    return wav.info().frames > 0 ? static_cast<std::size_t>(wav.info().frames) : 0;
+}
+
+MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
+                                       const ChannelChoice& choice)
+{
+    const OpenWav wav(bytes, file_name);
+    const std::vector<std::size_t> chosen = chosen_channels(wav.info(), file_name, choice);
+    const std::size_t frames = checked_frames(wav, bytes, file_name);
     MultiChannelWaveform wave;
     wave.time.resize(frames);
+    std::vector<double*> outputs;
     for (const std::size_t index : chosen)
         wave.channels.push_back(
             {"channel " + std::to_string(index + 1), std::vector<double>(frames), {}});
-    std::vector<double> block(4096 * channels);
-    std::size_t done = 0;
-    while (done < frames) {
-        const sf_count_t wanted =
-            static_cast<sf_count_t>(std::min<std::size_t>(4096, frames - done));
-        const sf_count_t got = sf_readf_double(file, block.data(), wanted);
-        if (got <= 0) {
-            throw record_error(file_name + ": WAV file cut short: " + std::to_string(done) +
-                               " of " + std::to_string(frames) + " frames could be read");
-        }
-        for (std::size_t c = 0; c < chosen.size(); ++c) {
-            for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
-                const double sample = block[i * channels + chosen[c]];
-                if (!std::isfinite(sample)) {
-                    throw record_error(file_name + ": sample " + std::to_string(done + i + 1) +
-                                       " is not a finite number");
-                }
-                wave.channels[c].values[done + i] = sample;
-            }
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    const double rate = static_cast<double>(info.samplerate);
-    for (std::size_t i = 0; i < frames; ++i) wave.time[i] = static_cast<double>(i) / rate;
+    for (WaveformChannel& channel : wave.channels) outputs.push_back(channel.values.data());
+    decode_all_frames(wav, bytes, file_name, chosen, outputs.data(), wave.time.data());
     return wave;
+}
+
+void read_wav_channel_into(std::string_view bytes, const std::string& file_name,
+                           const std::string& channel, Waveform& wave)
+{
+    const OpenWav wav(bytes, file_name);
+    const std::vector<std::size_t> chosen = chosen_channels(wav.info(), file_name, {{channel}});
+    const std::size_t frames = checked_frames(wav, bytes, file_name);
+    const bool times_kept = wave.time.size() == frames;
+    if (!times_kept) wave.time = std::vector<double>(frames);
+    if (wave.value.size() != frames) wave.value = std::vector<double>(frames);
+    wave.value_name = "channel " + std::to_string(chosen[0] + 1);
+    wave.value_unit.clear();
+    double* output = wave.value.data();
+    decode_all_frames(wav, bytes, file_name, chosen, &output,
+                      times_kept ? nullptr : wave.time.data());
 }
 
 }  // namespace waveform

@@ -7,6 +7,7 @@
 #include "hosts/waveform/ChannelChoice.h"
 #include "hosts/waveform/SampledWaveform.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,17 @@ Waveform read_wav_waveform(std::string_view bytes, const std::string& file_name,
 // read_wav_channels checks them, without reading a sample.
 std::vector<std::string> wav_channel_columns(std::string_view bytes, const std::string& file_name,
                                              const ChannelChoice& choice);
+// The frames the file holds, as its header tells them (0 for none), without reading one.
+std::size_t wav_frame_count(std::string_view bytes, const std::string& file_name);
 // The channels choice names the same way (with choice.all every channel), each once.
 MultiChannelWaveform read_wav_channels(std::string_view bytes, const std::string& file_name,
                                        const ChannelChoice& choice);
+// One channel ("" the first, "N" the Nth) into wave, as read_wav_waveform reads it; wave
+// empty, or as this made it of the same bytes before (another channel, or the same one):
+// its times are kept as they are, and its arrays take the samples without being made anew
+// (a fresh array pays a page fault every 4 KiB).
+void read_wav_channel_into(std::string_view bytes, const std::string& file_name,
+                           const std::string& channel, Waveform& wave);
 
 }  // namespace waveform
 

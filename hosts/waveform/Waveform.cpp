@@ -246,8 +246,10 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
         for (const WaveformChannel& channel : waves.channels)
             overview.names.push_back(channel.name);
         visitor.record(overview);
-        for (std::size_t c = 0; c < waves.channels.size(); ++c)
-            visitor.channel(c, take_channel(waves, c));
+        for (std::size_t c = 0; c < waves.channels.size(); ++c) {
+            Waveform channel = take_channel(waves, c);
+            visitor.channel(c, channel);
+        }
     };
     // The visitor's own work on a channel names its own shortage of memory; what runs out
     // here is the reading.
@@ -266,11 +268,14 @@ void visit_waveform_channels(const std::string& path, const ChannelChoice& choic
     const std::vector<std::string> columns = wav_channel_columns(file->bytes(), path, choice);
     RecordOverview overview;
     for (const std::string& column : columns) overview.names.push_back("channel " + column);
+    overview.samples = wav_frame_count(file->bytes(), path);
     visitor.record(overview);
+    // What the visitor leaves of a channel takes the next one: the times are the same.
+    Waveform channel;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        MultiChannelWaveform one = within_memory(
-            path, [&] { return read_wav_channels(file->bytes(), path, {{columns[c]}}); });
-        visitor.channel(c, take_channel(one, 0));
+        within_memory(path,
+                      [&] { read_wav_channel_into(file->bytes(), path, columns[c], channel); });
+        visitor.channel(c, channel);
     }
 }
 

@@ -42,15 +42,20 @@ MultiChannelWaveform read_waveform_channels(const std::string& path, const Chann
 // names, its line frequency, its reader's warnings), then each channel as a waveform of its
 // own, in order. A WAV file's channels are read one at a time, each
 // after the one before was handed on, so that a long recording holds one channel and its
-// times, not all (a 10-minute stereo recording at 48 kHz: 230 MB a channel).
+// times, not all (a 10-minute stereo recording at 48 kHz: 230 MB a channel). The visitor
+// may take a channel's waveform (move it away); what it leaves of it untouched (a WAV
+// file's times and arrays) takes the next channel.
 struct RecordOverview {
     std::vector<std::string> names;
     double line_frequency = 0.0;             // as MultiChannelWaveform::line_frequency
     std::vector<std::string> warnings = {};  // as MultiChannelWaveform::warnings
+    // Each channel's samples where the file's header tells them before any is read (a WAV
+    // file's frames); else 0.
+    std::size_t samples = 0;
 };
 struct WaveformChannelVisitor {
     std::function<void(const RecordOverview& record)> record;
-    std::function<void(std::size_t index, Waveform channel)> channel;
+    std::function<void(std::size_t index, Waveform& channel)> channel;
 };
 void visit_waveform_channels(const std::string& path, const ChannelChoice& choice,
                              const WaveformChannelVisitor& visitor);

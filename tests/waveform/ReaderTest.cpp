@@ -16,9 +16,12 @@ using mdxtool::read_refusing;
 using program_kit::HostError;
 using program_kit::kExitUsage;
 using waveform::looks_like_wav;
+using waveform::MultiChannelWaveform;
 using waveform::NumberTable;
 using waveform::read_number_table;
 using waveform::read_text_waveform;
+using waveform::read_wav_channel_into;
+using waveform::read_wav_channels;
 using waveform::read_wav_waveform;
 using waveform::Waveform;
 
@@ -144,6 +147,54 @@ TEST(WavWaveform, SamplesAtTheSampleRate)
     EXPECT_EQ(wave.value_name, "channel 2");
     EXPECT_EQ(wave.time[3], 3.0 / 8000.0);
     EXPECT_EQ(wave.value[3], 3000.0 / 32768.0);
+}
+
+TEST(WavWaveform, LongRecordsFrameByFrame)
+{
+    // Records longer than the reader's share of frames a thread (2^20): each frame in its
+    // place however the frames were split, each channel whether read with the others, on its
+    // own, or into the arrays of the channel read before it.
+    struct Case {
+        const char* name;
+        std::size_t frames;
+        std::uint16_t channels;
+    };
+    const Case cases[] = {
+        {"OneChannelJustOverAShare", (std::size_t{1} << 20) + 1, 1},
+        {"ThreeChannelsOfTwoSharesAndAHalf", 5 * (std::size_t{1} << 19) + 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sample = [](std::size_t frame, std::size_t channel) {
+            return static_cast<std::int16_t>(
+                static_cast<int>((frame * 7 + channel * 4099) % 65536) - 32768);
+        };
+        std::vector<std::int16_t> interleaved;
+        interleaved.reserve(c.frames * c.channels);
+        for (std::size_t n = 0; n < c.frames; ++n)
+            for (std::size_t k = 0; k < c.channels; ++k) interleaved.push_back(sample(n, k));
+        const std::string bytes = wav_bytes(48000, c.channels, interleaved);
+        MultiChannelWaveform all = read_wav_channels(bytes, "long.wav", {{}, true});
+        ASSERT_EQ(all.channels.size(), c.channels);
+        Waveform reused;
+        for (std::size_t k = 0; k < c.channels; ++k) {
+            read_wav_channel_into(bytes, "long.wav", std::to_string(k + 1), reused);
+            const Waveform alone = read_wav_waveform(bytes, "long.wav", std::to_string(k + 1));
+            ASSERT_EQ(reused.value.size(), c.frames);
+            EXPECT_EQ(reused.value_name, "channel " + std::to_string(k + 1));
+            EXPECT_EQ(reused.time, all.time);
+            EXPECT_EQ(alone.time, all.time);
+            EXPECT_EQ(reused.value, all.channels[k].values);
+            EXPECT_EQ(alone.value, all.channels[k].values);
+            std::size_t wrong = 0;
+            for (std::size_t n = 0; n < c.frames; ++n) {
+                if (all.channels[k].values[n] != sample(n, k) / 32768.0 ||
+                    all.time[n] != static_cast<double>(n) / 48000.0)
+                    ++wrong;
+            }
+            EXPECT_EQ(wrong, 0u) << "channel " << k + 1;
+        }
+    }
 }
 
 TEST(WavWaveform, CutShortOrNotAWav)
