@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+using mdxtool::record_refusal;
 using program_kit::HostError;
 using program_kit::kExitUsage;
 using waveform::comtrade_waveform;
@@ -29,6 +30,7 @@ using waveform::ComtradeRecord;
 using waveform::ComtradeScale;
 using waveform::kWaveformMinimumSamples;
 using waveform::read_comtrade;
+using waveform::RecordError;
 using waveform::Waveform;
 
 namespace {

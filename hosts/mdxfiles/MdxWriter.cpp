@@ -211,10 +211,10 @@ std::vector<MdxWriteResult> add_mdx_set(OutputSet& set, const std::vector<MdxTab
     for (const MdxTable& table : tables) refuse_values_not_held(table.path, *table.rows, format);
     std::vector<MdxWriteResult> results(tables.size());
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        for (const auto& [name, bytes] :
+        for (const auto& file :
              files_of_table(tables[i].path, *tables[i].rows, format, results[i])) {
-            writing_whole([&] { set.add(name).write(bytes); });
-            results[i].files.push_back(name);
+            writing_whole([&] { set.add(file.first).write(file.second); });
+            results[i].files.push_back(file.first);
         }
     }
     return results;

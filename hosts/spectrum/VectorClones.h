@@ -6,8 +6,10 @@
 #ifndef HARMONODE_HOSTS_SPECTRUM_VECTORCLONES_H
 #define HARMONODE_HOSTS_SPECTRUM_VECTORCLONES_H
 
+// A sanitized build keeps one: the loader resolves the choice before the sanitizer's
+// runtime has started, which ThreadSanitizer does not survive.
 #if defined(__linux__) && defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_ADDRESS__)
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define HARMONODE_VECTOR_CLONES __attribute__((target_clones("avx", "default")))
 #else
 #define HARMONODE_VECTOR_CLONES
