@@ -9,7 +9,9 @@ sh fuzz/run -seed 1 -runs 600000 fuzz_archive || status=1
 sh fuzz/run -seed 1 -runs 150000 fuzz_mdx_loader || status=1
 sh fuzz/run -seed 1 -runs 3000000 fuzz_number || status=1
 sh fuzz/run -seed 1 -runs 2000000 fuzz_file_name || status=1
-sh fuzz/run -seed 1 -runs 300000 fuzz_mdx_readers || status=1
+# The fit's least squares of short records and records with gaps take milliseconds an
+# input once the corpus reaches them: 100000 runs are about a minute and a quarter.
+sh fuzz/run -seed 1 -runs 100000 fuzz_mdx_readers || status=1
 sh fuzz/run -seed 1 -runs 60000 fuzz_mdx_check || status=1
 sh fuzz/run -seed 1 -runs 300000 fuzz_comtrade || status=1
 exit $status
