@@ -6,6 +6,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -65,6 +66,18 @@ void fftw_parallel_loop(void* (*work)(char*), char* jobs, std::size_t job_size, 
     run_spread(static_cast<std::size_t>(job_count), usable_threads(kMostThreads),
                [&](std::size_t job) { work(jobs + job * job_size); });
 }
+// FFTW's planner ends the process when one of its own allocations fails (its twiddle
+// factors, about a complex number a point). Room for twice that is asked of the system
+// first and given back, so that a shortage is a std::bad_alloc the program can name.
+bool planner_has_room(std::size_t n)
+{
+    // volatile: the compiler may not take the request back as one that always succeeds.
+    void* volatile room = std::malloc(2 * kPlanBytesPerPoint * n);
+    const bool had = room != nullptr;
+    std::free(room);
+    return had;
+}
+
 CachedPlan g_cached[2];
 std::size_t g_last = 0;  // the plan used last; a new one takes the other's place
 
@@ -93,7 +106,7 @@ CachedPlan& prepare(std::size_t n)
     if (threads) fftw_plan_with_nthreads(n >= kThreadedLength ? cores : 1);
     cached.input = static_cast<double*>(fftw_malloc(sizeof(double) * n));
     cached.output = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * (n / 2 + 1)));
-    if (cached.input != nullptr && cached.output != nullptr) {
+    if (cached.input != nullptr && cached.output != nullptr && planner_has_room(n)) {
         // FFTW_ESTIMATE plans without timing trials, so the plan, and so the result, is the
         // same in every run.
         cached.plan =

@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -219,30 +220,52 @@ void special_file_swapped_for_a_link(const TempDir& folder)
 
 // --- 3. No abort for want of threads or memory ---------------------------------------
 
-// 200,000 rows of 4 columns: the reader spreads the columns over threads, which an
-// address space limit leaves it unable to make.
+// What an address space limit leaves a fit of 200,000 rows of 4 columns: the file fitted
+// (threads it can not make only mean fewer), or one line saying memory ran out, exit 2;
+// never an abort.
+bool fitted_or_short_of_memory(const TempDir& folder, const std::string& limit)
+{
+    std::string err;
+    const int status =
+        run_mdx_limited(folder, "ulimit -v " + limit, {"fit", "w.csv", "-o", "out.mdx"}, err);
+    const bool written = fs::exists(folder.path() / "out.mdx");
+    fs::remove(folder.path() / "out.mdx");
+    if (status == 0) {
+        EXPECT_TRUE(written) << limit;
+        return true;
+    }
+    EXPECT_EQ(status, 2) << limit << ": " << err;
+    EXPECT_EQ(err.rfind("harmonode-mdx: w.csv: not enough memory to ", 0), 0u) << limit << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << limit << ": " << err;
+    EXPECT_FALSE(written) << limit;
+    return false;
+}
+
+// Limits from where the reading runs short to where every thread can be made: how the
+// address space divides between the program's libraries, its threads' stacks and the
+// samples differs from one C library to the next, so the limits are many.
 void threads_that_can_not_be_made(const TempDir& folder)
 {
     folder.write("w.csv", sine_csv({"a", "b", "c"}, 200000));
-    std::string err;
-    const int status =
-        run_mdx_limited(folder, "ulimit -v 70000", {"fit", "w.csv", "-o", "out.mdx"}, err);
-    EXPECT_EQ(status, 0) << err;
-    EXPECT_TRUE(fs::exists(folder.path() / "out.mdx"));
+    int fitted = 0;
+    for (const char* limit : {"50000", "60000", "70000", "80000", "100000", "150000"})
+        fitted += fitted_or_short_of_memory(folder, limit) ? 1 : 0;
+    EXPECT_GE(fitted, 1);
 }
 
+// Limits too low for the samples: one line naming the file and its size, exit 2.
 void memory_that_can_not_be_had(const TempDir& folder)
 {
     folder.write("w.csv", sine_csv({"a", "b", "c"}, 200000));
-    std::string err;
-    const int status =
-        run_mdx_limited(folder, "ulimit -v 40000", {"fit", "w.csv", "-o", "out.mdx"}, err);
-    EXPECT_EQ(status, 2) << err;
-    EXPECT_EQ(err.rfind("harmonode-mdx: w.csv: not enough memory to read it as a waveform (", 0),
-              0u)
-        << err;
-    EXPECT_EQ(err.substr(err.size() - 6), " MiB)\n") << err;
-    EXPECT_FALSE(fs::exists(folder.path() / "out.mdx"));
+    for (const char* limit : {"30000", "40000"}) {
+        std::string err;
+        const int status = run_mdx_limited(folder, std::string("ulimit -v ") + limit,
+                                           {"fit", "w.csv", "-o", "out.mdx"}, err);
+        EXPECT_EQ(status, 2) << limit << ": " << err;
+        EXPECT_EQ(err.rfind("harmonode-mdx: w.csv: not enough memory to ", 0), 0u) << err;
+        EXPECT_TRUE(err.ends_with(" MiB)\n")) << err;
+        EXPECT_FALSE(fs::exists(folder.path() / "out.mdx"));
+    }
 }
 
 // --- 4. Memory a small multiple of the input, whatever its shape ----------------------
